@@ -1,0 +1,42 @@
+# The two commands of the README: `make run` plays, `make test` tests. Both install what is
+# missing, configure, build and run.
+.PHONY: all deps configure build run test asan-test bench validate format clean
+
+ARGS ?=
+
+all: build
+
+deps:
+	@./scripts/install-deps
+
+configure: deps
+	@cmake --preset default >/dev/null
+
+build: configure
+	@cmake --build --preset default
+
+run: build
+	@./build/maskrun $(ARGS)
+
+test: build
+	@ALSOFT_DRIVERS=null ctest --preset default
+
+asan-test: deps
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan
+	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ALSOFT_DRIVERS=null ctest --preset asan
+
+bench: deps
+	@cmake --preset bench >/dev/null
+	@cmake --build --preset bench
+	@for b in build-bench/bench/*; do echo "== $$b"; $$b; done
+
+validate: build
+	@./build/maskrun validate
+
+format:
+	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+clean:
+	@rm -rf build build-asan build-bench

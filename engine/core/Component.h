@@ -1,0 +1,101 @@
+#pragma once
+// Component: behaviour attached to a SceneObject, with the runtime's lifecycle calls.
+// A component runs (is "live") while it is enabled and its object is active in the scene;
+// OnEnabled / OnDisabled follow both switches. OnCreate runs the first time its object is
+// active in the scene, OnStart once before its first physics step or frame, OnDestroyed only
+// for a component whose OnCreate ran.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Arg.h"
+#include "engine/core/Object.h"
+#include "engine/core/TimedTask.h"
+
+namespace engine {
+
+class SceneObject;
+class Runtime;
+struct TypeInfo;
+class Collider;
+struct Collision;
+class Time;
+class Random;
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    SceneObject* Owner() const { return owner_; }
+    Runtime& GetRuntime() const;
+    Time& GetTime() const;
+    Random& GetRandom() const;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled, object active in the scene, created and not destroyed.
+    bool IsLive() const { return live_; }
+
+    const TypeInfo* Type() const { return type_; }
+    const std::string& TypeName() const;
+
+    // Shorthands for the owner's lookups.
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    // Timed tasks owned by this component.
+    TaskHandle StartTask(TimedTask task);
+    void StopTask(const TaskHandle& handle);
+    void StopAllTasks();
+    // Calls a registered method of this component by name after `delaySeconds` of scaled time.
+    void CallLater(std::string method, float delaySeconds);
+    // Cancels the pending calls of `method` (every pending call when empty).
+    void CancelCallLater(std::string_view method = {});
+    bool IsCallLaterPending(std::string_view method = {}) const;
+
+    // Lifecycle and contact calls, overridden by behaviours.
+    virtual void OnCreate() {}
+    virtual void OnEnabled() {}
+    virtual void OnStart() {}
+    virtual void OnFrame() {}
+    virtual void OnPhysicsStep() {}
+    virtual void OnAfterFrame() {}
+    virtual void OnDisabled() {}
+    virtual void OnDestroyed() {}
+    virtual void OnTriggerEntered(Collider& /*other*/) {}
+    virtual void OnTriggerStaying(Collider& /*other*/) {}
+    virtual void OnTriggerExited(Collider& /*other*/) {}
+    virtual void OnCollisionStarted(const Collision& /*collision*/) {}
+
+protected:
+    Component() = default;
+
+    // Runs just before OnEnabled and just after OnDisabled / OnDestroyed; for framework bases
+    // whose bookkeeping must not depend on a subclass calling its base method.
+    virtual void BeforeEnabled() {}
+    virtual void AfterDisabled() {}
+    virtual void AfterDestroyed() {}
+
+private:
+    friend class SceneObject;
+    friend class Runtime;
+
+    SceneObject* owner_ = nullptr;
+    const TypeInfo* type_ = nullptr;
+    std::string fallbackTypeName_;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool live_ = false;
+    bool registered_ = false;  // known to a runtime's dispatch lists
+    bool pendingStart_ = false;
+    bool destroyPending_ = false;
+    uint64_t creationOrder_ = 0;
+};
+
+}  // namespace engine
+
+// SceneObject.h defines the lookup shorthands above, once both classes are complete.
+#include "engine/core/SceneObject.h"

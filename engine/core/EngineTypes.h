@@ -1,0 +1,7 @@
+#pragma once
+// Registers the runtime's own component types with the type registry.
+namespace engine {
+
+void RegisterEngineTypes();
+
+}  // namespace engine

@@ -1,0 +1,233 @@
+#include "engine/core/Reflection.h"
+
+#include <cxxabi.h>
+
+#include <cmath>
+
+#include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+const std::string* EnumInfo::NameOf(int value) const {
+    for (const auto& [n, v] : values) {
+        if (v == value) return &n;
+    }
+    return nullptr;
+}
+
+std::optional<int> EnumInfo::ValueOf(std::string_view n) const {
+    for (const auto& [name, v] : values) {
+        if (name == n) return v;
+    }
+    return std::nullopt;
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
+    for (const auto& f : fields) {
+        if (f.name == fieldName) return &f;
+    }
+    return base ? base->FindField(fieldName) : nullptr;
+}
+
+const MethodInfo* TypeInfo::FindMethod(std::string_view methodName) const {
+    for (const auto& m : methods) {
+        if (m.name == methodName) return &m;
+    }
+    return base ? base->FindMethod(methodName) : nullptr;
+}
+
+void TypeInfo::ForEachField(const std::function<void(const FieldInfo&)>& fn) const {
+    if (base) base->ForEachField(fn);
+    for (const auto& f : fields) fn(f);
+}
+
+bool TypeInfo::IsA(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->base) {
+        if (t == &other) return true;
+    }
+    return false;
+}
+
+TypeRegistry& TypeRegistry::Get() {
+    static TypeRegistry registry;
+    return registry;
+}
+
+TypeInfo& TypeRegistry::Emplace(std::string name, std::type_index type) {
+    if (auto it = byType_.find(type); it != byType_.end()) {
+        // Registering twice (several test binaries or runtimes) keeps the first entry.
+        it->second->fields.clear();
+        it->second->methods.clear();
+        return *it->second;
+    }
+    auto info = std::make_unique<TypeInfo>();
+    info->name = name;
+    info->type = type;
+    TypeInfo* raw = info.get();
+    byName_[name] = std::move(info);
+    byType_[type] = raw;
+    return *raw;
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second.get();
+}
+
+const TypeInfo* TypeRegistry::Find(std::type_index type) const {
+    auto it = byType_.find(type);
+    return it == byType_.end() ? nullptr : it->second;
+}
+
+const EnumInfo* TypeRegistry::FindEnum(std::type_index type) const {
+    auto it = enums_.find(type);
+    return it == enums_.end() ? nullptr : &it->second;
+}
+
+std::vector<const TypeInfo*> TypeRegistry::All() const {
+    std::vector<const TypeInfo*> out;
+    for (const auto& [name, info] : byName_) out.push_back(info.get());
+    return out;
+}
+
+bool TypeRegistry::Invoke(Object& target, const TypeInfo& type, std::string_view method,
+                          const Arg& arg) const {
+    const MethodInfo* m = type.FindMethod(method);
+    if (!m) return false;
+    return m->invoke(target, arg);
+}
+
+void AssetCodec::Load(void* dst, const Json& v, LoadContext& ctx) const {
+    auto* out = static_cast<AssetRef*>(dst);
+    if (v.is_null()) {
+        *out = AssetRef{};
+        return;
+    }
+    if (!v.is_object() || !v.contains("asset")) codecs::Mismatch("an {\"asset\": path} reference", v);
+    *out = ctx.ResolveAsset(v);
+}
+
+const TypeInfo& RequireRecord(std::type_index type, const char* mangled) {
+    const TypeInfo* info = TypeRegistry::Get().Find(type);
+    if (!info) throw FieldError(std::string("record type ") + mangled + " is not registered");
+    return *info;
+}
+
+void LoadRecordFields(const TypeInfo& info, void* record, const Json& v, LoadContext& ctx) {
+    if (!v.is_object()) codecs::Mismatch("a " + info.name + " record", v);
+    for (const auto& [key, value] : v.items()) {
+        const FieldInfo* field = info.FindField(key);
+        if (!field) throw FieldError(info.name + " has no field '" + key + "'");
+        try {
+            field->codec->Load(field->address(record), value, ctx);
+        } catch (const FieldError& e) {
+            throw FieldError(key + ": " + e.what());
+        }
+    }
+}
+
+void CopyRecordFields(const TypeInfo& info, void* dst, const void* src, CopyContext& ctx) {
+    info.ForEachField([&](const FieldInfo& f) {
+        f.codec->Copy(f.address(dst), f.address(const_cast<void*>(src)), ctx);
+    });
+}
+
+namespace codecs {
+
+std::string JsonKind(const Json& v) {
+    switch (v.type()) {
+        case Json::value_t::null: return "null";
+        case Json::value_t::boolean: return "a bool";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned: return "an integer";
+        case Json::value_t::number_float: return "a number";
+        case Json::value_t::string: return "a string";
+        case Json::value_t::array: return "a list";
+        case Json::value_t::object: return "an object";
+        default: return "an unsupported value";
+    }
+}
+
+void Mismatch(const std::string& expected, const Json& v) {
+    throw FieldError("expected " + expected + ", got " + JsonKind(v));
+}
+
+float ReadFloat(const Json& v) {
+    if (!v.is_number()) Mismatch("a number", v);
+    const double d = v.get<double>();
+    if (!std::isfinite(d)) Mismatch("a finite number", v);
+    return static_cast<float>(d);
+}
+
+int ReadInt(const Json& v) {
+    if (!v.is_number_integer()) Mismatch("an integer", v);
+    const auto i = v.get<long long>();
+    if (i < INT32_MIN || i > INT32_MAX) throw FieldError("integer out of range");
+    return static_cast<int>(i);
+}
+
+bool ReadBool(const Json& v) {
+    if (!v.is_boolean()) Mismatch("true or false", v);
+    return v.get<bool>();
+}
+
+std::string ReadString(const Json& v) {
+    if (!v.is_string()) Mismatch("a string", v);
+    return v.get<std::string>();
+}
+
+namespace {
+template <size_t N>
+std::array<float, N> ReadArray(const Json& v, const char* what) {
+    if (!v.is_array() || v.size() != N) Mismatch(what, v);
+    std::array<float, N> out{};
+    for (size_t i = 0; i < N; ++i) out[i] = ReadFloat(v[i]);
+    return out;
+}
+}  // namespace
+
+Vec2 ReadVec2(const Json& v) {
+    auto a = ReadArray<2>(v, "a list of 2 numbers");
+    return Vec2(a[0], a[1]);
+}
+Vec3 ReadVec3(const Json& v) {
+    auto a = ReadArray<3>(v, "a list of 3 numbers");
+    return Vec3(a[0], a[1], a[2]);
+}
+Vec4 ReadVec4(const Json& v) {
+    auto a = ReadArray<4>(v, "a list of 4 numbers");
+    return Vec4(a[0], a[1], a[2], a[3]);
+}
+Rgba ReadRgba(const Json& v) {
+    if (v.is_array() && v.size() == 3) {
+        auto a = ReadArray<3>(v, "a colour");
+        return Rgba{a[0], a[1], a[2], 1.0f};
+    }
+    auto a = ReadArray<4>(v, "a colour of 3 or 4 numbers");
+    return Rgba{a[0], a[1], a[2], a[3]};
+}
+Quat ReadQuat(const Json& v) {
+    // Rotations are written as Euler degrees in scene files.
+    return QuatFromEuler(ReadVec3(v));
+}
+
+std::string TypeNameOfObject(Object* o) {
+    if (auto* c = dynamic_cast<Component*>(o)) return c->TypeName();
+    if (dynamic_cast<SceneObject*>(o)) return "SceneObject";
+    return "object";
+}
+
+}  // namespace codecs
+
+std::string DemangledName(const std::type_info& type) {
+    int status = 0;
+    char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string out = status == 0 && name ? name : type.name();
+    std::free(name);
+    // Keep the class name without its namespaces.
+    if (auto pos = out.rfind("::"); pos != std::string::npos) out = out.substr(pos + 2);
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,207 @@
+#pragma once
+// Runtime: owns the objects of the loaded scenes and drives one frame in a fixed order:
+//  1 time  2 OnStart  3 fixed steps (OnPhysicsStep, physics-step systems, contacts)
+//  4 input, OnFrame  5 timed tasks and CallLater, frame systems (tweens, animators)
+//  6 OnAfterFrame  7 cameras and rendering  8 end-of-frame waits  9 destroys, scene load.
+// Subsystems of later layers (physics, tweens, animators, renderer) plug in as frame systems.
+//
+// One runtime drives the game at a time; Runtime::Active() reaches it from the game's static
+// operations (the level flow and the stored progress are process-wide by design).
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/AssetRef.h"
+#include "engine/core/Component.h"
+#include "engine/core/ObjectTree.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TaskScheduler.h"
+#include "engine/core/Time.h"
+#include "engine/input/TouchInput.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/PrefsStore.h"
+#include "engine/tween/TweenService.h"
+
+namespace engine {
+
+
+enum class FrameSlot {
+    PhysicsStepBegin,  // inside each fixed step, after every OnPhysicsStep (physics-step tweens)
+    PhysicsStep,       // the simulation step
+    PhysicsContacts,   // trigger and collision calls of that step
+    FrameUpdate,       // after timed tasks: frame tweens
+    Animation,         // state machines, clip events, IK
+    Cameras,           // virtual-camera selection
+    Render,
+};
+
+struct RuntimeConfig {
+    uint32_t seed = 1;
+    std::unique_ptr<PrefsStore> prefs;      // null: an in-memory store
+    std::unique_ptr<Platform> platform;     // null: desktop defaults
+    // Builds the object tree of a scene file or a template; installed by the scene layer.
+    std::function<ObjectTree(const std::string& path)> sceneLoader;
+    std::function<ObjectTree(const AssetRef& asset)> templateLoader;
+};
+
+class Runtime {
+public:
+    explicit Runtime(RuntimeConfig config = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The runtime that is driving the game (the most recently made one still alive).
+    static Runtime& Active();
+    static Runtime* ActiveOrNull();
+
+    Time& GetTime() { return time_; }
+    Random& GetRandom() { return random_; }
+    PrefsStore& Prefs() { return *prefs_; }
+    Platform& GetPlatform() { return *platform_; }
+    TouchInput& Input() { return *touches_; }
+    TaskScheduler& Tasks() { return tasks_; }
+    TweenService& Tweens() { return *tweens_; }
+    void SetInputSource(std::unique_ptr<InputSource> source);
+    InputSource* GetInputSource() const { return inputSource_.get(); }
+
+    // ---- objects ----
+    SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+    // Deep copy of `original` under `parent` (a root when null), keeping its local pose.
+    SceneObject* Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+    // A copy of a template asset under `parent`.
+    SceneObject* Instantiate(const AssetRef& asset, SceneObject* parent = nullptr);
+    // Takes a tree built elsewhere into the active scene; returns its roots.
+    std::vector<SceneObject*> Adopt(ObjectTree tree, SceneObject* parent = nullptr);
+
+    // Destroys at the end of this frame, or after `delaySeconds` of scaled time.
+    void Destroy(SceneObject* object, float delaySeconds = 0.0f);
+    void Destroy(Component* component, float delaySeconds = 0.0f);
+    // Destroys at once (scene unloads, tools).
+    void DestroyNow(SceneObject* object);
+    void DestroyNow(Component* component);
+    // Keeps a root object (with its subtree) alive across scene loads.
+    void KeepAcrossLoads(SceneObject* object);
+
+    // Active objects with the tag, in scene order (roots in order, depth first).
+    SceneObject* FindWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+    SceneObject* FindByName(std::string_view name) const;
+    // Every object of the loaded scenes in scene order (inactive ones too).
+    std::vector<SceneObject*> AllObjects() const;
+    template <class T>
+    T* FindComponent() const {
+        for (SceneObject* o : AllObjects()) {
+            if (!o->ActiveInScene()) continue;
+            if (T* t = o->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindComponents() const {
+        std::vector<T*> out;
+        for (SceneObject* o : AllObjects()) {
+            if (!o->ActiveInScene()) continue;
+            for (T* t : o->GetComponents<T>()) out.push_back(t);
+        }
+        return out;
+    }
+    size_t LiveObjectCount() const;
+    size_t GraveyardCount() const;
+
+    // ---- scenes ----
+    void SetBuildList(std::vector<std::string> scenePaths);
+    int SceneCount() const { return static_cast<int>(buildList_.size()); }
+    const std::string& ScenePath(int buildIndex) const;
+    int ActiveSceneIndex() const { return activeSceneIndex_; }
+    // File name of the active scene without folder and extension.
+    std::string ActiveSceneName() const;
+    // Loads the scene at the end of the frame, replacing the current one; the last request of
+    // a frame wins.
+    void RequestLoadScene(int buildIndex);
+    bool HasPendingSceneLoad() const { return pendingScene_ >= 0; }
+    // Loads at once (start-up, tests). Throws whatever the scene loader throws; the current
+    // scene stays as it was when the new one fails to build.
+    void LoadSceneNow(int buildIndex);
+    void SetSceneLoader(std::function<ObjectTree(const std::string&)> loader);
+    void SetTemplateLoader(std::function<ObjectTree(const AssetRef&)> loader);
+    // Called after every scene load (reports, tools).
+    void OnSceneLoaded(std::function<void(int buildIndex)> callback);
+
+    // ---- frames ----
+    // Runs one frame of `realSeconds` of real time.
+    void Frame(double realSeconds);
+    void AddSystem(FrameSlot slot, std::function<void()> system);
+
+    // ---- used by objects and components ----
+    void NotifyActiveChanged(SceneObject& object);
+    void NotifyEnabledChanged(Component& component);
+    void RegisterComponent(Component& component);
+
+private:
+    friend class SceneObject;
+    struct LoadedScene {
+        int buildIndex = -1;
+        std::vector<std::unique_ptr<SceneObject>> objects;
+        std::vector<SceneObject*> roots;
+        std::vector<std::unique_ptr<SceneObject>> graveyard;
+    };
+    struct TimedDestroy {
+        double due;
+        Ref<Object> target;
+    };
+    static constexpr int kPersistentSlot = 0;
+    static constexpr int kActiveSlot = 1;
+
+    LoadedScene& Slot(int slot) { return scenes_[slot]; }
+    void Own(std::unique_ptr<SceneObject> object, int slot);
+    void Disown(SceneObject* object, std::vector<std::unique_ptr<SceneObject>>& into);
+    void AddRoot(SceneObject* object);
+    void RemoveRoot(SceneObject* object);
+    void RefreshLive(Component& c);
+    void ActivateTree(SceneObject& object);
+    void CollectSubtree(SceneObject* object, std::vector<SceneObject*>& out) const;
+    void CollectScene(const LoadedScene& scene, std::vector<SceneObject*>& out) const;
+    void DestroyObjectsNow(const std::vector<SceneObject*>& roots);
+    void DestroyComponentNow(Component& c);
+    void RunPendingStarts();
+    void RunPendingDestroys();
+    void SweepGraveyards();
+    void CompactComponents();
+    void UnloadActiveScene();
+    void RunSlot(FrameSlot slot);
+    template <class Fn>
+    void ForEachLive(Fn&& fn);
+
+    Time time_;
+    Random random_;
+    std::unique_ptr<PrefsStore> prefs_;
+    std::unique_ptr<Platform> platform_;
+    std::unique_ptr<TouchInput> touches_;
+    std::unique_ptr<InputSource> inputSource_;
+    std::unique_ptr<TweenService> tweens_;
+    TaskScheduler tasks_;
+
+    LoadedScene scenes_[2];
+    std::vector<Component*> components_;  // creation order; null where destroyed
+    std::vector<Ref<Component>> pendingStarts_;
+    std::vector<Ref<Object>> pendingDestroys_;
+    std::vector<TimedDestroy> timedDestroys_;
+    std::vector<std::pair<FrameSlot, std::function<void()>>> systems_;
+    std::vector<std::function<void(int)>> sceneLoadedCallbacks_;
+    int iterating_ = 0;
+    uint64_t nextCreationOrder_ = 1;
+    double physicsAccumulator_ = 0.0;
+
+    std::vector<std::string> buildList_;
+    int activeSceneIndex_ = -1;
+    int pendingScene_ = -1;
+    std::function<ObjectTree(const std::string&)> sceneLoader_;
+    std::function<ObjectTree(const AssetRef&)> templateLoader_;
+    Runtime* previousActive_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,525 @@
+#include "engine/platform/PrefsStore.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <stdexcept>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Written into the file header so that another program's database at our path is recognised
+// and moved aside instead of being filled with our table.
+constexpr int kApplicationId = 0x4d525046;  // "MRPF"
+// A second game instance may hold the write lock for a moment; waiting longer would stall
+// the main thread, and a write that gives up is kept in memory and retried anyway.
+constexpr int kBusyTimeoutMs = 100;
+
+enum class StoredType : int { Int = 1, Float = 2, String = 3 };
+
+// `value` has no declared type on purpose: such a column keeps what is bound (integer, real
+// or text) without converting it, e.g. the string "12" stays a string.
+constexpr const char* kCreateSchema =
+    "BEGIN IMMEDIATE;"
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"
+    " WITHOUT ROWID;"
+    "PRAGMA application_id = 1297240134;"
+    "PRAGMA user_version = 1;"
+    "COMMIT;";
+static_assert(kApplicationId == 1297240134);
+
+constexpr std::array<const char*, 3> kCompanionSuffixes = {"-wal", "-shm", "-journal"};
+
+bool IsDamage(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
+    fs::path result = file;
+    result += std::string(suffix);
+    return result;
+}
+
+std::string Quoted(const fs::path& file) {
+    return "'" + file.string() + "'";
+}
+
+// Runs a statement with no parameters and returns the first column of its first row.
+int QueryText(sqlite3* db, const char* sql, std::string& firstColumn) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    if (rc != SQLITE_OK) return sqlite3_extended_errcode(db);
+    rc = sqlite3_step(raw);
+    if (rc == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+        firstColumn = text ? text : "";
+    }
+    const int code =
+        (rc == SQLITE_ROW || rc == SQLITE_DONE) ? SQLITE_OK : sqlite3_extended_errcode(db);
+    sqlite3_finalize(raw);
+    return code;
+}
+
+void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+    // A default-constructed view has no data pointer, and a null pointer would bind SQL NULL.
+    sqlite3_bind_text(statement, index, text.data() ? text.data() : "",
+                      static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+// SQLite must not see a file that is plainly not ours: opening it can delete a companion
+// (it drops a -journal it cannot use, and a -wal next to an empty file), and a bad file's
+// companions are to be kept with it. Returns why the file is unusable, or nothing.
+std::optional<std::string> ScreenFile(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return std::nullopt;
+    const auto size = fs::file_size(file, ec);
+    if (ec) return std::nullopt;
+    if (size == 0) {
+        // An empty file is a valid empty database, unless a write-ahead log with content lies
+        // next to it: then the file was truncated and the log may hold the last data.
+        const auto walSize = fs::file_size(WithSuffix(file, "-wal"), ec);
+        if (!ec && walSize > 0) return "empty file next to a non-empty write-ahead log";
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;                        // let SQLite report what is wrong
+    static constexpr char kMagic[] = "SQLite format 3";  // 16 bytes with the terminating NUL
+    char header[sizeof kMagic] = {};
+    in.read(header, sizeof header);
+    if (in.gcount() != static_cast<std::streamsize>(sizeof header) ||
+        !std::equal(header, header + sizeof header, kMagic)) {
+        return "not a database file";
+    }
+    return std::nullopt;
+}
+
+struct MoveResult {
+    fs::path aside;
+    std::string error;  // empty on success
+};
+
+// Renames the file and its companions to "<file>.corrupt-<unix time>[-n]<suffix>" in the
+// same directory. The bad file is evidence of what went wrong, so it is never deleted.
+MoveResult MoveAside(const fs::path& file) {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const std::string stamp =
+        ".corrupt-" + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now).count());
+    MoveResult result;
+    std::error_code ec;
+    for (int n = 0;; ++n) {
+        result.aside = WithSuffix(file, stamp + (n == 0 ? "" : "-" + std::to_string(n)));
+        bool taken = fs::exists(result.aside, ec);
+        for (const char* suffix : kCompanionSuffixes) {
+            taken = taken || fs::exists(WithSuffix(result.aside, suffix), ec);
+        }
+        if (!taken) break;
+        if (n == 1000) {
+            result.error = "no free name next to it";
+            return result;
+        }
+    }
+    fs::rename(file, result.aside, ec);
+    if (ec) {
+        result.error = ec.message();
+        return result;
+    }
+    // A companion left behind would be applied to (or deleted by) the fresh store, so any
+    // failure here means the path must not be reused in this run.
+    for (const char* suffix : kCompanionSuffixes) {
+        const fs::path companion = WithSuffix(file, suffix);
+        if (!fs::exists(companion, ec)) continue;
+        fs::rename(companion, WithSuffix(result.aside, suffix), ec);
+        if (ec) {
+            result.error = "could not move " + Quoted(companion) + ": " + ec.message();
+            return result;
+        }
+    }
+    return result;
+}
+
+// An absolute path can never be taken for ":memory:" or a "file:" URI.
+std::string SqliteLocation(const fs::path& file) {
+    std::error_code ec;
+    fs::path absolute = fs::absolute(file, ec);
+    return (ec ? fs::path("./") / file : absolute).string();
+}
+
+std::string SnapshotUri(const fs::path& file) {
+    std::error_code ec;
+    const std::string path = fs::absolute(file, ec).string();
+    std::string uri = "file:";
+    for (const unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0xf];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+}  // namespace
+
+void PrefsStore::DatabaseCloser::operator()(sqlite3* db) const {
+    sqlite3_close_v2(db);
+}
+
+void PrefsStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& file) {
+    std::unique_ptr<PrefsStore> store(new PrefsStore());
+    store->file_ = file;
+
+    std::error_code ec;
+    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+    // Failing to create the directories shows up as a failure to open below.
+
+    std::string reason;
+    AttachResult result = AttachResult::Unusable;
+    if (auto damage = ScreenFile(file)) {
+        reason = *damage;
+    } else {
+        result = store->Attach(SqliteLocation(file), Access::ReadWrite, reason);
+    }
+
+    if (result == AttachResult::Unusable) {
+        const MoveResult moved = MoveAside(file);
+        if (!moved.error.empty()) {
+            Log::Warning("prefs: " + Quoted(file) + " is not a usable settings file (" + reason +
+                         ") and could not be moved aside (" + moved.error +
+                         "); settings are kept in memory for this run");
+            store->writeFailureLogged_ = true;
+            return store;
+        }
+        store->movedAside_ = moved.aside;
+        Log::Warning("prefs: " + Quoted(file) + " is not a usable settings file (" + reason +
+                     "); moved it to " + Quoted(moved.aside) + " and started with empty settings");
+        std::string freshReason;
+        if (store->Attach(SqliteLocation(file), Access::ReadWrite, freshReason) !=
+            AttachResult::Attached) {
+            Log::Warning("prefs: cannot create " + Quoted(file) + " (" + freshReason +
+                         "); settings are kept in memory for this run");
+            store->writeFailureLogged_ = true;
+        }
+        return store;
+    }
+
+    if (result == AttachResult::Unavailable) {
+        // A file we may read but not write (read-only file or directory) still gives the
+        // player their settings; the first change then fails and is logged like any other.
+        std::string readOnlyReason;
+        if (store->Attach(SqliteLocation(file), Access::ReadOnly, readOnlyReason) ==
+            AttachResult::Attached) {
+            return store;
+        }
+        // Without a write-ahead log next to it the file alone is complete, so it can be read
+        // as an unchanging snapshot even where SQLite cannot set up its shared index.
+        std::error_code walError;
+        const bool hasLog = fs::exists(WithSuffix(file, "-wal"), walError) || walError;
+        if (!hasLog && store->Attach(SnapshotUri(file), Access::ReadOnlySnapshot, readOnlyReason) ==
+                           AttachResult::Attached) {
+            return store;
+        }
+        Log::Warning("prefs: cannot open " + Quoted(file) + " (" + reason +
+                     "); settings are kept in memory for this run");
+        store->writeFailureLogged_ = true;
+    }
+    return store;
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::OpenInMemory() {
+    std::unique_ptr<PrefsStore> store(new PrefsStore());
+    std::string reason;
+    if (store->Attach(":memory:", Access::ReadWrite, reason) != AttachResult::Attached) {
+        throw std::runtime_error("prefs: cannot create an in-memory store: " + reason);
+    }
+    return store;
+}
+
+PrefsStore::~PrefsStore() {
+    // Last chance for changes that an earlier failed write left in memory.
+    if (db_ && (!unsynced_.empty() || unsyncedDeleteAll_)) Flush();
+}
+
+PrefsStore::AttachResult PrefsStore::Attach(const std::string& location, Access access,
+                                            std::string& reason) {
+    const int flags = (access == Access::ReadWrite ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                                                   : SQLITE_OPEN_READONLY) |
+                      (access == Access::ReadOnlySnapshot ? SQLITE_OPEN_URI : 0) |
+                      SQLITE_OPEN_NOMUTEX;
+    sqlite3* raw = nullptr;
+    const bool readOnly = access != Access::ReadWrite;
+    const int openCode = sqlite3_open_v2(location.c_str(), &raw, flags, nullptr);
+    std::unique_ptr<sqlite3, DatabaseCloser> db(raw);
+    if (openCode != SQLITE_OK) {
+        reason = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(openCode);
+        return AttachResult::Unavailable;
+    }
+    sqlite3_extended_result_codes(raw, 1);
+    // Closing the last connection normally checkpoints the write-ahead log into the file and
+    // deletes it; a file we are about to move aside must keep its bytes and its log.
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+
+    const auto fail = [&](int code) {
+        reason = sqlite3_errmsg(raw);
+        return IsDamage(code) ? AttachResult::Unusable : AttachResult::Unavailable;
+    };
+
+    std::string text;
+    if (int code = QueryText(raw, "PRAGMA quick_check", text); code != SQLITE_OK) {
+        return fail(code);
+    }
+    if (text != "ok") {
+        reason = "integrity check failed: " + text;
+        return AttachResult::Unusable;
+    }
+    if (int code = QueryText(raw, "SELECT count(*) FROM sqlite_master", text); code != SQLITE_OK) {
+        return fail(code);
+    }
+    const bool fresh = text == "0";
+    if (int code = QueryText(raw, "PRAGMA application_id", text); code != SQLITE_OK) {
+        return fail(code);
+    }
+    if (!fresh && text != std::to_string(kApplicationId)) {
+        reason = "a database of another program";
+        return AttachResult::Unusable;
+    }
+    if (fresh && readOnly) {
+        reason = "empty and read-only";
+        return AttachResult::Unavailable;
+    }
+
+    if (!readOnly) {
+        // Durability: write-ahead log with synchronous=FULL syncs the log on every commit, so
+        // a change is on disk when its setter returns, and a kill or power loss at any point
+        // leaves the last committed state. A rollback journal with FULL would be as safe but
+        // costs several syncs per commit (journal, file, directory) on the main thread, where
+        // the log needs one. If the mode cannot be changed (read-only file), the old one stays
+        // and writes fail later, which is handled like any failed write.
+        QueryText(raw, "PRAGMA journal_mode=WAL", text);
+        QueryText(raw, "PRAGMA synchronous=FULL", text);
+    }
+    if (fresh) {
+        char* message = nullptr;
+        if (sqlite3_exec(raw, kCreateSchema, nullptr, nullptr, &message) != SQLITE_OK) {
+            reason = message ? message : "cannot create the table";
+            sqlite3_free(message);
+            if (!sqlite3_get_autocommit(raw))
+                sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+            return AttachResult::Unavailable;
+        }
+    }
+
+    // Preparing against the table doubles as the schema check: a table without these
+    // columns or without a unique key fails here.
+    const auto prepare = [&](const char* sql, Statement& out) {
+        sqlite3_stmt* statement = nullptr;
+        const int code =
+            sqlite3_prepare_v3(raw, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+        out.reset(statement);
+        return code == SQLITE_OK ? SQLITE_OK : sqlite3_extended_errcode(raw);
+    };
+    Statement select, upsert, remove, removeAll, begin, commit, rollback;
+    for (auto [sql, out] : std::initializer_list<std::pair<const char*, Statement*>>{
+             {"SELECT type, value FROM prefs WHERE key = ?1", &select},
+             {"INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) ON CONFLICT(key) DO UPDATE"
+              " SET type = excluded.type, value = excluded.value",
+              &upsert},
+             {"DELETE FROM prefs WHERE key = ?1", &remove},
+             {"DELETE FROM prefs", &removeAll},
+             {"BEGIN IMMEDIATE", &begin},
+             {"COMMIT", &commit},
+             {"ROLLBACK", &rollback}}) {
+        if (int code = prepare(sql, *out); code != SQLITE_OK) {
+            reason = std::string("unusable prefs table: ") + sqlite3_errmsg(raw);
+            return (IsDamage(code) || (code & 0xff) == SQLITE_ERROR) ? AttachResult::Unusable
+                                                                     : AttachResult::Unavailable;
+        }
+    }
+
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    select_ = std::move(select);
+    upsert_ = std::move(upsert);
+    delete_ = std::move(remove);
+    deleteAll_ = std::move(removeAll);
+    begin_ = std::move(begin);
+    commit_ = std::move(commit);
+    rollback_ = std::move(rollback);
+    db_ = std::move(db);
+    return AttachResult::Attached;
+}
+
+std::optional<PrefsStore::Value> PrefsStore::Lookup(std::string_view key) const {
+    if (auto it = unsynced_.find(key); it != unsynced_.end()) return it->second;
+    if (unsyncedDeleteAll_ || !db_) return std::nullopt;
+
+    sqlite3_stmt* statement = select_.get();
+    BindText(statement, 1, key);
+    std::optional<Value> result;
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW) {
+        const int type = sqlite3_column_int(statement, 0);
+        const int storage = sqlite3_column_type(statement, 1);
+        if (type == static_cast<int>(StoredType::Int) && storage == SQLITE_INTEGER) {
+            const sqlite3_int64 number = sqlite3_column_int64(statement, 1);
+            if (number >= std::numeric_limits<int>::min() &&
+                number <= std::numeric_limits<int>::max()) {
+                result = static_cast<int>(number);
+            }
+        } else if (type == static_cast<int>(StoredType::Float)) {
+            if (storage == SQLITE_NULL) {
+                // SQLite stores a bound NaN as NULL.
+                result = std::numeric_limits<float>::quiet_NaN();
+            } else if (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER) {
+                const double number = sqlite3_column_double(statement, 1);
+                // Converting a finite double beyond the float range is undefined.
+                if (!std::isfinite(number) ||
+                    std::fabs(number) <= std::numeric_limits<float>::max()) {
+                    result = static_cast<float>(number);
+                }
+            }
+        } else if (type == static_cast<int>(StoredType::String) && storage == SQLITE_TEXT) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+            result = std::string(text ? text : "",
+                                 static_cast<size_t>(sqlite3_column_bytes(statement, 1)));
+        }
+    } else if (rc != SQLITE_DONE && !readFailureLogged_) {
+        readFailureLogged_ = true;
+        Log::Warning("prefs: cannot read " + Quoted(file_) + " (" + sqlite3_errmsg(db_.get()) +
+                     "); using default values");
+    }
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return result;
+}
+
+bool PrefsStore::HasKey(std::string_view key) const {
+    return Lookup(key).has_value();
+}
+
+int PrefsStore::GetInt(std::string_view key, int defaultValue) const {
+    const auto value = Lookup(key);
+    const int* number = value ? std::get_if<int>(&*value) : nullptr;
+    return number ? *number : defaultValue;
+}
+
+float PrefsStore::GetFloat(std::string_view key, float defaultValue) const {
+    const auto value = Lookup(key);
+    const float* number = value ? std::get_if<float>(&*value) : nullptr;
+    return number ? *number : defaultValue;
+}
+
+std::string PrefsStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    auto value = Lookup(key);
+    std::string* text = value ? std::get_if<std::string>(&*value) : nullptr;
+    return text ? std::move(*text) : std::string(defaultValue);
+}
+
+void PrefsStore::SetInt(std::string_view key, int value) {
+    Change(key, Value(value));
+}
+
+void PrefsStore::SetFloat(std::string_view key, float value) {
+    Change(key, Value(value));
+}
+
+void PrefsStore::SetString(std::string_view key, std::string_view value) {
+    Change(key, Value(std::string(value)));
+}
+
+void PrefsStore::DeleteKey(std::string_view key) {
+    Change(key, std::nullopt);
+}
+
+void PrefsStore::DeleteAll() {
+    unsynced_.clear();
+    unsyncedDeleteAll_ = true;
+    Flush();
+}
+
+void PrefsStore::Change(std::string_view key, std::optional<Value> value) {
+    unsynced_.insert_or_assign(std::string(key), std::move(value));
+    Flush();
+}
+
+// Writes every change not yet on disk in one transaction, so a change that failed earlier is
+// saved together with the next one and the file never holds a newer value under an older one.
+bool PrefsStore::Flush() {
+    if (!db_) {
+        NoteWriteFailure("no settings file");
+        return false;
+    }
+    sqlite3* db = db_.get();
+    std::string failure;
+    const auto run = [&](sqlite3_stmt* statement) {
+        const int rc = sqlite3_step(statement);
+        if (rc != SQLITE_DONE && failure.empty()) failure = sqlite3_errmsg(db);
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        return rc == SQLITE_DONE;
+    };
+
+    bool ok = run(begin_.get());
+    if (ok && unsyncedDeleteAll_) ok = run(deleteAll_.get());
+    for (auto it = unsynced_.begin(); ok && it != unsynced_.end(); ++it) {
+        const auto& [key, value] = *it;
+        if (!value) {
+            BindText(delete_.get(), 1, key);
+            ok = run(delete_.get());
+            continue;
+        }
+        sqlite3_stmt* statement = upsert_.get();
+        BindText(statement, 1, key);
+        if (const int* number = std::get_if<int>(&*value)) {
+            sqlite3_bind_int(statement, 2, static_cast<int>(StoredType::Int));
+            sqlite3_bind_int(statement, 3, *number);
+        } else if (const float* real = std::get_if<float>(&*value)) {
+            sqlite3_bind_int(statement, 2, static_cast<int>(StoredType::Float));
+            sqlite3_bind_double(statement, 3, *real);
+        } else {
+            sqlite3_bind_int(statement, 2, static_cast<int>(StoredType::String));
+            BindText(statement, 3, std::get<std::string>(*value));
+        }
+        ok = run(statement);
+    }
+    if (ok) ok = run(commit_.get());
+
+    if (!ok) {
+        // Some errors (disk full, I/O) end the transaction by themselves; others leave it open.
+        if (!sqlite3_get_autocommit(db)) run(rollback_.get());
+        NoteWriteFailure(failure);
+        return false;
+    }
+    unsynced_.clear();
+    unsyncedDeleteAll_ = false;
+    return true;
+}
+
+void PrefsStore::NoteWriteFailure(std::string_view reason) {
+    writeFailed_ = true;
+    if (writeFailureLogged_) return;
+    writeFailureLogged_ = true;
+    const std::string where = file_.empty() ? std::string("the in-memory store") : Quoted(file_);
+    Log::Warning("prefs: cannot save to " + where + " (" + std::string(reason) +
+                 "); changes are kept in memory and saved with the next change that succeeds");
+}
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#pragma once
+// The game's persistent key-value settings (int, float or string per key) in one SQLite file.
+// Every change is on disk when the setter returns; a bad file or a failing disk never stops the
+// game.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// Main thread only: no locking.
+class PrefsStore {
+public:
+    // Opens or creates the store file, creating its parent directories. A file that is not a
+    // usable store (not a database, damaged, another program's database) is moved aside to
+    // "<file>.corrupt-<unix time>" together with its -wal/-shm/-journal companions, one warning
+    // is logged, and a fresh empty store takes its place. When the file cannot be opened for
+    // writing, the store reads it read-only; when it cannot be opened at all (or a bad file
+    // cannot be moved), the store keeps everything in memory for this run and says so in one
+    // warning. So in practice this never throws; std::runtime_error would mean that not even
+    // the in-memory fallback could be made.
+    static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& file);
+    static std::unique_ptr<PrefsStore> OpenInMemory();
+    ~PrefsStore();
+
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
+
+    // A key holding another type than the one asked for reads as the default, as does an
+    // absent key. HasKey is true whatever the type.
+    bool HasKey(std::string_view key) const;
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+
+    // Each change is committed and synced before returning. If the write fails, the change is
+    // kept in memory (reads see it), retried together with the next change and once more when
+    // the store closes; only the first failure of a store is logged. Never throws.
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    const std::filesystem::path& File() const { return file_; }  // empty for in-memory
+    bool WriteFailed() const { return writeFailed_; }            // some write has failed
+    // Where a bad file found at Open was moved to.
+    std::optional<std::filesystem::path> MovedAsideFile() const { return movedAside_; }
+
+private:
+    using Value = std::variant<int, float, std::string>;
+    struct DatabaseCloser {
+        void operator()(sqlite3* db) const;
+    };
+    struct StatementFinalizer {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+    enum class AttachResult { Attached, Unusable, Unavailable };
+
+    PrefsStore() = default;
+
+    // ReadOnlySnapshot reads a "file:...?immutable=1" location: the only way to read a file in
+    // write-ahead-log mode when its shared-memory index cannot be created (read-only folder).
+    enum class Access { ReadWrite, ReadOnly, ReadOnlySnapshot };
+
+    AttachResult Attach(const std::string& location, Access access, std::string& reason);
+    std::optional<Value> Lookup(std::string_view key) const;
+    void Change(std::string_view key, std::optional<Value> value);
+    bool Flush();
+    void NoteWriteFailure(std::string_view reason);
+
+    std::filesystem::path file_;
+    // Declared before the statements so that they are finalized before the database closes.
+    std::unique_ptr<sqlite3, DatabaseCloser> db_;
+    Statement select_, upsert_, delete_, deleteAll_, begin_, commit_, rollback_;
+
+    // Changes not yet on disk: a value, or nullopt for a deleted key. unsyncedDeleteAll_ means
+    // that everything on disk counts as deleted.
+    std::map<std::string, std::optional<Value>, std::less<>> unsynced_;
+    bool unsyncedDeleteAll_ = false;
+
+    bool writeFailed_ = false;
+    bool writeFailureLogged_ = false;
+    mutable bool readFailureLogged_ = false;
+    std::optional<std::filesystem::path> movedAside_;
+};
+
+}  // namespace engine
