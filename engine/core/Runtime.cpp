@@ -332,7 +332,7 @@ void Runtime::DestroyNow(Component* component) {
 
 void Runtime::RunPendingDestroys() {
     for (auto it = timedDestroys_.begin(); it != timedDestroys_.end();) {
-        if (it->due <= time_.time) {
+        if (it->due <= time_.time + 1e-5) {  // float delays, see the task scheduler
             if (it->target) pendingDestroys_.push_back(it->target);
             it = timedDestroys_.erase(it);
         } else {

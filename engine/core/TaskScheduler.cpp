@@ -10,6 +10,12 @@
 
 namespace engine {
 
+namespace {
+// Delays arrive as floats; 0.1f is a little more than 0.1, so six 1/60 s frames would miss a
+// 0.1 s wait without some slack.
+constexpr double kClockSlack = 1e-5;
+}  // namespace
+
 TaskScheduler::~TaskScheduler() { Clear(); }
 
 double TaskScheduler::ScaledNow() const { return time_.time; }
@@ -99,8 +105,8 @@ size_t TaskScheduler::RunningCount(const Component& owner) const {
 bool TaskScheduler::Ready(const TaskWait& w) const {
     switch (w.kind) {
         case WaitKind::None: return true;
-        case WaitKind::ScaledSeconds: return FrameNow() > w.frameSet && ScaledNow() >= w.until;
-        case WaitKind::RealSeconds: return FrameNow() > w.frameSet && RealNow() >= w.until;
+        case WaitKind::ScaledSeconds: return FrameNow() > w.frameSet && ScaledNow() + kClockSlack >= w.until;
+        case WaitKind::RealSeconds: return FrameNow() > w.frameSet && RealNow() + kClockSlack >= w.until;
         case WaitKind::NextFrame: return FrameNow() > w.frameSet;
         case WaitKind::EndOfFrame: return false;
         case WaitKind::Until: return !w.predicate || w.predicate();
@@ -113,7 +119,7 @@ void TaskScheduler::RunFramePass() {
     if (!calls_.empty()) {
         std::vector<Call> due;
         for (auto it = calls_.begin(); it != calls_.end();) {
-            if (it->due <= ScaledNow() + 1e-9) {
+            if (it->due <= ScaledNow() + kClockSlack) {
                 due.push_back(std::move(*it));
                 it = calls_.erase(it);
             } else {

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Reflection.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* gOrder = nullptr;
+
+void Note(const std::string& s) {
+    if (gOrder) gOrder->push_back(s);
+}
+struct First : Component {
+    void OnCreate() override { Note("first:" + Owner()->Name()); }
+    void OnDestroyed() override { Note("gone:" + Owner()->Name()); }
+};
+struct Plain : Component {
+    void OnCreate() override { Note("plain:" + Owner()->Name()); }
+    void OnDestroyed() override { Note("gone:" + Owner()->Name()); }
+};
+
+struct SceneLoadTest : ::testing::Test {
+    void SetUp() override {
+        gOrder = &order;
+        TypeRegistry::Get().Register<First>("TestFirst").Priority(100);
+        TypeRegistry::Get().Register<Plain>("TestPlain");
+        world.Rt().SetBuildList({"scenes/A.scene", "scenes/B.scene", "scenes/Broken.scene"});
+        world.Rt().SetSceneLoader([](const std::string& path) {
+            if (path == "scenes/Broken.scene") throw std::runtime_error("Broken.scene: bad field");
+            const std::string tag = path == "scenes/A.scene" ? "A" : "B";
+            ObjectTree tree;
+            tree.Add(tag + "1")->AddComponent<Plain>();
+            tree.Add(tag + "2")->AddComponent<Plain>();
+            tree.Add(tag + "loop")->AddComponent<First>();
+            return tree;
+        });
+    }
+    void TearDown() override { gOrder = nullptr; }
+    std::vector<std::string> order;
+    testsupport::TestWorld world;
+};
+
+TEST_F(SceneLoadTest, PriorityObjectIsCreatedFirstThenFileOrder) {
+    world.Rt().LoadSceneNow(0);
+    EXPECT_EQ(order, (std::vector<std::string>{"first:Aloop", "plain:A1", "plain:A2"}));
+    EXPECT_EQ(world.Rt().ActiveSceneIndex(), 0);
+    EXPECT_EQ(world.Rt().ActiveSceneName(), "A");
+}
+
+TEST_F(SceneLoadTest, RequestsLoadAtTheEndOfTheFrameAndTheLastRequestWins) {
+    world.Rt().LoadSceneNow(0);
+    world.Step();
+    order.clear();
+    world.Rt().RequestLoadScene(1);
+    world.Rt().RequestLoadScene(0);
+    world.Rt().RequestLoadScene(1);
+    EXPECT_EQ(world.Rt().ActiveSceneIndex(), 0);
+    world.Step();
+    EXPECT_EQ(world.Rt().ActiveSceneIndex(), 1);
+    ASSERT_GE(order.size(), 3u);
+    EXPECT_EQ(order[0], "gone:A1");
+    EXPECT_EQ(world.Rt().FindByName("A1"), nullptr);
+    EXPECT_NE(world.Rt().FindByName("B1"), nullptr);
+    EXPECT_DOUBLE_EQ(world.Rt().GetTime().SinceSceneLoad(), 0.0);
+}
+
+TEST_F(SceneLoadTest, PersistentObjectsSurviveLoads) {
+    world.Rt().LoadSceneNow(0);
+    SceneObject* keep = world.Create("keep");
+    SceneObject* child = world.Create("child", keep);
+    world.Rt().KeepAcrossLoads(child);  // the whole root goes along
+    Ref<SceneObject> ref(child);
+    world.Rt().LoadSceneNow(1);
+    EXPECT_TRUE(ref);
+    EXPECT_TRUE(keep->IsPersistent());
+    EXPECT_EQ(world.Rt().FindByName("keep"), keep);
+}
+
+TEST_F(SceneLoadTest, AFailingLoadLeavesTheCurrentSceneRunning) {
+    world.Rt().LoadSceneNow(0);
+    EXPECT_THROW(world.Rt().LoadSceneNow(2), std::runtime_error);
+    EXPECT_EQ(world.Rt().ActiveSceneIndex(), 0);
+    EXPECT_NE(world.Rt().FindByName("A1"), nullptr);
+    EXPECT_THROW(world.Rt().RequestLoadScene(7), std::out_of_range);
+}
+
+}  // namespace
