@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <chrono>
@@ -80,7 +81,9 @@ void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
 
 // SQLite must not see a file that is plainly not ours: opening it can delete a companion
 // (it drops a -journal it cannot use, and a -wal next to an empty file), and a bad file's
-// companions are to be kept with it. Returns why the file is unusable, or nothing.
+// companions are to be kept with it. A file in SQLite's format goes to SQLite as it is: a
+// -journal next to it is then an interrupted transaction, which SQLite rolls back (and
+// removes) before our check, as crash recovery should. Returns why the file is unusable.
 std::optional<std::string> ScreenFile(const fs::path& file) {
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) return std::nullopt;
@@ -322,8 +325,9 @@ PrefsStore::AttachResult PrefsStore::Attach(const std::string& location, Access 
         if (sqlite3_exec(raw, kCreateSchema, nullptr, nullptr, &message) != SQLITE_OK) {
             reason = message ? message : "cannot create the table";
             sqlite3_free(message);
-            if (!sqlite3_get_autocommit(raw))
+            if (!sqlite3_get_autocommit(raw)) {
                 sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+            }
             return AttachResult::Unavailable;
         }
     }
@@ -461,7 +465,7 @@ void PrefsStore::Change(std::string_view key, std::optional<Value> value) {
 }
 
 // Writes every change not yet on disk in one transaction, so a change that failed earlier is
-// saved together with the next one and the file never holds a newer value under an older one.
+// saved together with the next one and the file never holds a later change without the earlier.
 bool PrefsStore::Flush() {
     if (!db_) {
         NoteWriteFailure("no settings file");
@@ -519,7 +523,7 @@ void PrefsStore::NoteWriteFailure(std::string_view reason) {
     writeFailureLogged_ = true;
     const std::string where = file_.empty() ? std::string("the in-memory store") : Quoted(file_);
     Log::Warning("prefs: cannot save to " + where + " (" + std::string(reason) +
-                 "); changes are kept in memory and saved with the next change that succeeds");
+                 "); changes are kept in memory and retried with the next change");
 }
 
 }  // namespace engine
