@@ -1,14 +1,76 @@
 #include "game/GameTypes.h"
 
 #include "engine/core/EngineTypes.h"
+#include "engine/core/Reflection.h"
+#include "framework/FrameworkTypes.h"
+#include "game/course/DiamondUIAnim.h"
+#include "game/course/MaskLevelMoney.h"
+#include "game/course/NewItemTextController.h"
+#include "game/course/OrvEventTrigger.h"
+#include "game/flow/Ads.h"
+#include "game/flow/Analytics.h"
+#include "game/flow/GameLoop.h"
+#include "game/flow/LevelEndTimer.h"
+#include "game/flow/Notifications.h"
+#include "game/flow/OrvRemoteConfig.h"
+#include "game/flow/ReviewPopUp.h"
+#include "game/mask/AutoIndex.h"
+#include "game/mask/MaskStateBehaviour.h"
 
 namespace game {
+
+namespace {
+// The scene's game loop is created before every other object of its scene, so that numbering
+// restarts before anything is numbered.
+constexpr int kGameLoopPriority = 1000;
+}  // namespace
 
 void RegisterGameTypes() {
     static bool done = false;
     if (done) return;
     done = true;
     engine::RegisterEngineTypes();
+    OrvGameBase::RegisterFrameworkTypes();
+
+    auto& r = engine::TypeRegistry::Get();
+    r.Register<GameLoop>("GameLoop")
+        .Priority(kGameLoopPriority)
+        .Field("excludeLevels", &GameLoop::excludeLevels)
+        .Field("attributionObject", &GameLoop::attributionObject)
+        .Field("gameAnalyticsObject", &GameLoop::gameAnalyticsObject)
+        .Field("marketingObject", &GameLoop::marketingObject)
+        .Field("eventSystem", &GameLoop::eventSystem)
+        .Field("useStages", &GameLoop::useStages)
+        .Field("dontLoadAutoLevel", &GameLoop::dontLoadAutoLevel)
+        .Method("CheckEventSystem", &GameLoop::CheckEventSystem)
+        .Method("LocalGameEnd", &GameLoop::LocalGameEnd)
+        .Method("ResetStatics", &GameLoop::ResetStatics)
+        .StaticMethod("LoadLevel", &GameLoop::LoadLevel)
+        .StaticMethod("NextLevel", &GameLoop::NextLevel)
+        .StaticMethod("LevelBegin", &GameLoop::LevelBegin)
+        .StaticMethod("StageBegin", &GameLoop::StageBegin)
+        .StaticMethod("LevelEnd", &GameLoop::LevelEnd)
+        .StaticMethod("StageEnd", &GameLoop::StageEnd)
+        .StaticMethod("LevelFail", &GameLoop::LevelFail)
+        .StaticMethod("StageFail", &GameLoop::StageFail)
+        .StaticMethod("LevelRestart", &GameLoop::LevelRestart)
+        .StaticMethod("CollectCoin", &GameLoop::CollectCoin)
+        .StaticMethod("CollectOtherCurrency", &GameLoop::CollectOtherCurrency);
+    r.Register<LevelEndTimer>("LevelEndTimer")
+        .Field("seconds", &LevelEndTimer::seconds)
+        .Field("fail", &LevelEndTimer::fail)
+        .Method("EndLevel", &LevelEndTimer::EndLevel);
+    r.Register<OrvRemoteConfig>("OrvRemoteConfig");
+    r.Register<Ads>("Ads");
+    r.Register<Analytics>("Analytics");
+    r.Register<ReviewPopUp>("ReviewPopUp");
+    r.Register<Notifications>("Notifications");
+    r.Register<AutoIndex>("AutoIndex");
+    r.Register<MaskStateBehaviour>("MaskStateBehaviour");
+    r.Register<OrvEventTrigger>("OrvEventTrigger");
+    r.Register<NewItemTextController>("NewItemTextController");
+    r.Register<DiamondUIAnim>("DiamondUIAnim");
+    r.Register<MaskLevelMoney>("MaskLevelMoney");
 }
 
 }  // namespace game

@@ -1,9 +1,16 @@
 #include "engine/core/EngineTypes.h"
 
 #include "engine/core/Reflection.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 
-void RegisterEngineTypes() {}
+void RegisterEngineTypes() {
+    auto& r = TypeRegistry::Get();
+    r.Register<Camera>("Camera")
+        .Field("fieldOfView", &Camera::fieldOfView)
+        .Field("nearClip", &Camera::nearClip)
+        .Field("farClip", &Camera::farClip);
+}
 
 }  // namespace engine

@@ -7,23 +7,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/input/TouchInput.h"
+#include "engine/input/ScriptedInput.h"
 
 namespace testsupport {
-
-// Touches queued for coming frames; a finger that is down and not given a phase for a frame
-// reports stationary, as a phone does.
-class ScriptedTouches final : public engine::InputSource {
-public:
-    void Queue(int finger, engine::TouchPhase phase, engine::Vec2 position) {
-        queued_.push_back(engine::Touch{finger, phase, position, {}});
-    }
-    void Poll(long frame, double time, engine::TouchInput& out) override;
-
-private:
-    std::vector<engine::Touch> queued_;
-    std::vector<engine::Touch> down_;
-};
 
 class TestWorld {
 public:
@@ -39,14 +25,14 @@ public:
     }
     // Touches for the next frame.
     void Touch(int finger, engine::TouchPhase phase, float x, float y) {
-        touches_->Queue(finger, phase, engine::Vec2(x, y));
+        touches_->Inject(finger, phase, engine::Vec2(x, y));
     }
     engine::LogCapture& Log() { return *log_; }
 
 private:
     std::unique_ptr<engine::LogCapture> log_;
     std::unique_ptr<engine::Runtime> runtime_;
-    ScriptedTouches* touches_ = nullptr;
+    engine::ScriptedInput* touches_ = nullptr;
 };
 
 }  // namespace testsupport

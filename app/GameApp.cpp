@@ -1,0 +1,185 @@
+#include "app/GameApp.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "app/RunReport.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/platform/DataDirectory.h"
+#include "engine/platform/PrefsStore.h"
+#include "engine/scene/AssetFolder.h"
+#include "engine/scene/BuildList.h"
+#include "engine/scene/SceneError.h"
+#include "engine/scene/SceneLoader.h"
+#include "framework/EventName.h"
+#include "framework/Events.h"
+#include "game/GameTypes.h"
+#include "game/flow/GameLoop.h"
+
+namespace app {
+
+namespace {
+
+std::string SceneNameOf(const std::string& path) {
+    std::string name = path;
+    if (auto slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
+    if (auto dot = name.rfind('.'); dot != std::string::npos) name = name.substr(0, dot);
+    return name;
+}
+
+bool ReadFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return true;
+}
+
+int Fail(int code, const std::string& message) {
+    std::fprintf(stderr, "maskrun: %s\n", message.c_str());
+    return code;
+}
+
+// Unhooks the report's bus observer whatever way the run ends.
+struct ObserverGuard {
+    ~ObserverGuard() { OrvGameBase::Events::SetRaiseObserver(nullptr); }
+};
+
+}  // namespace
+
+int RunGame(const GameOptions& options) {
+    if (!options.headless) {
+        std::printf("maskrun: windowed play needs the renderer, which this build does not have yet; "
+                    "running headless\n");
+    }
+    game::RegisterGameTypes();
+
+    std::shared_ptr<engine::AssetFolder> assets;
+    std::vector<std::string> build;
+    try {
+        assets = std::make_shared<engine::AssetFolder>(options.assetsDir);
+        build = engine::BuildList::Load(*assets);
+    } catch (const std::exception& e) {
+        return Fail(2, e.what());
+    }
+
+    std::unique_ptr<engine::ScriptedInput> input = std::make_unique<engine::ScriptedInput>();
+    if (!options.inputFile.empty()) {
+        std::string text;
+        if (!ReadFile(options.inputFile, text)) return Fail(2, "cannot read input " + options.inputFile);
+        try {
+            input = std::make_unique<engine::ScriptedInput>(
+                engine::ScriptedInput::Parse(text, options.inputFile));
+        } catch (const std::exception& e) {
+            return Fail(2, e.what());
+        }
+    }
+
+    int startIndex = 0;
+    if (!options.scene.empty()) {
+        startIndex = -1;
+        for (size_t i = 0; i < build.size(); ++i) {
+            if (SceneNameOf(build[i]) == options.scene) startIndex = static_cast<int>(i);
+        }
+        if (startIndex < 0) return Fail(2, "no scene named '" + options.scene + "' in the build");
+    }
+
+    const std::filesystem::path dataDir = engine::DataDirectory::Resolve(options.dataDir);
+    engine::RuntimeConfig config;
+    config.seed = options.seed;
+    config.prefs = engine::PrefsStore::Open(engine::DataDirectory::PrefsFile(dataDir));
+    engine::Runtime rt(std::move(config));
+    engine::SceneLoader loader(assets);
+    loader.Install(rt);
+    rt.SetBuildList(build);
+    rt.SetInputSource(std::move(input));
+    game::GameLoop::ResetProcessState();
+
+    if (options.level) game::GameLoop::SetLevel(*options.level);
+
+    RunReport report;
+    report.seed = options.seed;
+    report.levelBefore = game::GameLoop::Level();
+    std::string outcome = "none";
+    ObserverGuard guard;
+    OrvGameBase::Events::SetRaiseObserver(
+        [&](OrvGameBase::EventName name, const engine::Arg& arg) {
+            if (name == OrvGameBase::EventName::LevelEnd && outcome == "none") outcome = "success";
+            if (name == OrvGameBase::EventName::LevelFail && outcome == "none") outcome = "fail";
+            if (!options.reportFile.empty()) {
+                report.RecordEvent(rt.GetTime().frameCount, rt.GetTime().time,
+                                   OrvGameBase::EventNameToString(name), arg);
+            }
+        });
+    rt.OnSceneLoaded([&](int index) { report.RecordScene(SceneNameOf(rt.ScenePath(index))); });
+
+    // Without a bound the run lasts until the level's outcome, at most two minutes of play.
+    const double maxSeconds = options.seconds ? *options.seconds : (options.frames ? 1e12 : 120.0);
+    const long maxFrames = options.frames ? *options.frames : -1;
+    try {
+        rt.LoadSceneNow(startIndex);
+        while (true) {
+            if (maxFrames >= 0 && rt.GetTime().frameCount >= maxFrames) break;
+            if (rt.GetTime().unscaledTime + 1e-9 >= maxSeconds) break;
+            rt.Frame(options.frameSeconds);
+            if (outcome != "none" && !options.keepRunning) break;
+        }
+    } catch (const engine::SceneError& e) {
+        return Fail(2, e.what());
+    } catch (const std::exception& e) {
+        return Fail(3, e.what());
+    }
+
+    report.levelAfter = game::GameLoop::Level();
+    report.coins = game::GameLoop::Coin();
+    report.outcome = outcome;
+    report.frames = rt.GetTime().frameCount;
+    report.time = rt.GetTime().time;
+    std::printf("maskrun: played %s: level %d -> %d, outcome %s, coins %d, %ld frames\n",
+                report.Scenes().empty() ? "nothing" : report.Scenes().back().c_str(),
+                report.levelBefore, report.levelAfter, outcome.c_str(), report.coins,
+                report.frames);
+    if (!options.reportFile.empty()) {
+        std::ofstream out(options.reportFile);
+        out << report.ToJson().dump(2) << "\n";
+        if (!out) return Fail(3, "cannot write report " + options.reportFile);
+    }
+    return 0;
+}
+
+int RunValidate(const std::string& assetsDir) {
+    game::RegisterGameTypes();
+    std::vector<std::string> problems;
+    std::vector<std::string> build;
+    std::shared_ptr<engine::AssetFolder> assets;
+    try {
+        assets = std::make_shared<engine::AssetFolder>(assetsDir);
+        build = engine::BuildList::Load(*assets);
+    } catch (const engine::SceneError& e) {
+        for (const auto& p : e.Problems()) problems.push_back(p);
+        if (e.Problems().empty()) problems.push_back(e.what());
+    } catch (const std::exception& e) {
+        problems.push_back(e.what());
+    }
+    if (assets) {
+        engine::SceneLoader loader(assets);
+        for (const auto& path : build) {
+            for (auto& p : loader.Validate(path)) problems.push_back(std::move(p));
+        }
+    }
+    for (const auto& p : problems) std::printf("%s\n", p.c_str());
+    if (!problems.empty()) {
+        std::printf("maskrun validate: %zu problem(s)\n", problems.size());
+        return 1;
+    }
+    std::printf("maskrun validate: %zu scene(s), no problems\n", build.size());
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,29 @@
+#pragma once
+// The maskrun executable's two jobs: playing the game (headless until the window exists) and
+// checking the scenes of the build.
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct GameOptions {
+    bool headless = false;
+    std::optional<long> frames;
+    std::optional<double> seconds;
+    bool keepRunning = false;     // play on after the level's outcome
+    std::string inputFile;
+    uint32_t seed = 1;
+    std::string dataDir;
+    std::optional<int> level;
+    std::string scene;
+    std::string reportFile;
+    std::string assetsDir;
+    double frameSeconds = 1.0 / 60.0;
+};
+
+// Returns the process exit code: 0 played, 2 bad input (files, flags), 3 failure while playing.
+int RunGame(const GameOptions& options);
+// Loads every scene of the build and prints every problem; 0 when there is none.
+int RunValidate(const std::string& assetsDir);
+
+}  // namespace app

@@ -1,0 +1,36 @@
+#pragma once
+// What a headless run writes with --report: the scenes played, the stored level before and
+// after, coins, the outcome and every bus event raised.
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/Arg.h"
+
+namespace app {
+
+class RunReport {
+public:
+    void RecordEvent(long frame, double time, const std::string& name, const engine::Arg& arg);
+    void RecordScene(const std::string& name) { scenes_.push_back(name); }
+
+    int levelBefore = 0;
+    int levelAfter = 0;
+    int coins = 0;
+    std::string outcome = "none";  // "success", "fail" or "none"
+    long frames = 0;
+    double time = 0.0;
+    uint32_t seed = 1;
+
+    const std::vector<std::string>& Scenes() const { return scenes_; }
+    nlohmann::json ToJson() const;
+    // A JSON value for a bus argument: null, a number, a string, [x, y, z], an enumeration's
+    // name, or {"type": ..., "object": ...} for a component.
+    static nlohmann::json ArgToJson(const engine::Arg& arg);
+
+private:
+    std::vector<std::string> scenes_;
+    nlohmann::json events_ = nlohmann::json::array();
+};
+
+}  // namespace app

@@ -1,0 +1,87 @@
+// Raising a bus event against the plain alternative: a loop over a vector of std::function.
+// Prints the ratio per listener count; the aim is within 1.3x at 8 listeners.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "engine/core/Arg.h"
+#include "framework/EventName.h"
+#include "framework/Events.h"
+
+namespace {
+
+struct Sink {
+    long sum = 0;
+    void OnEvent(const engine::Arg& arg) { sum += arg.As<int>().value_or(0); }
+};
+
+std::vector<Sink> gSinks(64);
+
+void BusRaise(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    using OrvGameBase::EventName;
+    for (int i = 0; i < n; ++i) {
+        OrvGameBase::Events::AddEvent(EventName::TouchHold,
+                                      OrvGameBase::Listener(&gSinks[i], &Sink::OnEvent, "OnEvent"));
+    }
+    const engine::Arg arg(1);
+    for (auto _ : state) {
+        OrvGameBase::Events::InvokeEvent(EventName::TouchHold, arg);
+    }
+    for (int i = 0; i < n; ++i) {
+        OrvGameBase::Events::RemoveEvent(EventName::TouchHold,
+                                         OrvGameBase::Listener(&gSinks[i], &Sink::OnEvent, "OnEvent"));
+    }
+    benchmark::DoNotOptimize(gSinks[0].sum);
+}
+
+void PlainLoop(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<std::function<void(const engine::Arg&)>> listeners;
+    for (int i = 0; i < n; ++i) {
+        Sink* s = &gSinks[i];
+        listeners.emplace_back([s](const engine::Arg& a) { s->OnEvent(a); });
+    }
+    const engine::Arg arg(1);
+    for (auto _ : state) {
+        for (auto& l : listeners) l(arg);
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(gSinks[0].sum);
+}
+
+BENCHMARK(BusRaise)->Arg(1)->Arg(8)->Arg(64);
+BENCHMARK(PlainLoop)->Arg(1)->Arg(8)->Arg(64);
+
+// Collects the per-iteration times to print bus / plain ratios at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        for (int n : {1, 8, 64}) {
+            const std::string suffix = "/" + std::to_string(n);
+            const double bus = times_["BusRaise" + suffix];
+            const double plain = times_["PlainLoop" + suffix];
+            if (plain > 0) std::printf("bus / plain loop at %2d listeners: %.2fx\n", n, bus / plain);
+        }
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,90 @@
+#include "engine/scene/AssetFolder.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "engine/scene/AssetText.h"
+#include "engine/scene/SceneError.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Checks that need no file system: the same for disk and memory folders.
+std::string LexicalProblem(const std::string& relativePath) {
+    if (relativePath.empty()) return "path is empty";
+    if (relativePath.find('\0') != std::string::npos) return "path contains a NUL character";
+    const fs::path p(relativePath);
+    if (p.is_absolute() || p.has_root_directory() || p.has_root_name()) return "path is absolute";
+    for (const auto& part : p) {
+        if (part == "..") return "path contains '..'";
+    }
+    return {};
+}
+
+std::string MemoryKey(const std::string& relativePath) {
+    return fs::path(relativePath).lexically_normal().generic_string();
+}
+
+bool IsInside(const fs::path& root, const fs::path& file) {
+    auto [rootEnd, fileAt] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
+    (void)fileAt;
+    return rootEnd == root.end();
+}
+
+}  // namespace
+
+AssetFolder::AssetFolder(fs::path root) : root_(std::move(root)) {}
+
+std::shared_ptr<AssetFolder> AssetFolder::InMemory(std::map<std::string, std::string> files) {
+    std::shared_ptr<AssetFolder> folder(new AssetFolder());
+    folder->memory_.emplace();
+    for (auto& [path, text] : files) (*folder->memory_)[MemoryKey(path)] = std::move(text);
+    return folder;
+}
+
+std::string AssetFolder::Resolve(const std::string& relativePath, fs::path& resolved) const {
+    if (std::string lexical = LexicalProblem(relativePath); !lexical.empty()) return lexical;
+    if (memory_) {
+        return memory_->count(MemoryKey(relativePath)) ? std::string() : "file not found";
+    }
+    std::error_code ec;
+    const fs::path root = fs::canonical(root_, ec);
+    if (ec) return "assets folder '" + root_.string() + "' not found";
+    // Resolving symlinks before the containment check catches links that point outside.
+    const fs::path file = fs::weakly_canonical(root / relativePath, ec);
+    if (ec) return "file cannot be read";
+    if (!IsInside(root, file)) return "path resolves outside the assets folder";
+    const fs::file_status status = fs::status(file, ec);
+    if (ec || !fs::exists(status)) return "file not found";
+    if (!fs::is_regular_file(status)) return "not a regular file";
+    resolved = file;
+    return {};
+}
+
+std::string AssetFolder::ProblemWith(const std::string& relativePath) const {
+    fs::path unused;
+    return Resolve(relativePath, unused);
+}
+
+bool AssetFolder::Exists(const std::string& relativePath) const {
+    return ProblemWith(relativePath).empty();
+}
+
+std::string AssetFolder::Read(const std::string& relativePath) const {
+    fs::path file;
+    if (std::string problem = Resolve(relativePath, file); !problem.empty()) {
+        throw SceneError(Printable(relativePath) + ": " + problem);
+    }
+    if (memory_) return memory_->at(MemoryKey(relativePath));
+    std::ifstream in(file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) throw SceneError(Printable(relativePath) + ": file cannot be read");
+    return text;
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+// AssetFolder: read access to the files of the assets root (scenes, templates, the build list),
+// by paths relative to that root. Paths that are absolute, contain "..", or resolve outside the
+// root (symlinks included) are refused, so a scene file can never make the game read elsewhere.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class AssetFolder {
+public:
+    explicit AssetFolder(std::filesystem::path root);
+    // A folder whose files live in memory (tests, tools); keys are relative paths.
+    static std::shared_ptr<AssetFolder> InMemory(std::map<std::string, std::string> files);
+
+    // The whole file; throws SceneError ("scenes/A.scene: file not found").
+    std::string Read(const std::string& relativePath) const;
+    bool Exists(const std::string& relativePath) const;
+    // Why the file cannot be read ("file not found", "path is absolute", ...); empty when it can.
+    std::string ProblemWith(const std::string& relativePath) const;
+    // Empty for an in-memory folder.
+    const std::filesystem::path& Root() const { return root_; }
+
+private:
+    AssetFolder() = default;
+    // The refusal reason, or empty with `resolved` set to the file on disk.
+    std::string Resolve(const std::string& relativePath, std::filesystem::path& resolved) const;
+
+    std::filesystem::path root_;
+    std::optional<std::map<std::string, std::string>> memory_;
+};
+
+}  // namespace engine

@@ -1,0 +1,768 @@
+#include "engine/scene/SceneBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+#include "engine/core/Component.h"
+#include "engine/scene/AssetFolder.h"
+#include "engine/scene/AssetText.h"
+#include "engine/scene/SceneError.h"
+
+namespace engine {
+
+namespace {
+
+// Templates placed inside templates multiply; past this many object entries a file is refused
+// instead of exhausting memory.
+constexpr size_t kMaxEntries = 100000;
+// Templates inside templates (and templates named by asset fields of templates) recurse; real
+// files nest a handful of levels, and the cap keeps hostile chains from exhausting the stack.
+constexpr size_t kMaxTemplateDepth = 32;
+
+std::string Normalized(const std::string& path) {
+    return std::filesystem::path(path).lexically_normal().generic_string();
+}
+
+std::string Kind(const Json& v) { return codecs::JsonKind(v); }
+
+std::string Ordinal(size_t index) { return "#" + std::to_string(index + 1); }
+
+std::string ReadVec3(const Json& v, Vec3& out) {
+    if (!v.is_array() || v.size() != 3) return "expected a list of 3 numbers, got " + Kind(v);
+    for (size_t i = 0; i < 3; ++i) {
+        if (!v[i].is_number()) {
+            return "expected a list of 3 numbers, got " + Kind(v[i]) + " at element " +
+                   std::to_string(i);
+        }
+        const double d = v[i].get<double>();
+        if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max()) {
+            return "number out of range at element " + std::to_string(i);
+        }
+        out[static_cast<int>(i)] = static_cast<float>(d);
+    }
+    return {};
+}
+
+// Numbers past float range would overflow the float they are read into; no field holds one.
+bool HasHugeNumber(const Json& v) {
+    if (v.is_number_float()) {
+        return std::abs(v.get<double>()) > std::numeric_limits<float>::max();
+    }
+    if (v.is_array() || v.is_object()) {
+        for (const Json& e : v) {
+            if (HasHugeNumber(e)) return true;
+        }
+    }
+    return false;
+}
+
+// Where `target` sits inside `root`, in the words the field codecs use ("element 2: target").
+bool PathTo(const Json& root, const Json* target, std::string& path) {
+    if (&root == target) return true;
+    if (root.is_array()) {
+        for (size_t i = 0; i < root.size(); ++i) {
+            if (PathTo(root[i], target, path)) {
+                path = "element " + std::to_string(i) + (path.empty() ? "" : ": " + path);
+                return true;
+            }
+        }
+    } else if (root.is_object()) {
+        for (auto it = root.begin(); it != root.end(); ++it) {
+            if (PathTo(it.value(), target, path)) {
+                path = it.key() + (path.empty() ? "" : ": " + path);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+std::string FieldNames(const TypeInfo& type) {
+    std::string names;
+    type.ForEachField([&](const FieldInfo& f) { names += (names.empty() ? "" : ", ") + f.name; });
+    if (names.empty()) return " (it has no fields)";
+    return " (it has: " + Printable(names, 200) + ")";
+}
+
+bool Bind(const std::function<bool(Object*)>& bind, Object* candidate) {
+    return candidate && bind(candidate);
+}
+
+}  // namespace
+
+// ---- session ------------------------------------------------------------------------------
+
+const SceneBuilder::Session::Document& SceneBuilder::Session::Load(const std::string& path) {
+    const std::string key = Normalized(path);
+    if (auto it = documents_.find(key); it != documents_.end()) return *it->second;
+    auto doc = std::make_unique<Document>();
+    if (std::string problem = assets_.ProblemWith(path); !problem.empty()) {
+        doc->problem = problem;
+    } else {
+        try {
+            ParsedJson parsed = ParseAssetJson(assets_.Read(path));
+            doc->json = std::move(parsed.value);
+            doc->problem = std::move(parsed.problem);
+        } catch (const std::exception&) {
+            doc->problem = "file cannot be read";
+        }
+    }
+    return *documents_.emplace(key, std::move(doc)).first->second;
+}
+
+std::string SceneBuilder::Session::CheckTemplate(const std::string& path) {
+    const std::string key = Normalized(path);
+    if (auto it = checked_.find(key); it != checked_.end()) return it->second;
+    // A template being checked further up is reported by that check. Past the depth cap the
+    // template stays unchecked here; it is checked in full whenever it is loaded itself.
+    if (checking_.count(key) || checking_.size() >= kMaxTemplateDepth) return {};
+    checking_.insert(key);
+    std::string first;
+    {
+        SceneBuilder builder(*this);
+        ObjectTree discarded = builder.Build(path, true);
+        const std::vector<std::string> problems = builder.Problems();
+        if (!problems.empty()) first = problems.front();
+    }
+    checking_.erase(key);
+    checked_[key] = first;
+    return first;
+}
+
+// ---- load context -------------------------------------------------------------------------
+
+class SceneBuilder::Context final : public LoadContext {
+public:
+    explicit Context(SceneBuilder& builder) : builder_(builder) {}
+
+    void Begin(const Scope* scope, const std::string* where, const Json* root, size_t order) {
+        scope_ = scope;
+        where_ = where;
+        root_ = root;
+        order_ = order;
+    }
+
+    void DeferReference(const Json& spec, bool wantsComponent, std::string wantedType,
+                        std::function<bool(Object*)> bind) override {
+        std::string where = *where_;
+        std::string path;
+        if (PathTo(*root_, &spec, path) && !path.empty()) where += ": " + path;
+        builder_.refs_.push_back(PendingRef{spec, wantsComponent, std::move(wantedType),
+                                            std::move(bind), scope_, std::move(where), order_});
+    }
+
+    AssetRef ResolveAsset(const Json& spec) override { return builder_.ResolveAsset(spec); }
+
+private:
+    SceneBuilder& builder_;
+    const Scope* scope_ = nullptr;
+    const std::string* where_ = nullptr;
+    const Json* root_ = nullptr;
+    size_t order_ = 0;
+};
+
+// ---- builder ------------------------------------------------------------------------------
+
+SceneBuilder::SceneBuilder(Session& session) : session_(session) {}
+SceneBuilder::~SceneBuilder() = default;
+
+ObjectTree SceneBuilder::Build(const std::string& path, bool isTemplate) {
+    ObjectTree tree;
+    const Session::Document& doc = session_.Load(path);
+    if (!doc.problem.empty()) {
+        Report(0, Printable(path) + ": " + doc.problem);
+        return tree;
+    }
+    Scope& scope = scopes_.emplace_back();
+    templateStack_.push_back(Normalized(path));
+    ExpandFile(path, doc.json, scope, isTemplate);
+    templateStack_.pop_back();
+    if (tooMany_) return tree;
+    BuildObjects(tree);
+    BindReferences();
+    return tree;
+}
+
+std::vector<std::string> SceneBuilder::Problems() const {
+    std::vector<Problem> sorted = problems_;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Problem& a, const Problem& b) { return a.order < b.order; });
+    std::vector<std::string> out;
+    out.reserve(sorted.size());
+    for (auto& p : sorted) out.push_back(std::move(p.text));
+    return out;
+}
+
+void SceneBuilder::Report(size_t order, std::string text) {
+    // A template placed many times would repeat its own problems once per placement.
+    if (!reported_.insert(text).second) return;
+    problems_.push_back(Problem{order, std::move(text)});
+}
+
+bool SceneBuilder::UnderFailedPlacement(const std::string& globalId) const {
+    for (const std::string& failed : failedPlacements_) {
+        if (globalId == failed) return true;
+        if (globalId.size() > failed.size() && globalId.compare(0, failed.size(), failed) == 0 &&
+            globalId[failed.size()] == '.') {
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- pass 1: expand the file into object descriptions ---------------------------------------
+
+int SceneBuilder::ExpandFile(const std::string& file, const Json& doc, Scope& scope,
+                             bool isTemplate) {
+    const std::string at = Printable(file) + ": ";
+    if (!doc.is_object()) {
+        Report(at + "expected an object {\"objects\": [...]}, got " + Kind(doc));
+        return -1;
+    }
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        if (it.key() != "objects") Report(at + "unknown top-level key " + Quoted(it.key()));
+    }
+    const auto objects = doc.find("objects");
+    if (objects == doc.end()) {
+        Report(at + "missing \"objects\"");
+        return -1;
+    }
+    if (!objects->is_array()) {
+        Report(at + "\"objects\" must be a list, got " + Kind(*objects));
+        return -1;
+    }
+
+    std::map<std::string, size_t> localIds;
+    std::vector<std::string> roots;
+    int root = -1;
+    for (size_t i = 0; i < objects->size() && !tooMany_; ++i) {
+        const Json& entry = (*objects)[i];
+        const int index = ExpandEntry(file, entry, i, scope, isTemplate && i == 0, localIds);
+        if (i == 0) root = index;
+        if (entry.is_object() && !entry.contains("parent")) {
+            const auto id = entry.find("id");
+            roots.push_back(id != entry.end() && id->is_string() ? Printable(id->get<std::string>())
+                                                                 : Ordinal(i));
+        }
+    }
+    if (isTemplate && roots.size() != 1 && !tooMany_) {
+        std::string list;
+        for (const auto& r : roots) list += (list.empty() ? "" : ", ") + r;
+        Report(at + "a template has exactly one root object (without \"parent\"), found " +
+               std::to_string(roots.size()) + (list.empty() ? "" : ": " + list));
+        return -1;
+    }
+    return root;
+}
+
+int SceneBuilder::ExpandEntry(const std::string& file, const Json& entry, size_t index,
+                              Scope& scope, bool isTemplateRoot,
+                              std::map<std::string, size_t>& localIds) {
+    const std::string at = Printable(file) + ": ";
+    if (++entries_ > kMaxEntries) {
+        Report(at + "more than " + std::to_string(kMaxEntries) +
+               " objects (templates placed inside each other too often?)");
+        tooMany_ = true;
+        return -1;
+    }
+    if (!entry.is_object()) {
+        Report(at + "object " + Ordinal(index) + ": expected an object, got " + Kind(entry));
+        return -1;
+    }
+
+    std::optional<std::string> name;
+    if (auto it = entry.find("name"); it != entry.end() && it->is_string()) name = *it;
+    const auto idIt = entry.find("id");
+    std::string id;
+    if (idIt != entry.end() && idIt->is_string()) id = *idIt;
+    std::string label;
+    if (!id.empty()) {
+        label = "object " + Quoted(name.value_or(id)) + " (id " + Printable(id) + ")";
+    } else if (name) {
+        label = "object " + Quoted(*name) + " (" + Ordinal(index) + ")";
+    } else {
+        label = "object " + Ordinal(index);
+    }
+    const std::string where = at + label;
+
+    bool idOk = false;
+    if (idIt == entry.end()) {
+        Report(where + ": missing \"id\"");
+    } else if (!idIt->is_string()) {
+        Report(where + ": \"id\" must be a string, got " + Kind(*idIt));
+    } else if (id.empty()) {
+        Report(where + ": \"id\" is empty");
+    } else if (id.find_first_of("./") != std::string::npos) {
+        // '.' separates the ids of placed templates and '/' the component in a reference.
+        Report(where + ": id " + Quoted(id) + " must not contain '.' or '/'");
+    } else if (auto [first, fresh] = localIds.emplace(id, index); !fresh) {
+        Report(where + ": duplicate id " + Quoted(id) + " (first used by object " +
+               Ordinal(first->second) + ")");
+    } else {
+        idOk = true;
+    }
+    if (isTemplateRoot && idOk) {
+        scope.rootLocal = id;
+        if (scope.rootGlobal.empty()) scope.rootGlobal = id;
+    }
+
+    const bool placement = entry.contains("template");
+    static const std::set<std::string> kObjectKeys{"id",     "name",      "tag",       "active",
+                                                   "parent", "transform", "components"};
+    static const std::set<std::string> kPlacementKeys{"id",     "template",  "name",     "tag",
+                                                      "active", "parent",    "transform",
+                                                      "overrides"};
+    for (auto it = entry.begin(); it != entry.end(); ++it) {
+        if ((placement ? kPlacementKeys : kObjectKeys).count(it.key())) continue;
+        std::string hint;
+        if (placement && it.key() == "components") {
+            hint = " (a template placement changes components through \"overrides\")";
+        }
+        Report(where + ": unknown key " + Quoted(it.key()) + hint);
+    }
+
+    const Attributes attributes = ReadAttributes(entry, where, scope);
+    if (placement) return idOk ? ExpandPlacement(where, entry, id, scope, attributes) : -1;
+
+    ObjectSpec spec;
+    spec.globalId = idOk ? scope.Global(id) : std::string();
+    spec.name = id;
+    Apply(attributes, spec);
+    if (auto it = entry.find("components"); it != entry.end()) {
+        ReadComponents(*it, where, scope, spec);
+    }
+    return AddSpec(file, std::move(spec));
+}
+
+SceneBuilder::Attributes SceneBuilder::ReadAttributes(const Json& entry, const std::string& where,
+                                                      const Scope& scope) {
+    Attributes a;
+    if (auto it = entry.find("name"); it != entry.end()) {
+        if (it->is_string()) {
+            a.name = *it;
+        } else {
+            Report(where + ": \"name\" must be a string, got " + Kind(*it));
+        }
+    }
+    if (auto it = entry.find("tag"); it != entry.end()) {
+        if (it->is_string()) {
+            a.tag = *it;
+        } else {
+            Report(where + ": \"tag\" must be a string, got " + Kind(*it));
+        }
+    }
+    if (auto it = entry.find("active"); it != entry.end()) {
+        if (it->is_boolean()) {
+            a.active = it->get<bool>();
+        } else {
+            Report(where + ": \"active\" must be true or false, got " + Kind(*it));
+        }
+    }
+    if (auto it = entry.find("parent"); it != entry.end()) {
+        if (!it->is_string() || it->get_ref<const std::string&>().empty()) {
+            Report(where + ": \"parent\" must be an id, got " + Kind(*it));
+        } else {
+            const std::string& parent = it->get_ref<const std::string&>();
+            const std::string global = scope.Global(parent);
+            if (auto found = ids_.find(global); found != ids_.end()) {
+                a.parent = static_cast<int>(found->second);
+            } else if (!UnderFailedPlacement(global)) {
+                Report(where + ": parent " + Quoted(parent) +
+                       " is not an id defined earlier in the file");
+            }
+        }
+    }
+    if (auto it = entry.find("transform"); it != entry.end()) {
+        if (!it->is_object()) {
+            Report(where + ": \"transform\" must be an object, got " + Kind(*it));
+        } else {
+            for (auto t = it->begin(); t != it->end(); ++t) {
+                std::optional<Vec3>* slot = t.key() == "position"   ? &a.position
+                                            : t.key() == "rotation" ? &a.euler
+                                            : t.key() == "scale"    ? &a.scale
+                                                                    : nullptr;
+                if (!slot) {
+                    Report(where + ": transform: unknown key " + Quoted(t.key()) +
+                           " (use position, rotation, scale)");
+                    continue;
+                }
+                Vec3 value(0.0f);
+                if (std::string problem = ReadVec3(t.value(), value); !problem.empty()) {
+                    Report(where + ": transform: " + t.key() + ": " + problem);
+                } else {
+                    *slot = value;
+                }
+            }
+        }
+    }
+    return a;
+}
+
+void SceneBuilder::Apply(const Attributes& a, ObjectSpec& spec) {
+    if (a.name) spec.name = *a.name;
+    if (a.tag) spec.tag = *a.tag;
+    if (a.active) spec.active = *a.active;
+    if (a.parent) spec.parent = *a.parent;
+    if (a.position) spec.position = *a.position;
+    if (a.euler) spec.euler = *a.euler;
+    if (a.scale) spec.scale = *a.scale;
+}
+
+void SceneBuilder::ReadComponents(const Json& list, const std::string& where, const Scope& scope,
+                                  ObjectSpec& spec) {
+    if (!list.is_array()) {
+        Report(where + ": \"components\" must be a list, got " + Kind(list));
+        return;
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Json& c = list[i];
+        const std::string at = where + ": component " + Ordinal(i);
+        if (!c.is_object()) {
+            Report(at + ": expected an object, got " + Kind(c));
+            continue;
+        }
+        const auto typeIt = c.find("type");
+        if (typeIt == c.end()) {
+            Report(at + ": missing \"type\"");
+            continue;
+        }
+        if (!typeIt->is_string()) {
+            Report(at + ": \"type\" must be a type name, got " + Kind(*typeIt));
+            continue;
+        }
+        const std::string& typeName = typeIt->get_ref<const std::string&>();
+        const TypeInfo* type = TypeRegistry::Get().Find(typeName);
+        if (!type) {
+            Report(where + ": unknown component type " + Quoted(typeName));
+            continue;
+        }
+        if (type->kind != TypeKind::Component) {
+            Report(where + ": " + Quoted(typeName) + " is not a component type");
+            continue;
+        }
+        if (!type->factory) {
+            Report(where + ": component type " + Quoted(typeName) +
+                   " cannot be created (it is abstract)");
+            continue;
+        }
+        ComponentSpec component;
+        component.type = type;
+        component.where = where + ": component " + Quoted(typeName);
+        for (auto it = c.begin(); it != c.end(); ++it) {
+            if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields") {
+                Report(component.where + ": unknown key " + Quoted(it.key()));
+            }
+        }
+        if (auto it = c.find("enabled"); it != c.end()) {
+            if (it->is_boolean()) {
+                component.enabled = it->get<bool>();
+            } else {
+                Report(component.where + ": \"enabled\" must be true or false, got " + Kind(*it));
+            }
+        }
+        if (auto it = c.find("fields"); it != c.end()) {
+            if (!it->is_object()) {
+                Report(component.where + ": \"fields\" must be an object, got " + Kind(*it));
+            } else {
+                for (auto f = it->begin(); f != it->end(); ++f) {
+                    component.fields.push_back(
+                        FieldEntry{f.key(), &f.value(), &scope, component.where});
+                }
+            }
+        }
+        spec.components.push_back(std::move(component));
+    }
+}
+
+int SceneBuilder::AddSpec(const std::string& file, ObjectSpec spec) {
+    const int index = static_cast<int>(specs_.size());
+    if (!spec.globalId.empty()) {
+        if (!ids_.emplace(spec.globalId, specs_.size()).second) {
+            Report(Printable(file) + ": id " + Quoted(spec.globalId) + " is used twice");
+        }
+    }
+    specs_.push_back(std::move(spec));
+    return index;
+}
+
+int SceneBuilder::ExpandPlacement(const std::string& where, const Json& entry,
+                                  const std::string& id, const Scope& scope,
+                                  const Attributes& attributes) {
+    const std::string global = scope.Global(id);
+    const std::string prefix = scope.prefix + id + ".";
+    auto fail = [&] {
+        failedPlacements_.push_back(global);
+        failedPlacements_.push_back(prefix.substr(0, prefix.size() - 1));
+        return -1;
+    };
+    const Json& pathJson = entry.at("template");
+    if (!pathJson.is_string()) {
+        Report(where + ": \"template\" must be a path, got " + Kind(pathJson));
+        return fail();
+    }
+    const std::string& path = pathJson.get_ref<const std::string&>();
+    if (std::string problem = session_.Assets().ProblemWith(path); !problem.empty()) {
+        Report(where + ": template " + Quoted(path) + ": " + problem);
+        return fail();
+    }
+    const std::string key = Normalized(path);
+    if (auto it = std::find(templateStack_.begin(), templateStack_.end(), key);
+        it != templateStack_.end()) {
+        std::string chain;
+        for (; it != templateStack_.end(); ++it) chain += Printable(*it) + " -> ";
+        Report(where + ": template " + Quoted(path) + " includes itself: " + chain +
+               Printable(key));
+        return fail();
+    }
+    if (templateStack_.size() > kMaxTemplateDepth) {
+        Report(where + ": template " + Quoted(path) + ": templates nested deeper than " +
+               std::to_string(kMaxTemplateDepth) + " levels");
+        return fail();
+    }
+    const Session::Document& doc = session_.Load(path);
+    if (!doc.problem.empty()) {
+        Report(Printable(path) + ": " + doc.problem);
+        return fail();
+    }
+
+    Scope& inner = scopes_.emplace_back();
+    inner.prefix = prefix;
+    inner.rootGlobal = global;
+    const size_t first = specs_.size();
+    templateStack_.push_back(key);
+    const int root = ExpandFile(path, doc.json, inner, true);
+    templateStack_.pop_back();
+    if (root < 0) return fail();
+    Apply(attributes, specs_[static_cast<size_t>(root)]);
+    if (auto it = entry.find("overrides"); it != entry.end()) {
+        ApplyOverrides(where, path, *it, inner, scope, first);
+    }
+    return root;
+}
+
+void SceneBuilder::ApplyOverrides(const std::string& where, const std::string& templatePath,
+                                  const Json& overrides, const Scope& inner, const Scope& placing,
+                                  size_t firstObject) {
+    if (!overrides.is_object()) {
+        Report(where + ": \"overrides\" must be an object {\"innerId/ComponentType\": {fields}}" +
+               ", got " + Kind(overrides));
+        return;
+    }
+    for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+        const std::string& key = it.key();
+        const std::string at = where + ": override " + Quoted(key);
+        const size_t slash = key.find('/');
+        if (slash == std::string::npos || slash == 0 || slash + 1 == key.size() ||
+            key.find('/', slash + 1) != std::string::npos) {
+            Report(at + ": expected \"innerId/ComponentType\"");
+            continue;
+        }
+        const std::string innerId = key.substr(0, slash);
+        const std::string typeName = key.substr(slash + 1);
+        const std::string global = inner.Global(innerId);
+        const auto found = ids_.find(global);
+        if (found == ids_.end() || found->second < firstObject) {
+            if (!UnderFailedPlacement(global)) {
+                Report(at + ": template " + Quoted(templatePath) + " has no object with id " +
+                       Quoted(innerId));
+            }
+            continue;
+        }
+        const TypeInfo* type = TypeRegistry::Get().Find(typeName);
+        if (!type || type->kind != TypeKind::Component) {
+            Report(at + ": unknown component type " + Quoted(typeName));
+            continue;
+        }
+        ObjectSpec& target = specs_[found->second];
+        ComponentSpec* component = nullptr;
+        for (ComponentSpec& c : target.components) {
+            if (c.type && c.type->IsA(*type)) {
+                component = &c;
+                break;
+            }
+        }
+        if (!component) {
+            Report(at + ": object " + Quoted(target.name) + " (id " + Printable(innerId) +
+                   ") has no component " + Quoted(typeName));
+            continue;
+        }
+        const Json& fields = it.value();
+        if (!fields.is_object()) {
+            Report(at + ": expected an object of fields, got " + Kind(fields));
+            continue;
+        }
+        for (auto f = fields.begin(); f != fields.end(); ++f) {
+            FieldEntry entry{f.key(), &f.value(), &placing, at};
+            auto same = std::find_if(component->fields.begin(), component->fields.end(),
+                                     [&](const FieldEntry& e) { return e.name == f.key(); });
+            if (same != component->fields.end()) {
+                *same = std::move(entry);
+            } else {
+                component->fields.push_back(std::move(entry));
+            }
+        }
+    }
+}
+
+// ---- pass 2: objects, components and field values -----------------------------------------
+
+void SceneBuilder::BuildObjects(ObjectTree& tree) {
+    Context context(*this);
+    for (size_t i = 0; i < specs_.size(); ++i) {
+        ObjectSpec& spec = specs_[i];
+        SceneObject* parent =
+            spec.parent >= 0 ? specs_[static_cast<size_t>(spec.parent)].built : nullptr;
+        SceneObject* object = tree.Add(spec.name, parent);
+        spec.built = object;
+        object->SetTag(spec.tag);
+        object->SetActive(spec.active);
+        object->SetLocalPosition(spec.position);
+        object->SetLocalEuler(spec.euler);
+        object->SetLocalScale(spec.scale);
+        for (const ComponentSpec& c : spec.components) {
+            Component* component = nullptr;
+            try {
+                std::unique_ptr<Object> made = c.type->factory();
+                auto* raw = dynamic_cast<Component*>(made.get());
+                if (!raw) {
+                    Report(i, c.where + ": the registered factory makes no component");
+                    continue;
+                }
+                made.release();
+                component = object->AttachComponent(std::unique_ptr<Component>(raw), c.type);
+            } catch (const std::exception& e) {
+                Report(i, c.where + ": cannot be created: " + Printable(e.what()));
+                continue;
+            }
+            if (!c.enabled) component->SetEnabled(false);
+            for (const FieldEntry& f : c.fields) LoadField(context, *component, c, f, i);
+        }
+    }
+}
+
+void SceneBuilder::LoadField(Context& context, Component& component, const ComponentSpec& spec,
+                             const FieldEntry& entry, size_t order) {
+    const std::string where = entry.where + ": field " + Quoted(entry.name);
+    const FieldInfo* field = spec.type->FindField(entry.name);
+    if (!field) {
+        Report(order, where + ": " + Quoted(spec.type->name) + " has no such field" +
+                          FieldNames(*spec.type));
+        return;
+    }
+    if (HasHugeNumber(*entry.value)) {
+        Report(order, where + ": number out of range");
+        return;
+    }
+    context.Begin(entry.scope, &where, entry.value, order);
+    try {
+        field->codec->Load(FieldAddress(*field, component), *entry.value, context);
+    } catch (const std::exception& e) {
+        Report(order, where + ": " + Printable(e.what(), 300));
+    }
+}
+
+AssetRef SceneBuilder::ResolveAsset(const Json& spec) {
+    for (auto it = spec.begin(); spec.is_object() && it != spec.end(); ++it) {
+        if (it.key() != "asset") {
+            throw FieldError("unexpected key " + Quoted(it.key()) + " in an asset reference");
+        }
+    }
+    const auto pathIt = spec.find("asset");
+    if (pathIt == spec.end() || !pathIt->is_string()) {
+        throw FieldError("\"asset\" must be a path, got " +
+                         (pathIt == spec.end() ? Kind(spec) : Kind(*pathIt)));
+    }
+    const std::string& path = pathIt->get_ref<const std::string&>();
+    if (std::string problem = session_.Assets().ProblemWith(path); !problem.empty()) {
+        throw FieldError("asset " + Quoted(path) + ": " + problem);
+    }
+    if (std::string problem = session_.CheckTemplate(path); !problem.empty()) {
+        throw FieldError("asset " + Quoted(path) + " does not load as a template: " + problem);
+    }
+    return AssetRef{path};
+}
+
+// ---- pass 3: references -------------------------------------------------------------------
+
+void SceneBuilder::BindReferences() {
+    for (const PendingRef& r : refs_) {
+        const auto report = [&](const std::string& problem) {
+            Report(r.order, r.where + ": " + problem);
+        };
+        bool shapeOk = true;
+        for (auto it = r.spec.begin(); r.spec.is_object() && it != r.spec.end(); ++it) {
+            if (it.key() != "ref") {
+                report("unexpected key " + Quoted(it.key()) + " in a reference");
+                shapeOk = false;
+            }
+        }
+        const auto refIt = r.spec.find("ref");
+        if (refIt == r.spec.end()) continue;
+        if (!refIt->is_string()) {
+            report("\"ref\" must be \"id\" or \"id/ComponentType\", got " + Kind(*refIt));
+            continue;
+        }
+        if (!shapeOk) continue;
+        const std::string& text = refIt->get_ref<const std::string&>();
+        const size_t slash = text.find('/');
+        const std::string id = text.substr(0, slash);
+        const std::string typeName = slash == std::string::npos ? "" : text.substr(slash + 1);
+        if (id.empty() || (slash != std::string::npos &&
+                           (typeName.empty() || typeName.find('/') != std::string::npos))) {
+            report("reference " + Quoted(text) + " must be \"id\" or \"id/ComponentType\"");
+            continue;
+        }
+        const std::string global = r.scope->Global(id);
+        const auto found = ids_.find(global);
+        if (found == ids_.end()) {
+            if (!UnderFailedPlacement(global)) report("reference to unknown id " + Quoted(id));
+            continue;
+        }
+        const ObjectSpec& target = specs_[found->second];
+        SceneObject* object = target.built;
+        if (!object) continue;
+        const std::string targetLabel =
+            "object " + Quoted(target.name) + " (id " + Printable(id) + ")";
+        const std::string wanted = r.wantedType.empty() ? "" : " (a " + r.wantedType + ")";
+
+        if (typeName.empty()) {
+            if (!r.wantsComponent) {
+                if (!Bind(r.bind, object)) report(targetLabel + " does not fit this field");
+                continue;
+            }
+            bool bound = false;
+            for (const auto& c : object->Components()) {
+                if ((bound = Bind(r.bind, c.get()))) break;
+            }
+            if (!bound) report(targetLabel + " has no component that fits this field" + wanted);
+            continue;
+        }
+        const TypeInfo* type = TypeRegistry::Get().Find(typeName);
+        if (!type || type->kind != TypeKind::Component) {
+            report("unknown component type " + Quoted(typeName) + " in reference " + Quoted(text));
+            continue;
+        }
+        if (!r.wantsComponent) {
+            report("this field takes an object, {\"ref\": \"" + Printable(id) +
+                   "\"}, not a component");
+            continue;
+        }
+        bool ofType = false;
+        bool bound = false;
+        for (const auto& c : object->Components()) {
+            if (!type->cast || !type->cast(c.get())) continue;
+            ofType = true;
+            if ((bound = Bind(r.bind, c.get()))) break;
+        }
+        if (!ofType) {
+            report(targetLabel + " has no component " + Quoted(typeName));
+        } else if (!bound) {
+            report("component " + Quoted(typeName) + " of " + targetLabel +
+                   " does not fit this field" + wanted);
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,161 @@
+#pragma once
+// SceneBuilder: one build of a scene or template file into an ObjectTree, collecting every
+// problem on the way. Used by SceneLoader only.
+//
+// A build runs in three passes: the file is expanded into object descriptions (placed
+// templates inlined with namespaced ids, overrides merged into their fields), the objects and
+// components are made and their fields loaded, then references are bound once every object
+// exists. Overrides are merged before anything is loaded, so a field is loaded exactly once
+// with its final value; loading the template and then re-loading overridden fields was
+// rejected because a reference bound later would overwrite the override.
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/ObjectTree.h"
+#include "engine/core/Reflection.h"
+
+namespace engine {
+
+class AssetFolder;
+
+class SceneBuilder {
+public:
+    // What the builds of one load share: each file is read and parsed once, and each template
+    // named by an asset field is checked once (by building it).
+    class Session {
+    public:
+        explicit Session(const AssetFolder& assets) : assets_(assets) {}
+        struct Document {
+            Json json;
+            std::string problem;  // why the file cannot be used, without the file name
+        };
+        const AssetFolder& Assets() const { return assets_; }
+        const Document& Load(const std::string& path);
+        // The first problem of the template at `path`; empty when it loads. A template that is
+        // being checked further up counts as loading (its own check reports its problems).
+        std::string CheckTemplate(const std::string& path);
+
+    private:
+        const AssetFolder& assets_;
+        std::map<std::string, std::unique_ptr<Document>> documents_;
+        std::map<std::string, std::string> checked_;
+        std::set<std::string> checking_;
+    };
+
+    explicit SceneBuilder(Session& session);
+    ~SceneBuilder();
+    SceneBuilder(const SceneBuilder&) = delete;
+    SceneBuilder& operator=(const SceneBuilder&) = delete;
+
+    // A template must have exactly one root object. Call once per builder.
+    ObjectTree Build(const std::string& path, bool isTemplate);
+    // Every problem found, in file order.
+    std::vector<std::string> Problems() const;
+
+private:
+    class Context;
+
+    // Maps the ids written in one file to ids of the whole build. Inside placement "m1" an id
+    // "x" becomes "m1.x" and the template's root id becomes "m1" itself.
+    struct Scope {
+        std::string prefix;
+        std::string rootLocal;
+        std::string rootGlobal;
+        std::string Global(const std::string& local) const {
+            if (!rootLocal.empty() && local == rootLocal) return rootGlobal;
+            return prefix + local;
+        }
+    };
+    struct FieldEntry {
+        std::string name;
+        const Json* value = nullptr;
+        const Scope* scope = nullptr;  // where the value was written: references resolve there
+        std::string where;
+    };
+    struct ComponentSpec {
+        const TypeInfo* type = nullptr;
+        bool enabled = true;
+        std::vector<FieldEntry> fields;
+        std::string where;
+    };
+    struct ObjectSpec {
+        std::string globalId;
+        std::string name;
+        std::string tag = "Untagged";
+        bool active = true;
+        int parent = -1;
+        Vec3 position{0.0f};
+        Vec3 euler{0.0f};
+        Vec3 scale{1.0f};
+        std::vector<ComponentSpec> components;
+        SceneObject* built = nullptr;
+    };
+    // What an object or a template placement sets on itself (or on the template's root).
+    struct Attributes {
+        std::optional<std::string> name;
+        std::optional<std::string> tag;
+        std::optional<bool> active;
+        std::optional<int> parent;
+        std::optional<Vec3> position;
+        std::optional<Vec3> euler;
+        std::optional<Vec3> scale;
+    };
+    struct PendingRef {
+        Json spec;
+        bool wantsComponent = false;
+        std::string wantedType;
+        std::function<bool(Object*)> bind;
+        const Scope* scope = nullptr;
+        std::string where;
+        size_t order = 0;
+    };
+    struct Problem {
+        size_t order;
+        std::string text;
+    };
+
+    int ExpandFile(const std::string& file, const Json& doc, Scope& scope, bool isTemplate);
+    int ExpandEntry(const std::string& file, const Json& entry, size_t index, Scope& scope,
+                    bool isTemplateRoot, std::map<std::string, size_t>& localIds);
+    int ExpandPlacement(const std::string& where, const Json& entry, const std::string& id,
+                        const Scope& scope, const Attributes& attributes);
+    void ApplyOverrides(const std::string& where, const std::string& templatePath,
+                        const Json& overrides, const Scope& inner, const Scope& placing,
+                        size_t firstObject);
+    Attributes ReadAttributes(const Json& entry, const std::string& where, const Scope& scope);
+    void ReadComponents(const Json& list, const std::string& where, const Scope& scope,
+                        ObjectSpec& spec);
+    static void Apply(const Attributes& attributes, ObjectSpec& spec);
+    int AddSpec(const std::string& file, ObjectSpec spec);
+
+    void BuildObjects(ObjectTree& tree);
+    void LoadField(Context& context, Component& component, const ComponentSpec& spec,
+                   const FieldEntry& field, size_t order);
+    void BindReferences();
+    AssetRef ResolveAsset(const Json& spec);
+
+    bool UnderFailedPlacement(const std::string& globalId) const;
+    void Report(std::string text) { Report(specs_.size(), std::move(text)); }
+    void Report(size_t order, std::string text);
+
+    Session& session_;
+    std::deque<Scope> scopes_;  // a deque keeps scope addresses stable
+    std::vector<ObjectSpec> specs_;
+    std::map<std::string, size_t> ids_;  // build-wide id -> index in specs_
+    std::vector<std::string> templateStack_;
+    std::vector<std::string> failedPlacements_;  // their ids resolve to nothing, quietly
+    std::vector<PendingRef> refs_;
+    std::vector<Problem> problems_;
+    std::set<std::string> reported_;
+    size_t entries_ = 0;
+    bool tooMany_ = false;
+};
+
+}  // namespace engine

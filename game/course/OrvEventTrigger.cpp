@@ -1,0 +1,7 @@
+#include "game/course/OrvEventTrigger.h"
+
+namespace game {
+
+int OrvEventTrigger::TriggerAutoIndex = 0;
+
+}  // namespace game

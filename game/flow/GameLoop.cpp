@@ -1,0 +1,327 @@
+#include "game/flow/GameLoop.h"
+
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "framework/EventName.h"
+#include "framework/Events.h"
+#include "game/course/MaskLevelMoney.h"
+#include "game/course/OrvEventTrigger.h"
+#include "game/flow/Ads.h"
+#include "game/flow/Analytics.h"
+#include "game/flow/Notifications.h"
+#include "game/flow/OrvRemoteConfig.h"
+#include "game/flow/ReviewPopUp.h"
+#include "game/mask/AutoIndex.h"
+#include "game/mask/MaskStateBehaviour.h"
+
+namespace game {
+
+using engine::Arg;
+using OrvGameBase::EventName;
+using OrvGameBase::Events;
+
+GameLoop* GameLoop::Instance = nullptr;
+engine::Ref<engine::Camera> GameLoop::MainCamera;
+int GameLoop::CurrentLevelCount = 12;
+bool GameLoop::DisableThemeByLevel = false;
+bool GameLoop::PassWithoutUI = false;
+bool GameLoop::IsLastStagePlayed = false;
+bool GameLoop::Rewind = false;
+int GameLoop::CoinsCollectedInLevel = 0;
+int GameLoop::CoinsEarnedInLevel = 0;
+bool GameLoop::isExtrasLoaded = false;
+std::optional<std::vector<int>> GameLoop::UsableScenes;
+
+namespace {
+engine::PrefsStore& Prefs() { return engine::Runtime::Active().Prefs(); }
+engine::Platform& Platform() { return engine::Runtime::Active().GetPlatform(); }
+}  // namespace
+
+// ---- stored progress ---------------------------------------------------------------------
+
+int GameLoop::Level() { return Prefs().GetInt("CurrentLevel", 1); }
+void GameLoop::SetLevel(int value) { Prefs().SetInt("CurrentLevel", value); }
+int GameLoop::Stage() { return Prefs().GetInt("CurrentStage", 1); }
+void GameLoop::SetStage(int value) { Prefs().SetInt("CurrentStage", value); }
+std::string GameLoop::PlayerName() { return Prefs().GetString("PlayerName", "Mia"); }
+void GameLoop::SetPlayerName(const std::string& value) { Prefs().SetString("PlayerName", value); }
+int GameLoop::Coin() { return Prefs().GetInt("CurrentCoin", 0); }
+void GameLoop::SetCoin(int value) { Prefs().SetInt("CurrentCoin", value); }
+int GameLoop::OtherCurrency() { return Prefs().GetInt("OtherCurrency", 0); }
+void GameLoop::SetOtherCurrency(int value) { Prefs().SetInt("OtherCurrency", value); }
+int GameLoop::HighScore() { return Prefs().GetInt("HighScore", 0); }
+void GameLoop::SetHighScore(int value) { Prefs().SetInt("HighScore", value); }
+
+bool GameLoop::SoundEnabled() { return Prefs().GetInt("SoundEnabled", 1) == 1; }
+void GameLoop::SetSoundEnabled(bool value) {
+    Platform().Volume().Set(value ? 1.0f : 0.0f);
+    Prefs().SetInt("SoundEnabled", value ? 1 : 0);
+}
+
+bool GameLoop::HapticEnabled() {
+    const bool on = Prefs().GetInt("HapticEnabled", 1) == 1;
+    Platform().Haptics().SetEnabled(on);
+    return on;
+}
+void GameLoop::SetHapticEnabled(bool value) {
+    Platform().Haptics().SetEnabled(value);
+    Prefs().SetInt("HapticEnabled", value ? 1 : 0);
+}
+
+// ---- currencies ---------------------------------------------------------------------------
+
+void GameLoop::AddCoin(int amount, bool invokeEvent) {
+    SetCoin(Coin() + amount);
+    CoinsEarnedInLevel += amount;
+    if (invokeEvent) Events::InvokeEvent(EventName::CoinEarned, Arg(Coin()));
+}
+
+void GameLoop::SpendCoin(int amount, bool invokeEvent) {
+    SetCoin(std::max(Coin() - amount, 0));
+    if (invokeEvent) Events::InvokeEvent(EventName::CoinSpent, Arg(Coin()));
+}
+
+void GameLoop::CollectCoin(const Arg& o) {
+    AddCoin(1, true);
+    CoinsCollectedInLevel += 1;
+    Events::InvokeEvent(EventName::CoinCollected, o);
+}
+
+void GameLoop::AddOtherCurrency(int amount, bool invokeEvent) {
+    SetOtherCurrency(OtherCurrency() + amount);
+    if (invokeEvent) Events::InvokeEvent(EventName::OtherCurrencyEarned, Arg(OtherCurrency()));
+}
+
+void GameLoop::SpendOtherCurrency(int amount, bool invokeEvent) {
+    SetOtherCurrency(std::max(OtherCurrency() - amount, 0));
+    if (invokeEvent) Events::InvokeEvent(EventName::OtherCurrencySpent, Arg(OtherCurrency()));
+}
+
+void GameLoop::CollectOtherCurrency(const Arg& o) {
+    AddOtherCurrency(1, true);
+    Events::InvokeEvent(EventName::OtherCurrencyCollected, o);
+}
+
+// ---- scenes and level flow ----------------------------------------------------------------
+
+void GameLoop::InitUsableScenes() {
+    std::vector<int> scenes;
+    engine::Runtime& rt = GetRuntime();
+    for (int i = 0; i < rt.SceneCount(); ++i) {
+        std::string name = rt.ScenePath(i);
+        // The scene-file extension with its dot is six characters (".scene").
+        name = name.size() >= 6 ? name.substr(0, name.size() - 6) : std::string();
+        if (auto slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
+        bool excluded = false;
+        for (const auto& ex : excludeLevels) excluded = excluded || ex == name;
+        if (!excluded) scenes.push_back(i);
+    }
+    UsableScenes = std::move(scenes);
+}
+
+const std::vector<int>& GameLoop::UsableSceneList() {
+    static const std::vector<int> empty;
+    return UsableScenes ? *UsableScenes : empty;
+}
+
+int GameLoop::GetUsableSceneCount() { return static_cast<int>(UsableSceneList().size()); }
+
+int GameLoop::GetSceneIndex(int sceneIndex) {
+    const auto& scenes = UsableSceneList();
+    if (scenes.empty()) {
+        throw std::runtime_error(
+            "no level scene: every scene of the build is excluded from the level list");
+    }
+    // Levels below 1 have no scene of their own; they play the first level scene rather than
+    // indexing before the list.
+    if (sceneIndex < 0) return scenes.front();
+    const int n = static_cast<int>(scenes.size());
+    return scenes[static_cast<size_t>(sceneIndex % n)];
+}
+
+void GameLoop::LoadLevel() {
+    Events::InvokeEvent(EventName::SceneChanged, Arg());
+    engine::Runtime::Active().RequestLoadScene(GetSceneIndex(Level() - 1));
+}
+
+void GameLoop::LoadSpecificLevel(int level) {
+    SetLevel(level);
+    LoadLevel();
+}
+
+void GameLoop::NextLevel() {
+    SetLevel(Level() + 1);
+    LoadLevel();
+}
+
+void GameLoop::PreviousLevel() {
+    SetLevel(Level() - 1);
+    LoadLevel();
+}
+
+void GameLoop::LevelBegin(const Arg&) {
+    if (Stage() >= 2 && Level() > CurrentLevelCount && (Level() - 1) % CurrentLevelCount == 0) {
+        SetStage(1);
+        LoadLevel();
+        return;
+    }
+    SetStage(1);
+    IsLastStagePlayed = false;
+    CoinsCollectedInLevel = 0;
+    CoinsEarnedInLevel = 0;
+    Events::InvokeEvent(EventName::LevelBegin, Arg(Level()));
+}
+
+void GameLoop::StageBegin(const Arg&) {
+    if (IsLastStagePlayed) LevelBegin(Arg());
+    Events::InvokeEvent(EventName::StageBegin, Arg(Stage()));
+}
+
+void GameLoop::LevelEnd(const Arg& obj) {
+    Events::InvokeEvent(EventName::LevelEnd, obj);
+    SetLevel(Level() + 1);
+    IsLastStagePlayed = true;
+}
+
+void GameLoop::StageEnd(const Arg&) {
+    Events::InvokeEvent(EventName::StageSuccess, Arg(Stage()));
+    SetStage(Stage() + 1);
+}
+
+void GameLoop::LevelFail(const Arg&) { Events::InvokeEvent(EventName::LevelFail, Arg(Level())); }
+
+void GameLoop::StageFail(const Arg&) { Events::InvokeEvent(EventName::StageFail, Arg(Stage())); }
+
+void GameLoop::LevelRestart(const Arg&) {
+    Events::InvokeEvent(EventName::LevelRestart, Arg(Level()));
+    LoadLevel();
+}
+
+void GameLoop::SetSpeed() {
+    engine::Time& time = engine::Runtime::Active().GetTime();
+    time.scale = time.scale <= 1.0f ? 3.0f : 1.0f;
+}
+
+// ---- instance ----------------------------------------------------------------------------
+
+void GameLoop::CheckEventSystem() {
+    engine::SceneObject* dispatcher = eventSystem.Alive();
+    if (dispatcher && !GetRuntime().GetPlatform().Pointer().DispatcherActive()) {
+        dispatcher->SetActive(true);
+    }
+}
+
+void GameLoop::LocalGameEnd() { LevelEnd(Arg()); }
+
+void GameLoop::ResetStatics() {
+    AutoIndex::Count = 0;
+    MaskStateBehaviour::TriggerAutoIndex = 0;
+    OrvEventTrigger::TriggerAutoIndex = 0;
+    MaskLevelMoney::CurrentMoney = 0;
+}
+
+void GameLoop::ResetProcessState() {
+    isExtrasLoaded = false;
+    UsableScenes.reset();
+    Instance = nullptr;
+    MainCamera.Reset();
+    IsLastStagePlayed = false;
+    Rewind = false;
+    PassWithoutUI = false;
+    DisableThemeByLevel = false;
+    CurrentLevelCount = 12;
+    CoinsCollectedInLevel = 0;
+    CoinsEarnedInLevel = 0;
+}
+
+void GameLoop::OnCreate() {
+    if (!UsableScenes) InitUsableScenes();
+    engine::Runtime& rt = GetRuntime();
+    if (!dontLoadAutoLevel && Enabled()) {
+        if (rt.ActiveSceneIndex() != GetSceneIndex(Level() - 1)) LoadLevel();
+    }
+    rt.GetTime().targetFrameRate = 60;
+    MainCamera = engine::Ref<engine::Camera>(engine::Camera::Main(rt));
+    rt.Tweens().KillAll();
+    Instance = this;
+    ResetStatics();
+}
+
+void GameLoop::OnStart() {
+    SetHapticEnabled(false);
+    if (!isExtrasLoaded) StartServicesOnce();
+    if (!DisableThemeByLevel) SetThemeByLevel();
+    LevelBegin(Arg());
+    if (useStages) StageBegin(Arg());
+    CallLater("CheckEventSystem", 0.1f);
+}
+
+void GameLoop::StartServicesOnce() {
+    engine::Runtime& rt = GetRuntime();
+    for (const engine::AssetRef* t : {&attributionObject, &gameAnalyticsObject, &marketingObject}) {
+        if (!t->IsSet()) continue;
+        engine::SceneObject* service = rt.Instantiate(*t);
+        rt.KeepAcrossLoads(service);  // these live for the whole process, like the services
+    }
+    engine::SceneObject* extensions = rt.CreateObject("Orv Extensions");
+    extensions->AddComponent<OrvRemoteConfig>();
+    extensions->AddComponent<Ads>();
+    extensions->AddComponent<Analytics>();
+    extensions->AddComponent<ReviewPopUp>();
+    extensions->AddComponent<Notifications>();
+    rt.KeepAcrossLoads(extensions);
+
+    SetSoundEnabled(SoundEnabled());
+    engine::QualitySettings& quality = rt.GetPlatform().Quality();
+    quality.SetShadows(false);
+    quality.SetAntiAliasing(0);
+    if (rt.GetPlatform().Device().SystemMemoryMB() <= 2049) ApplyLowMemoryResolution();
+    isExtrasLoaded = true;
+    MigrateVersion();
+}
+
+void GameLoop::ApplyLowMemoryResolution() {
+    engine::QualitySettings& quality = GetRuntime().GetPlatform().Quality();
+    const int w = quality.ScreenWidth();
+    float a = 1.0f;
+    if (engine::Camera* cam = MainCamera.Alive()) {
+        a = cam->Aspect();
+    } else if (quality.ScreenHeight() > 0) {
+        a = static_cast<float>(w) / static_cast<float>(quality.ScreenHeight());
+    }
+    int h = 0;
+    if (a > 1.58f) {
+        h = w > 1280 ? 1280 : 640;
+    } else if (a > 1.49f) {
+        h = w > 960 ? 960 : 480;
+    } else {
+        h = w > 1024 ? 1024 : 512;
+    }
+    const int width = static_cast<int>(a * static_cast<float>(h));
+    quality.SetResolution(width, h, true);
+}
+
+void GameLoop::MigrateVersion() {
+    engine::PrefsStore& prefs = GetRuntime().Prefs();
+    if (prefs.HasKey("LastInstallVersion")) {
+        const std::string p = prefs.GetString("LastInstallVersion", "");
+        if (p == "1.1" || p == "1.0") {
+            if (Level() >= 40) LoadSpecificLevel(39);
+        } else if (p == "0.9") {
+            if (Level() >= 34) LoadSpecificLevel(34);
+        }
+    }
+    prefs.SetString("LastInstallVersion", GetRuntime().GetPlatform().Device().AppVersion());
+}
+
+void GameLoop::OnAfterFrame() { Events::InvokeEvent(EventName::LATE_UPDATE, Arg()); }
+
+void GameLoop::OnDestroyed() {
+    if (Instance == this) Instance = nullptr;
+    ScriptBase::OnDestroyed();
+}
+
+}  // namespace game

@@ -1,0 +1,117 @@
+#pragma once
+// GameLoop: the entry of the game's own logic, one per level scene. It picks and loads the
+// scene of the stored level, starts the process-wide services once, tunes rendering for weak
+// devices, migrates old saves, begins the level, raises LATE_UPDATE after every frame, and
+// offers the level flow (end, fail, restart, next, load a level) and the stored progress and
+// currencies as static operations. Every stored value is read from and written to the prefs
+// store at once; nothing is cached.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Arg.h"
+#include "engine/core/AssetRef.h"
+#include "engine/core/Object.h"
+#include "framework/ScriptBase.h"
+
+namespace engine {
+class Camera;
+class SceneObject;
+}  // namespace engine
+
+namespace game {
+
+class GameLoop : public OrvGameBase::ScriptBase {
+public:
+    // ---- set in the scene ----
+    std::vector<std::string> excludeLevels;
+    engine::AssetRef attributionObject;
+    engine::AssetRef gameAnalyticsObject;
+    engine::AssetRef marketingObject;
+    engine::Ref<engine::SceneObject> eventSystem;
+    bool useStages = false;
+    bool dontLoadAutoLevel = false;
+
+    // ---- process-wide ----
+    static GameLoop* Instance;
+    static engine::Ref<engine::Camera> MainCamera;
+    static int CurrentLevelCount;
+    static bool DisableThemeByLevel;
+    static bool PassWithoutUI;
+    static bool IsLastStagePlayed;
+    static bool Rewind;
+    static int CoinsCollectedInLevel;
+    static int CoinsEarnedInLevel;
+
+    // ---- stored progress and settings ----
+    static int Level();
+    static void SetLevel(int value);
+    static int Stage();
+    static void SetStage(int value);
+    static std::string PlayerName();
+    static void SetPlayerName(const std::string& value);
+    static int Coin();
+    static void SetCoin(int value);
+    static int OtherCurrency();
+    static void SetOtherCurrency(int value);
+    static int HighScore();
+    static void SetHighScore(int value);
+    static bool SoundEnabled();
+    static void SetSoundEnabled(bool value);
+    static bool HapticEnabled();
+    static void SetHapticEnabled(bool value);
+
+    // ---- currencies ----
+    static void AddCoin(int amount, bool invokeEvent);
+    static void SpendCoin(int amount, bool invokeEvent);
+    static void CollectCoin(const engine::Arg& o);
+    static void AddOtherCurrency(int amount, bool invokeEvent);
+    static void SpendOtherCurrency(int amount, bool invokeEvent);
+    static void CollectOtherCurrency(const engine::Arg& o);
+
+    // ---- level flow ----
+    static void LoadLevel();
+    static void LoadSpecificLevel(int level);
+    static void NextLevel();
+    static void PreviousLevel();
+    static int GetSceneIndex(int sceneIndex);
+    static int GetUsableSceneCount();
+    static void LevelBegin(const engine::Arg& obj);
+    static void StageBegin(const engine::Arg& obj);
+    static void LevelEnd(const engine::Arg& obj);
+    static void StageEnd(const engine::Arg& obj);
+    static void LevelFail(const engine::Arg& obj);
+    static void StageFail(const engine::Arg& obj);
+    static void LevelRestart(const engine::Arg& obj);
+    static void SetSpeed();
+
+    // ---- instance operations ----
+    void CheckEventSystem();
+    void LocalGameEnd();
+    void ResetStatics();
+    void SetThemeByLevel() {}
+    void SetTheme(int /*theme*/) {}
+    int GetTheme() const { return 0; }
+    void SetRenderScale() {}
+    void InitUsableScenes();
+
+    // The build indexes of the level scenes (empty before they were listed).
+    static const std::vector<int>& UsableSceneList();
+    // Forgets the once-per-process state, as a fresh process would start (tests, tools).
+    static void ResetProcessState();
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnAfterFrame() override;
+    void OnDestroyed() override;
+
+private:
+    void StartServicesOnce();
+    void ApplyLowMemoryResolution();
+    void MigrateVersion();
+
+    static bool isExtrasLoaded;
+    static std::optional<std::vector<int>> UsableScenes;
+};
+
+}  // namespace game

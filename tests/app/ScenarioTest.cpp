@@ -1,0 +1,144 @@
+// Plays the real scenes of the build through the real executable, in a fresh data directory.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;
+    nlohmann::json report;
+};
+
+class ScenarioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device rd;
+        dir_ = fs::temp_directory_path() / ("maskrun-scenario-" + std::to_string(rd()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    RunResult Run(const std::string& args, const std::string& assets = MASKRUN_ASSETS_DIR) {
+        const fs::path report = dir_ / "report.json";
+        fs::remove(report);
+        const std::string cmd = std::string(MASKRUN_EXECUTABLE) + " --headless --data-dir '" +
+                                (dir_ / "data").string() + "' --assets '" + assets +
+                                "' --report '" + report.string() + "' " + args + " 2>&1";
+        RunResult r;
+        FILE* pipe = popen(cmd.c_str(), "r");
+        if (!pipe) return r;
+        char buf[4096];
+        size_t n = 0;
+        while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.output.append(buf, n);
+        const int status = pclose(pipe);
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream in(report);
+        if (in) r.report = nlohmann::json::parse(in, nullptr, false);
+        return r;
+    }
+    int Count(const nlohmann::json& report, const std::string& event) {
+        int n = 0;
+        for (const auto& e : report["events"]) n += e["name"] == event;
+        return n;
+    }
+    fs::path dir_;
+};
+
+TEST_F(ScenarioTest, EachRunPlaysTheStoredLevelAndAdvancesIt) {
+    const char* expectedScene[] = {"Level1", "Level2", "Level3", "Level1"};
+    for (int level = 1; level <= 4; ++level) {
+        RunResult r = Run("");
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        ASSERT_TRUE(r.report.is_object()) << r.output;
+        EXPECT_EQ(r.report["levelBefore"], level);
+        EXPECT_EQ(r.report["levelAfter"], level + 1) << "progress survives the process";
+        EXPECT_EQ(r.report["outcome"], "success");
+        EXPECT_EQ(r.report["scene"], expectedScene[level - 1]) << "the list wraps after its end";
+        EXPECT_EQ(r.report["scenes"][0], "Start");
+        // The start scene's game loop begins a level too before its hand-over takes effect.
+        EXPECT_EQ(Count(r.report, "LevelBegin"), 2);
+        EXPECT_EQ(Count(r.report, "LevelEnd"), 1);
+    }
+}
+
+TEST_F(ScenarioTest, OpeningAnotherLevelSceneBeginsTwice) {
+    RunResult r = Run("--scene Level2");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.report["scenes"], nlohmann::json::array({"Level2", "Level1"}));
+    EXPECT_EQ(Count(r.report, "LevelBegin"), 2);
+    for (const auto& e : r.report["events"]) {
+        if (e["name"] == "LevelBegin") {
+            EXPECT_EQ(e["arg"], 1);
+        }
+    }
+}
+
+TEST_F(ScenarioTest, FramesBoundTheRunAndLevelFlagStoresTheLevel) {
+    RunResult r = Run("--frames 30 --level 3");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.report["frames"], 30);
+    EXPECT_EQ(r.report["outcome"], "none");
+    EXPECT_EQ(r.report["levelBefore"], 3);
+    EXPECT_EQ(r.report["levelAfter"], 3);
+    EXPECT_EQ(r.report["scene"], "Level3");
+    EXPECT_EQ(Count(r.report, "LATE_UPDATE"), 30);
+}
+
+TEST_F(ScenarioTest, TouchScriptReachesTheBus) {
+    const fs::path script = dir_ / "touches.txt";
+    std::ofstream(script) << "# a short drag\nframe 5 0 began 270 300\nframe 6 0 moved 300 300\n"
+                             "frame 9 0 ended 300 300\n";
+    RunResult r = Run("--frames 20 --input '" + script.string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(Count(r.report, "TouchBegin"), 1);
+    EXPECT_EQ(Count(r.report, "TouchHold"), 3);
+    EXPECT_EQ(Count(r.report, "TouchEnd"), 1);
+}
+
+TEST_F(ScenarioTest, BadInputStopsWithAClearMessage) {
+    const fs::path script = dir_ / "bad.txt";
+    std::ofstream(script) << "frame 5 0 began 270 300\nframe x 0 moved 1 1\n";
+    RunResult r = Run("--input '" + script.string() + "'");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find("bad.txt:2"), std::string::npos) << r.output;
+
+    // A copy of the assets with one broken scene.
+    const fs::path assets = dir_ / "assets";
+    fs::copy(MASKRUN_ASSETS_DIR, assets, fs::copy_options::recursive);
+    std::ofstream(assets / "scenes" / "Level1.scene")
+        << R"({"objects": [{"id": "loop", "components": [{"type": "GameLoop", "fields": {"useStages": 3}}]}]})";
+    r = Run("", assets.string());
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find("Level1.scene"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("useStages"), std::string::npos) << r.output;
+    r = Run("--scene Nowhere");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find("Nowhere"), std::string::npos);
+}
+
+TEST_F(ScenarioTest, ShippedScenesValidate) {
+    const std::string cmd = std::string(MASKRUN_EXECUTABLE) + " validate --assets '" +
+                            MASKRUN_ASSETS_DIR + "' 2>&1";
+    FILE* pipe = popen(cmd.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buf[4096];
+    std::string out;
+    size_t n = 0;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    EXPECT_NE(out.find("no problems"), std::string::npos) << out;
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+#include "engine/scene/AssetFolder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "engine/scene/SceneError.h"
+#include "engine/scene/SceneLoader.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+// A fresh directory holding an assets root and a sibling "outside" folder, removed afterwards.
+class AssetDir {
+public:
+    AssetDir() {
+        static std::atomic<int> counter{0};
+        base_ = fs::temp_directory_path() /
+                ("maskrun-assets-" + std::to_string(::getpid()) + "-" +
+                 std::to_string(counter++) + "-" + std::to_string(std::random_device{}()));
+        fs::create_directories(base_ / "assets" / "templates");
+        fs::create_directories(base_ / "outside");
+    }
+    ~AssetDir() {
+        std::error_code ec;
+        fs::remove_all(base_, ec);
+    }
+    AssetDir(const AssetDir&) = delete;
+    AssetDir& operator=(const AssetDir&) = delete;
+
+    fs::path Root() const { return base_ / "assets"; }
+    fs::path Outside() const { return base_ / "outside"; }
+    static void Write(const fs::path& file, const std::string& text) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+    }
+
+private:
+    fs::path base_;
+};
+
+std::string ReadError(const AssetFolder& folder, const std::string& path) {
+    try {
+        folder.Read(path);
+    } catch (const SceneError& e) {
+        return e.what();
+    }
+    return "(read)";
+}
+
+TEST(AssetFolder, ReadsFilesInsideTheRoot) {
+    AssetDir dir;
+    AssetDir::Write(dir.Root() / "scenes" / "A.scene", "text of A");
+    // A link that stays inside the root is fine.
+    fs::create_directory_symlink(dir.Root() / "scenes", dir.Root() / "alias");
+    const AssetFolder folder(dir.Root());
+    EXPECT_EQ(folder.Read("scenes/A.scene"), "text of A");
+    EXPECT_EQ(folder.Read("./scenes/A.scene"), "text of A");
+    EXPECT_EQ(folder.Read("alias/A.scene"), "text of A");
+    EXPECT_TRUE(folder.Exists("scenes/A.scene"));
+    EXPECT_FALSE(folder.Exists("scenes/B.scene"));
+    EXPECT_FALSE(folder.Exists("scenes"));
+    EXPECT_EQ(ReadError(folder, "scenes/B.scene"), "scenes/B.scene: file not found");
+    EXPECT_EQ(ReadError(folder, "scenes"), "scenes: not a regular file");
+}
+
+TEST(AssetFolder, RefusesPathsLeavingTheRoot) {
+    AssetDir dir;
+    AssetDir::Write(dir.Outside() / "secret.template", R"({"objects": [{"id": "s"}]})");
+    fs::create_symlink(dir.Outside() / "secret.template", dir.Root() / "templates" / "link.template");
+    fs::create_directory_symlink(dir.Outside(), dir.Root() / "out");
+    const AssetFolder folder(dir.Root());
+    const std::string absolute = (dir.Outside() / "secret.template").string();
+    const struct {
+        std::string path;
+        std::string problem;
+    } cases[] = {
+        {absolute, "path is absolute"},
+        {"../outside/secret.template", "path contains '..'"},
+        {"templates/../../outside/secret.template", "path contains '..'"},
+        {"templates/link.template", "path resolves outside the assets folder"},
+        {"out/secret.template", "path resolves outside the assets folder"},
+        {"", "path is empty"},
+        {std::string("a\0b", 3), "path contains a NUL character"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_FALSE(folder.Exists(c.path));
+        EXPECT_EQ(folder.ProblemWith(c.path), c.problem);
+        EXPECT_THAT(ReadError(folder, c.path), HasSubstr(c.problem));
+    }
+}
+
+TEST(AssetFolder, SceneCannotPlaceATemplateThroughALinkOutside) {
+    AssetDir dir;
+    AssetDir::Write(dir.Outside() / "secret.template", R"({"objects": [{"id": "s"}]})");
+    fs::create_symlink(dir.Outside() / "secret.template", dir.Root() / "templates" / "link.template");
+    AssetDir::Write(dir.Root() / "scenes" / "A.scene",
+                    R"({"objects": [{"id": "g", "name": "Gate", "template": "templates/link.template"}]})");
+    const SceneLoader loader(std::make_shared<AssetFolder>(dir.Root()));
+    try {
+        loader.LoadScene("scenes/A.scene");
+        ADD_FAILURE() << "loaded a template from outside the assets folder";
+    } catch (const SceneError& e) {
+        EXPECT_STREQ(e.what(),
+                     "scenes/A.scene: object 'Gate' (id g): template 'templates/link.template': "
+                     "path resolves outside the assets folder");
+    }
+}
+
+TEST(AssetFolder, InMemoryFolderAppliesTheSameRules) {
+    const auto folder = AssetFolder::InMemory({{"scenes/A.scene", "a"}, {"../up.scene", "up"}});
+    EXPECT_EQ(folder->Read("scenes/A.scene"), "a");
+    EXPECT_EQ(folder->Read("scenes/./A.scene"), "a");
+    EXPECT_TRUE(folder->Root().empty());
+    EXPECT_FALSE(folder->Exists("../up.scene"));
+    EXPECT_FALSE(folder->Exists("/scenes/A.scene"));
+    EXPECT_EQ(ReadError(*folder, "scenes/B.scene"), "scenes/B.scene: file not found");
+}
+
+}  // namespace
+}  // namespace engine
