@@ -2,13 +2,33 @@
 // Prints the ratio per listener count; the aim is within 1.3x at 8 listeners.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <map>
+#include <new>
+#include <string>
 #include <vector>
 
 #include "engine/core/Arg.h"
 #include "framework/EventName.h"
 #include "framework/Events.h"
+
+// g++ pairs the replaced operators below with malloc/free after inlining and warns about a
+// mismatch that is not there (both sides are replaced together).
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+// Every heap allocation of the process is counted, so the raise loop can show it makes none.
+static std::atomic<long> gAllocations{0};
+
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -27,9 +47,13 @@ void BusRaise(benchmark::State& state) {
                                       OrvGameBase::Listener(&gSinks[i], &Sink::OnEvent, "OnEvent"));
     }
     const engine::Arg arg(1);
+    OrvGameBase::Events::InvokeEvent(EventName::TouchHold, arg);  // warm
+    const long before = gAllocations.load();
     for (auto _ : state) {
         OrvGameBase::Events::InvokeEvent(EventName::TouchHold, arg);
     }
+    state.counters["allocs_per_raise"] =
+        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
     for (int i = 0; i < n; ++i) {
         OrvGameBase::Events::RemoveEvent(EventName::TouchHold,
                                          OrvGameBase::Listener(&gSinks[i], &Sink::OnEvent, "OnEvent"));

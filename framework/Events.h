@@ -36,6 +36,8 @@ public:
         void Invoke(const engine::Arg& param);
 
         size_t ListenerCount() const { return listeners_.size(); }
+        // True while a raise of this event is running (also a nested one).
+        bool IsRaising() const { return raiseDepth_ > 0; }
         const std::vector<Listener>& Listeners() const { return listeners_; }
 
     private:

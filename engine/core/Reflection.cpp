@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
@@ -157,6 +158,10 @@ float ReadFloat(const Json& v) {
     if (!v.is_number()) Mismatch("a number", v);
     const double d = v.get<double>();
     if (!std::isfinite(d)) Mismatch("a finite number", v);
+    // Casting a double beyond float range is undefined; such a value is a data error.
+    if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+        throw FieldError("number out of range");
+    }
     return static_cast<float>(d);
 }
 

@@ -31,10 +31,10 @@ using Json = nlohmann::json;
 class SceneObject;
 class Component;
 
-// A field value that does not fit its field; the loader adds file, object and field.
 // The class name of a C++ type without namespaces (for types nobody registered).
 std::string DemangledName(const std::type_info& type);
 
+// A field value that does not fit its field; the loader adds file, object and field.
 class FieldError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -232,7 +232,7 @@ public:
     }
     void Load(void* dst, const Json& v, LoadContext&) const override {
         if (!v.is_number_integer()) codecs::Mismatch("an enumeration number", v);
-        const int n = v.get<int>();
+        const int n = codecs::ReadInt(v);
         const EnumInfo* info = TypeRegistry::Get().FindEnum(std::type_index(typeid(E)));
         if (info && !info->Has(n)) {
             throw FieldError("unknown " + info->name + " number " + std::to_string(n));

@@ -43,7 +43,8 @@ AssetFolder::AssetFolder(fs::path root) : root_(std::move(root)) {}
 std::shared_ptr<AssetFolder> AssetFolder::InMemory(std::map<std::string, std::string> files) {
     std::shared_ptr<AssetFolder> folder(new AssetFolder());
     folder->memory_.emplace();
-    for (auto& [path, text] : files) (*folder->memory_)[MemoryKey(path)] = std::move(text);
+    for (auto& [path, text] : files)
+        (*folder->memory_)[MemoryKey(path)] = std::move(text);
     return folder;
 }
 

@@ -43,7 +43,8 @@ ScanResult Scan(const std::string& text) {
         if (c == '"') {
             const size_t start = i + 1;
             size_t j = start;
-            while (j < text.size() && text[j] != '"') j += text[j] == '\\' ? 2 : 1;
+            while (j < text.size() && text[j] != '"')
+                j += text[j] == '\\' ? 2 : 1;
             if (j >= text.size()) break;
             if (!levels.empty() && levels.back().isObject && levels.back().expectKey) {
                 levels.back().expectKey = false;
@@ -73,7 +74,8 @@ ScanResult Scan(const std::string& text) {
 // The parser's message without its "[json.exception...] parse error at " preamble.
 std::string ParserReason(const std::string& what) {
     const std::string marker = "parse error at ";
-    if (size_t at = what.find(marker); at != std::string::npos) return what.substr(at + marker.size());
+    if (size_t at = what.find(marker); at != std::string::npos)
+        return what.substr(at + marker.size());
     if (size_t at = what.find("] "); at != std::string::npos) return what.substr(at + 2);
     return what;
 }
@@ -84,8 +86,8 @@ ParsedJson ParseAssetJson(const std::string& text) {
     ParsedJson out;
     const ScanResult scan = Scan(text);
     if (scan.tooDeepAt != std::string::npos) {
-        out.problem = "malformed JSON at " + Position(text, scan.tooDeepAt) + ": nested deeper than " +
-                      std::to_string(kMaxJsonDepth) + " levels";
+        out.problem = "malformed JSON at " + Position(text, scan.tooDeepAt) +
+                      ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
         return out;
     }
     try {
@@ -100,7 +102,8 @@ ParsedJson ParseAssetJson(const std::string& text) {
         const size_t q1 = reason.find('\'');
         const size_t q2 = q1 == std::string::npos ? q1 : reason.find('\'', q1 + 1);
         if (q2 != std::string::npos) {
-            if (size_t at = text.find(reason.substr(q1 + 1, q2 - q1 - 1)); at != std::string::npos) {
+            if (size_t at = text.find(reason.substr(q1 + 1, q2 - q1 - 1));
+                at != std::string::npos) {
                 where = " at " + Position(text, at);
             }
         }
@@ -163,6 +166,8 @@ std::string Printable(std::string_view text, size_t maxLength) {
     return out;
 }
 
-std::string Quoted(std::string_view text) { return "'" + Printable(text) + "'"; }
+std::string Quoted(std::string_view text) {
+    return "'" + Printable(text) + "'";
+}
 
 }  // namespace engine

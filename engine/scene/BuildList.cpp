@@ -22,7 +22,8 @@ std::vector<std::string> BuildList::Load(const AssetFolder& assets) {
     if (!parsed.problem.empty()) throw SceneError(at + parsed.problem);
     const Json& doc = parsed.value;
     if (!doc.is_object()) {
-        throw SceneError(at + "expected an object {\"scenes\": [...]}, got " + codecs::JsonKind(doc));
+        throw SceneError(at + "expected an object {\"scenes\": [...]}, got " +
+                         codecs::JsonKind(doc));
     }
 
     std::vector<std::string> problems;

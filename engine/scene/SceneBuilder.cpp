@@ -25,9 +25,13 @@ std::string Normalized(const std::string& path) {
     return std::filesystem::path(path).lexically_normal().generic_string();
 }
 
-std::string Kind(const Json& v) { return codecs::JsonKind(v); }
+std::string Kind(const Json& v) {
+    return codecs::JsonKind(v);
+}
 
-std::string Ordinal(size_t index) { return "#" + std::to_string(index + 1); }
+std::string Ordinal(size_t index) {
+    return "#" + std::to_string(index + 1);
+}
 
 std::string ReadVec3(const Json& v, Vec3& out) {
     if (!v.is_array() || v.size() != 3) return "expected a list of 3 numbers, got " + Kind(v);
@@ -191,7 +195,8 @@ std::vector<std::string> SceneBuilder::Problems() const {
                      [](const Problem& a, const Problem& b) { return a.order < b.order; });
     std::vector<std::string> out;
     out.reserve(sorted.size());
-    for (auto& p : sorted) out.push_back(std::move(p.text));
+    for (auto& p : sorted)
+        out.push_back(std::move(p.text));
     return out;
 }
 
@@ -249,7 +254,8 @@ int SceneBuilder::ExpandFile(const std::string& file, const Json& doc, Scope& sc
     }
     if (isTemplate && roots.size() != 1 && !tooMany_) {
         std::string list;
-        for (const auto& r : roots) list += (list.empty() ? "" : ", ") + r;
+        for (const auto& r : roots)
+            list += (list.empty() ? "" : ", ") + r;
         Report(at + "a template has exactly one root object (without \"parent\"), found " +
                std::to_string(roots.size()) + (list.empty() ? "" : ": " + list));
         return -1;
@@ -311,9 +317,8 @@ int SceneBuilder::ExpandEntry(const std::string& file, const Json& entry, size_t
     const bool placement = entry.contains("template");
     static const std::set<std::string> kObjectKeys{"id",     "name",      "tag",       "active",
                                                    "parent", "transform", "components"};
-    static const std::set<std::string> kPlacementKeys{"id",     "template",  "name",     "tag",
-                                                      "active", "parent",    "transform",
-                                                      "overrides"};
+    static const std::set<std::string> kPlacementKeys{
+        "id", "template", "name", "tag", "active", "parent", "transform", "overrides"};
     for (auto it = entry.begin(); it != entry.end(); ++it) {
         if ((placement ? kPlacementKeys : kObjectKeys).count(it.key())) continue;
         std::string hint;
@@ -511,7 +516,8 @@ int SceneBuilder::ExpandPlacement(const std::string& where, const Json& entry,
     if (auto it = std::find(templateStack_.begin(), templateStack_.end(), key);
         it != templateStack_.end()) {
         std::string chain;
-        for (; it != templateStack_.end(); ++it) chain += Printable(*it) + " -> ";
+        for (; it != templateStack_.end(); ++it)
+            chain += Printable(*it) + " -> ";
         Report(where + ": template " + Quoted(path) + " includes itself: " + chain +
                Printable(key));
         return fail();
@@ -637,7 +643,8 @@ void SceneBuilder::BuildObjects(ObjectTree& tree) {
                 continue;
             }
             if (!c.enabled) component->SetEnabled(false);
-            for (const FieldEntry& f : c.fields) LoadField(context, *component, c, f, i);
+            for (const FieldEntry& f : c.fields)
+                LoadField(context, *component, c, f, i);
         }
     }
 }

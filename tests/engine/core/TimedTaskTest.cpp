@@ -140,9 +140,10 @@ TEST_F(TimedTaskTest, CallLaterOutlivesStoppedTasksButNotTheOwner) {
     world.Step(4);
     EXPECT_EQ(worker->calls, 1);
     worker->CallLater("Ping", 0.05f);
+    Ref<Worker> keep(worker);  // keeps the destroyed component readable
     world.Rt().Destroy(worker);
     world.Step(10);
-    EXPECT_EQ(worker->calls, 1);
+    EXPECT_EQ(keep->calls, 1);
 }
 
 TEST_F(TimedTaskTest, CallLaterOfAnUnknownMethodIsLogged) {

@@ -25,8 +25,8 @@ public:
     AssetDir() {
         static std::atomic<int> counter{0};
         base_ = fs::temp_directory_path() /
-                ("maskrun-assets-" + std::to_string(::getpid()) + "-" +
-                 std::to_string(counter++) + "-" + std::to_string(std::random_device{}()));
+                ("maskrun-assets-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
+                 "-" + std::to_string(std::random_device{}()));
         fs::create_directories(base_ / "assets" / "templates");
         fs::create_directories(base_ / "outside");
     }
@@ -76,7 +76,8 @@ TEST(AssetFolder, ReadsFilesInsideTheRoot) {
 TEST(AssetFolder, RefusesPathsLeavingTheRoot) {
     AssetDir dir;
     AssetDir::Write(dir.Outside() / "secret.template", R"({"objects": [{"id": "s"}]})");
-    fs::create_symlink(dir.Outside() / "secret.template", dir.Root() / "templates" / "link.template");
+    fs::create_symlink(dir.Outside() / "secret.template",
+                       dir.Root() / "templates" / "link.template");
     fs::create_directory_symlink(dir.Outside(), dir.Root() / "out");
     const AssetFolder folder(dir.Root());
     const std::string absolute = (dir.Outside() / "secret.template").string();
@@ -103,9 +104,11 @@ TEST(AssetFolder, RefusesPathsLeavingTheRoot) {
 TEST(AssetFolder, SceneCannotPlaceATemplateThroughALinkOutside) {
     AssetDir dir;
     AssetDir::Write(dir.Outside() / "secret.template", R"({"objects": [{"id": "s"}]})");
-    fs::create_symlink(dir.Outside() / "secret.template", dir.Root() / "templates" / "link.template");
-    AssetDir::Write(dir.Root() / "scenes" / "A.scene",
-                    R"({"objects": [{"id": "g", "name": "Gate", "template": "templates/link.template"}]})");
+    fs::create_symlink(dir.Outside() / "secret.template",
+                       dir.Root() / "templates" / "link.template");
+    AssetDir::Write(
+        dir.Root() / "scenes" / "A.scene",
+        R"({"objects": [{"id": "g", "name": "Gate", "template": "templates/link.template"}]})");
     const SceneLoader loader(std::make_shared<AssetFolder>(dir.Root()));
     try {
         loader.LoadScene("scenes/A.scene");

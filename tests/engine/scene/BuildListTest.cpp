@@ -33,7 +33,8 @@ TEST(BuildList, BadListsNameTheEntry) {
         std::string problem;
     } cases[] = {
         {"no file", "", "build.json: file not found"},
-        {"malformed", R"({"scenes": ["scenes/Start.scene",]})", "build.json: malformed JSON at line 1"},
+        {"malformed", R"({"scenes": ["scenes/Start.scene",]})",
+         "build.json: malformed JSON at line 1"},
         {"not an object", R"(["scenes/Start.scene"])", "build.json: expected an object"},
         {"no scenes", R"({})", "build.json: missing \"scenes\""},
         {"scenes not a list", R"({"scenes": "scenes/Start.scene"})",

@@ -166,16 +166,18 @@ TEST_F(SceneLoaderTest, GoodSceneBuildsObjectsPosesAndFields) {
     const ObjectTree tree = Loader(GoodFiles()).LoadScene("scenes/Good.scene");
 
     std::vector<std::string> names;
-    for (const auto& o : tree.objects) names.push_back(o->Name());
+    for (const auto& o : tree.objects)
+        names.push_back(o->Name());
     // File order with templates expanded in place; a placement without a name keeps the
     // template root's name; an object without a name is named by its id.
-    EXPECT_EQ(names, (std::vector<std::string>{"World", "Runner", "twin", "FirstGate", "Post",
-                                               "Lamp", "Bulb", "Gate", "Post", "Lamp", "Bulb",
-                                               "hat"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"World", "Runner", "twin", "FirstGate", "Post", "Lamp",
+                                        "Bulb", "Gate", "Post", "Lamp", "Bulb", "hat"}));
     for (size_t i = 0; i < tree.objects.size(); ++i) {
         if (SceneObject* parent = tree.objects[i]->Parent()) {
             bool earlier = false;
-            for (size_t j = 0; j < i; ++j) earlier |= tree.objects[j].get() == parent;
+            for (size_t j = 0; j < i; ++j)
+                earlier |= tree.objects[j].get() == parent;
             EXPECT_TRUE(earlier) << "parent after child at " << i;
         }
     }
@@ -318,11 +320,13 @@ TEST_F(SceneLoaderTest, TemplateWhoseRootIsAPlacementSharesThatRoot) {
 
 struct BadCase {
     std::string name;
-    std::string scene;  // the text of scenes/Bad.scene
+    std::string scene;                  // the text of scenes/Bad.scene
     std::vector<std::string> expected;  // each must appear in the first problem
 };
 
-std::string Objects(const std::string& objects) { return "{\"objects\": [" + objects + "]}"; }
+std::string Objects(const std::string& objects) {
+    return "{\"objects\": [" + objects + "]}";
+}
 
 std::string Probed(const std::string& fields) {
     return Objects(R"({"id": "a", "components": [{"type": "SceneTestProbe", "fields": )" + fields +
@@ -333,10 +337,10 @@ std::map<std::string, std::string> BadFiles() {
     auto files = GoodFiles();
     files["templates/TwoRoots.template"] = Objects(R"({"id": "a"}, {"id": "b"})");
     files["templates/Empty.template"] = Objects("");
-    files["templates/A.template"] =
-        Objects(R"({"id": "top"}, {"id": "b", "template": "templates/B.template", "parent": "top"})");
-    files["templates/B.template"] =
-        Objects(R"({"id": "mid"}, {"id": "back", "template": "templates/A.template", "parent": "mid"})");
+    files["templates/A.template"] = Objects(
+        R"({"id": "top"}, {"id": "b", "template": "templates/B.template", "parent": "top"})");
+    files["templates/B.template"] = Objects(
+        R"({"id": "mid"}, {"id": "back", "template": "templates/A.template", "parent": "mid"})");
     files["templates/BadField.template"] = Objects(
         R"({"id": "body", "name": "Body", "components": [{"type": "SceneTestProbe", "fields": {"count": "x"}}]})");
     files["templates/Outward.template"] = Objects(
@@ -349,11 +353,14 @@ std::vector<BadCase> BadCases() {
     const std::string probeA = file + "object 'a' (id a): component 'SceneTestProbe': ";
     std::string deep = std::string(100000, '[') + std::string(100000, ']');
     return {
-        {"unknown object key", Objects(R"({"id": "a", "name": "A", "colour": 1})"),
+        {"unknown object key",
+         Objects(R"({"id": "a", "name": "A", "colour": 1})"),
          {file + "object 'A' (id a): unknown key 'colour'"}},
-        {"unknown component type", Objects(R"({"id": "a", "components": [{"type": "Nope"}]})"),
+        {"unknown component type",
+         Objects(R"({"id": "a", "components": [{"type": "Nope"}]})"),
          {file + "object 'a' (id a): unknown component type 'Nope'"}},
-        {"record as component", Objects(R"({"id": "a", "components": [{"type": "SceneTestStage"}]})"),
+        {"record as component",
+         Objects(R"({"id": "a", "components": [{"type": "SceneTestStage"}]})"),
          {file + "object 'a' (id a): 'SceneTestStage' is not a component type"}},
         {"unknown component key",
          Objects(R"({"id": "a", "components": [{"type": "SceneTestMarker", "field": {}}]})"),
@@ -361,132 +368,188 @@ std::vector<BadCase> BadCases() {
         {"enabled not bool",
          Objects(R"({"id": "a", "components": [{"type": "SceneTestMarker", "enabled": 0}]})"),
          {"component 'SceneTestMarker': \"enabled\" must be true or false, got an integer"}},
-        {"components not a list", Objects(R"({"id": "a", "components": {}})"),
+        {"components not a list",
+         Objects(R"({"id": "a", "components": {}})"),
          {file + "object 'a' (id a): \"components\" must be a list, got an object"}},
-        {"unknown field", Probed(R"({"sped": 1})"),
+        {"unknown field",
+         Probed(R"({"sped": 1})"),
          {probeA + "field 'sped': 'SceneTestProbe' has no such field (it has: flag, count"}},
-        {"bool field", Probed(R"({"flag": 1})"),
+        {"bool field",
+         Probed(R"({"flag": 1})"),
          {probeA + "field 'flag': expected true or false, got an integer"}},
-        {"int field given a float", Probed(R"({"count": 1.5})"),
+        {"int field given a float",
+         Probed(R"({"count": 1.5})"),
          {probeA + "field 'count': expected an integer, got a number"}},
         {"int out of range", Probed(R"({"count": 99999999999})"), {probeA + "field 'count': "}},
-        {"float field", Probed(R"({"speed": "fast"})"),
+        {"float field",
+         Probed(R"({"speed": "fast"})"),
          {probeA + "field 'speed': expected a number, got a string"}},
-        {"huge float field", Probed(R"({"speed": 1e300})"),
+        {"huge float field",
+         Probed(R"({"speed": 1e300})"),
          {probeA + "field 'speed': number out of range"}},
-        {"string field", Probed(R"({"label": 3})"),
+        {"string field",
+         Probed(R"({"label": 3})"),
          {probeA + "field 'label': expected a string, got an integer"}},
-        {"vec3 field", Probed(R"({"offset": [1, 2]})"),
+        {"vec3 field",
+         Probed(R"({"offset": [1, 2]})"),
          {probeA + "field 'offset': expected a list of 3 numbers, got a list"}},
-        {"colour field", Probed(R"({"tint": [1, 2]})"), {probeA + "field 'tint': expected a colour"}},
-        {"unknown enum number", Probed(R"({"lane": 7})"),
+        {"colour field",
+         Probed(R"({"tint": [1, 2]})"),
+         {probeA + "field 'tint': expected a colour"}},
+        {"unknown enum number",
+         Probed(R"({"lane": 7})"),
          {probeA + "field 'lane': unknown SceneTestLane number 7"}},
-        {"enum by name", Probed(R"({"lane": "Left"})"),
+        {"enum by name",
+         Probed(R"({"lane": "Left"})"),
          {probeA + "field 'lane': expected an enumeration number, got a string"}},
-        {"list element", Probed(R"({"steps": [1, "x"]})"),
+        {"list element",
+         Probed(R"({"steps": [1, "x"]})"),
          {probeA + "field 'steps': element 1: expected a number, got a string"}},
-        {"record field", Probed(R"({"stage": {"coins": "many"}})"),
+        {"record field",
+         Probed(R"({"stage": {"coins": "many"}})"),
          {probeA + "field 'stage': coins: expected an integer, got a string"}},
-        {"unknown record field", Probed(R"({"stage": {"cions": 1}})"),
+        {"unknown record field",
+         Probed(R"({"stage": {"cions": 1}})"),
          {probeA + "field 'stage': SceneTestStage has no field 'cions'"}},
-        {"record in a list", Probed(R"({"stages": [{}, {"gates": [1, true]}]})"),
+        {"record in a list",
+         Probed(R"({"stages": [{}, {"gates": [1, true]}]})"),
          {probeA + "field 'stages': element 1: gates: element 1: expected an integer"}},
-        {"missing reference", Probed(R"({"target": {"ref": "ghost"}})"),
+        {"missing reference",
+         Probed(R"({"target": {"ref": "ghost"}})"),
          {probeA + "field 'target': reference to unknown id 'ghost'"}},
-        {"missing reference in a list", Probed(R"({"targets": [{"ref": "a"}, {"ref": "ghost"}]})"),
+        {"missing reference in a list",
+         Probed(R"({"targets": [{"ref": "a"}, {"ref": "ghost"}]})"),
          {probeA + "field 'targets': element 1: reference to unknown id 'ghost'"}},
-        {"reference to an object without a fitting component", Probed(R"({"partner": {"ref": "m"}})"),
-         {probeA +
-          "field 'partner': object 'm' (id m) has no component that fits this field (a "
-          "SceneTestProbe)"}},
-        {"reference to a missing component", Probed(R"({"marker": {"ref": "a/SceneTestMarker"}})"),
+        {"reference to an object without a fitting component",
+         Probed(R"({"partner": {"ref": "m"}})"),
+         {probeA + "field 'partner': object 'm' (id m) has no component that fits this field (a "
+                   "SceneTestProbe)"}},
+        {"reference to a missing component",
+         Probed(R"({"marker": {"ref": "a/SceneTestMarker"}})"),
          {probeA + "field 'marker': object 'a' (id a) has no component 'SceneTestMarker'"}},
-        {"component of the wrong type", Probed(R"({"partner": {"ref": "m/SceneTestMarker"}})"),
-         {probeA + "field 'partner': component 'SceneTestMarker' of object 'm' (id m) does not fit"}},
+        {"component of the wrong type",
+         Probed(R"({"partner": {"ref": "m/SceneTestMarker"}})"),
+         {probeA +
+          "field 'partner': component 'SceneTestMarker' of object 'm' (id m) does not fit"}},
         {"component reference into an object field",
          Probed(R"({"target": {"ref": "a/SceneTestProbe"}})"),
          {probeA + "field 'target': this field takes an object"}},
-        {"reference of an unknown type", Probed(R"({"marker": {"ref": "a/Nope"}})"),
+        {"reference of an unknown type",
+         Probed(R"({"marker": {"ref": "a/Nope"}})"),
          {probeA + "field 'marker': unknown component type 'Nope' in reference 'a/Nope'"}},
-        {"reference not an object", Probed(R"({"target": "a"})"),
+        {"reference not an object",
+         Probed(R"({"target": "a"})"),
          {probeA + "field 'target': expected a {\"ref\": ...} reference, got a string"}},
-        {"reference with two slashes", Probed(R"({"marker": {"ref": "a/b/c"}})"),
+        {"reference with two slashes",
+         Probed(R"({"marker": {"ref": "a/b/c"}})"),
          {probeA + "field 'marker': reference 'a/b/c' must be \"id\" or \"id/ComponentType\""}},
-        {"reference with an extra key", Probed(R"({"target": {"ref": "a", "to": 1}})"),
+        {"reference with an extra key",
+         Probed(R"({"target": {"ref": "a", "to": 1}})"),
          {probeA + "field 'target': unexpected key 'to' in a reference"}},
-        {"reference not a string", Probed(R"({"target": {"ref": 4}})"),
-         {probeA + "field 'target': \"ref\" must be \"id\" or \"id/ComponentType\", got an integer"}},
-        {"missing asset", Probed(R"({"prefab": {"asset": "templates/Nope.template"}})"),
+        {"reference not a string",
+         Probed(R"({"target": {"ref": 4}})"),
+         {probeA +
+          "field 'target': \"ref\" must be \"id\" or \"id/ComponentType\", got an integer"}},
+        {"missing asset",
+         Probed(R"({"prefab": {"asset": "templates/Nope.template"}})"),
          {probeA + "field 'prefab': asset 'templates/Nope.template': file not found"}},
-        {"asset outside the folder", Probed(R"({"prefab": {"asset": "../x.template"}})"),
+        {"asset outside the folder",
+         Probed(R"({"prefab": {"asset": "../x.template"}})"),
          {probeA + "field 'prefab': asset '../x.template': path contains '..'"}},
-        {"asset that is no template", Probed(R"({"prefab": {"asset": "templates/TwoRoots.template"}})"),
+        {"asset that is no template",
+         Probed(R"({"prefab": {"asset": "templates/TwoRoots.template"}})"),
          {probeA +
           "field 'prefab': asset 'templates/TwoRoots.template' does not load as a template: "
           "templates/TwoRoots.template: a template has exactly one root object"}},
-        {"asset path not a string", Probed(R"({"prefab": {"asset": 3}})"),
+        {"asset path not a string",
+         Probed(R"({"prefab": {"asset": 3}})"),
          {probeA + "field 'prefab': \"asset\" must be a path, got an integer"}},
-        {"duplicate id", Objects(R"({"id": "a"}, {"id": "b"}, {"id": "a", "name": "Again"})"),
+        {"duplicate id",
+         Objects(R"({"id": "a"}, {"id": "b"}, {"id": "a", "name": "Again"})"),
          {file + "object 'Again' (id a): duplicate id 'a' (first used by object #1)"}},
-        {"parent defined later", Objects(R"({"id": "a", "parent": "b"}, {"id": "b"})"),
+        {"parent defined later",
+         Objects(R"({"id": "a", "parent": "b"}, {"id": "b"})"),
          {file + "object 'a' (id a): parent 'b' is not an id defined earlier in the file"}},
-        {"parent is itself", Objects(R"({"id": "a", "parent": "a"})"),
+        {"parent is itself",
+         Objects(R"({"id": "a", "parent": "a"})"),
          {file + "object 'a' (id a): parent 'a' is not an id defined earlier"}},
-        {"missing id", Objects(R"({"id": "a"}, {"name": "Nameless"})"),
+        {"missing id",
+         Objects(R"({"id": "a"}, {"name": "Nameless"})"),
          {file + "object 'Nameless' (#2): missing \"id\""}},
-        {"id not a string", Objects(R"({"id": 5})"),
+        {"id not a string",
+         Objects(R"({"id": 5})"),
          {file + "object #1: \"id\" must be a string, got an integer"}},
-        {"id with a dot", Objects(R"({"id": "a.b"})"),
+        {"id with a dot",
+         Objects(R"({"id": "a.b"})"),
          {file + "object 'a.b' (id a.b): id 'a.b' must not contain '.' or '/'"}},
-        {"object not an object", Objects("3"),
+        {"object not an object",
+         Objects("3"),
          {file + "object #1: expected an object, got an integer"}},
-        {"name not a string", Objects(R"({"id": "a", "name": ["A"]})"),
+        {"name not a string",
+         Objects(R"({"id": "a", "name": ["A"]})"),
          {file + "object 'a' (id a): \"name\" must be a string, got a list"}},
-        {"active not a bool", Objects(R"({"id": "a", "active": "yes"})"),
+        {"active not a bool",
+         Objects(R"({"id": "a", "active": "yes"})"),
          {file + "object 'a' (id a): \"active\" must be true or false, got a string"}},
-        {"bad position", Objects(R"({"id": "a", "transform": {"position": [1, "x", 3]}})"),
+        {"bad position",
+         Objects(R"({"id": "a", "transform": {"position": [1, "x", 3]}})"),
          {file +
           "object 'a' (id a): transform: position: expected a list of 3 numbers, got a string at "
           "element 1"}},
-        {"unknown transform key", Objects(R"({"id": "a", "transform": {"rot": [0, 0, 0]}})"),
+        {"unknown transform key",
+         Objects(R"({"id": "a", "transform": {"rot": [0, 0, 0]}})"),
          {file + "object 'a' (id a): transform: unknown key 'rot'"}},
-        {"huge position", Objects(R"({"id": "a", "transform": {"scale": [1e300, 1, 1]}})"),
+        {"huge position",
+         Objects(R"({"id": "a", "transform": {"scale": [1e300, 1, 1]}})"),
          {file + "object 'a' (id a): transform: scale: number out of range at element 0"}},
-        {"malformed JSON", "{\"objects\": [\n  {\"id\": \"a\",}\n]}",
+        {"malformed JSON",
+         "{\"objects\": [\n  {\"id\": \"a\",}\n]}",
          {file + "malformed JSON at line 2, column"}},
-        {"number too large for JSON", Objects(R"({"id": "a", "transform": {"scale": [1e999, 1, 1]}})"),
+        {"number too large for JSON",
+         Objects(R"({"id": "a", "transform": {"scale": [1e999, 1, 1]}})"),
          {file + "malformed JSON at line 1, column", "1e999"}},
-        {"duplicate JSON key", Objects(R"({"id": "a", "id": "b"})"),
+        {"duplicate JSON key",
+         Objects(R"({"id": "a", "id": "b"})"),
          {file + "malformed JSON at line 1, column 26: duplicate key 'id'"}},
         {"deep nesting", Probed("{\"steps\": " + deep + "}"), {file + "malformed JSON at line 1"}},
         {"empty file", "", {file + "malformed JSON at line 1, column 1"}},
         {"not JSON", "\x01\xff garbage", {file + "malformed JSON at line 1"}},
-        {"top level a list", "[1, 2]", {file + "expected an object {\"objects\": [...]}, got a list"}},
+        {"top level a list",
+         "[1, 2]",
+         {file + "expected an object {\"objects\": [...]}, got a list"}},
         {"missing objects", "{}", {file + "missing \"objects\""}},
         {"objects not a list", "{\"objects\": 1}", {file + "\"objects\" must be a list"}},
-        {"unknown top-level key", R"({"objects": [], "camera": 1})",
+        {"unknown top-level key",
+         R"({"objects": [], "camera": 1})",
          {file + "unknown top-level key 'camera'"}},
-        {"missing template", Objects(R"({"id": "g", "template": "templates/Nope.template"})"),
+        {"missing template",
+         Objects(R"({"id": "g", "template": "templates/Nope.template"})"),
          {file + "object 'g' (id g): template 'templates/Nope.template': file not found"}},
-        {"absolute template path", Objects(R"({"id": "g", "template": "/etc/hosts"})"),
+        {"absolute template path",
+         Objects(R"({"id": "g", "template": "/etc/hosts"})"),
          {file + "object 'g' (id g): template '/etc/hosts': path is absolute"}},
         {"template path leaving the folder",
          Objects(R"({"id": "g", "template": "templates/../../x.template"})"),
          {file + "object 'g' (id g): template 'templates/../../x.template': path contains '..'"}},
-        {"template path not a string", Objects(R"({"id": "g", "template": 1})"),
+        {"template path not a string",
+         Objects(R"({"id": "g", "template": 1})"),
          {file + "object 'g' (id g): \"template\" must be a path, got an integer"}},
         {"components on a placement",
          Objects(R"({"id": "g", "template": "templates/Gate.template", "components": []})"),
          {file + "object 'g' (id g): unknown key 'components' (a template placement changes"}},
-        {"template with two roots", Objects(R"({"id": "g", "template": "templates/TwoRoots.template"})"),
+        {"template with two roots",
+         Objects(R"({"id": "g", "template": "templates/TwoRoots.template"})"),
          {"templates/TwoRoots.template: a template has exactly one root object (without "
           "\"parent\"), found 2: a, b"}},
-        {"empty template", Objects(R"({"id": "g", "template": "templates/Empty.template"})"),
+        {"empty template",
+         Objects(R"({"id": "g", "template": "templates/Empty.template"})"),
          {"templates/Empty.template: a template has exactly one root object", "found 0"}},
-        {"template including itself", Objects(R"({"id": "g", "template": "templates/A.template"})"),
+        {"template including itself",
+         Objects(R"({"id": "g", "template": "templates/A.template"})"),
          {"templates/B.template: object 'back' (id back): template 'templates/A.template' includes "
           "itself: templates/A.template -> templates/B.template -> templates/A.template"}},
-        {"error inside a template", Objects(R"({"id": "g", "template": "templates/BadField.template"})"),
+        {"error inside a template",
+         Objects(R"({"id": "g", "template": "templates/BadField.template"})"),
          {"templates/BadField.template: object 'Body' (id body): component 'SceneTestProbe': field "
           "'count': expected an integer, got a string"}},
         {"template reference to the scene's ids",
@@ -517,7 +580,8 @@ std::vector<BadCase> BadCases() {
           "object 'g' (id g): override 'post/SceneTestProbe': object 'Post' (id post) has no "
           "component 'SceneTestProbe'"}},
         {"override key without a type",
-         Objects(R"({"id": "g", "template": "templates/Gate.template", "overrides": {"post": {}}})"),
+         Objects(
+             R"({"id": "g", "template": "templates/Gate.template", "overrides": {"post": {}}})"),
          {file + "object 'g' (id g): override 'post': expected \"innerId/ComponentType\""}},
         {"override reference names the placing file's ids",
          Objects(
@@ -540,7 +604,8 @@ TEST_F(SceneLoaderTest, BadInputNamesFileObjectAndFieldAndYieldsNoTree) {
             continue;
         } catch (const SceneError& e) {
             const std::string what = e.what();
-            for (const std::string& part : c.expected) EXPECT_THAT(what, HasSubstr(part));
+            for (const std::string& part : c.expected)
+                EXPECT_THAT(what, HasSubstr(part));
             EXPECT_EQ(what.find('\n'), std::string::npos) << what;
             ASSERT_FALSE(e.Problems().empty());
             EXPECT_EQ(e.Problems().front(), what);
@@ -578,7 +643,8 @@ TEST_F(SceneLoaderTest, MissingFilesAndEmptyTemplateReference) {
     }
     EXPECT_THROW(loader.LoadTemplate(AssetRef{}), SceneError);
     EXPECT_THROW(loader.LoadTemplate(AssetRef{"templates/Nope.template"}), SceneError);
-    EXPECT_THAT(loader.Validate("/etc/passwd"), ::testing::ElementsAre("/etc/passwd: path is absolute"));
+    EXPECT_THAT(loader.Validate("/etc/passwd"),
+                ::testing::ElementsAre("/etc/passwd: path is absolute"));
 }
 
 TEST_F(SceneLoaderTest, InstalledLoaderServesTheRuntime) {
@@ -611,7 +677,8 @@ TEST_F(SceneLoaderTest, TemplatesMultiplyingOrNestingPastTheLimitsAreRefused) {
     for (int level = 0; level < 7; ++level) {
         std::string objects = R"({"id": "root"})";
         for (int i = 0; i < 10; ++i) {
-            objects += R"(, {"id": "c)" + std::to_string(i) + R"(", "parent": "root", "template": "templates/T)" +
+            objects += R"(, {"id": "c)" + std::to_string(i) +
+                       R"(", "parent": "root", "template": "templates/T)" +
                        std::to_string(level + 1) + R"(.template"})";
         }
         files["templates/T" + std::to_string(level) + ".template"] = Objects(objects);
@@ -647,10 +714,18 @@ TEST_F(SceneLoaderTest, GarbledScenesNeverCrash) {
         for (int e = 0; e < edits && !text.empty(); ++e) {
             const size_t at = random() % text.size();
             switch (random() % 4) {
-                case 0: text.erase(at, 1 + random() % 20); break;
-                case 1: text.insert(at, text.substr(random() % text.size(), 1 + random() % 30)); break;
-                case 2: text[at] = pieces[random() % pieces.size()]; break;
-                default: text.resize(at); break;
+                case 0:
+                    text.erase(at, 1 + random() % 20);
+                    break;
+                case 1:
+                    text.insert(at, text.substr(random() % text.size(), 1 + random() % 30));
+                    break;
+                case 2:
+                    text[at] = pieces[random() % pieces.size()];
+                    break;
+                default:
+                    text.resize(at);
+                    break;
             }
         }
         files["scenes/Good.scene"] = text;
