@@ -30,7 +30,7 @@ asan-test: deps
 bench: deps
 	@cmake --preset bench >/dev/null
 	@cmake --build --preset bench
-	@for b in build-bench/bench/*; do echo "== $$b"; $$b; done
+	@for b in build-bench/bench/*; do echo "== $$b"; $$b --benchmark_repetitions=5; done
 
 validate: build
 	@./build/maskrun validate

@@ -44,7 +44,7 @@ void BusRaise(benchmark::State& state) {
     using OrvGameBase::EventName;
     for (int i = 0; i < n; ++i) {
         OrvGameBase::Events::AddEvent(EventName::TouchHold,
-                                      OrvGameBase::Listener(&gSinks[i], &Sink::OnEvent, "OnEvent"));
+                                      ORV_LISTENER_OF(&gSinks[i], &Sink::OnEvent));
     }
     const engine::Arg arg(1);
     OrvGameBase::Events::InvokeEvent(EventName::TouchHold, arg);  // warm
@@ -56,7 +56,7 @@ void BusRaise(benchmark::State& state) {
         static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
     for (int i = 0; i < n; ++i) {
         OrvGameBase::Events::RemoveEvent(EventName::TouchHold,
-                                         OrvGameBase::Listener(&gSinks[i], &Sink::OnEvent, "OnEvent"));
+                                         ORV_LISTENER_OF(&gSinks[i], &Sink::OnEvent));
     }
     benchmark::DoNotOptimize(gSinks[0].sum);
 }
@@ -79,25 +79,35 @@ void PlainLoop(benchmark::State& state) {
 BENCHMARK(BusRaise)->Arg(1)->Arg(8)->Arg(64);
 BENCHMARK(PlainLoop)->Arg(1)->Arg(8)->Arg(64);
 
-// Collects the per-iteration times to print bus / plain ratios at the end.
+// Keeps the fastest repetition of each benchmark (the machine's other load only ever adds
+// time) and prints bus / plain ratios at the end. Run with --benchmark_repetitions=N.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration) continue;
+            const std::string name = r.run_name.function_name + "/" + r.run_name.args;
+            const double t = r.GetAdjustedRealTime();
+            auto it = best_.find(name);
+            if (it == best_.end() || t < it->second) best_[name] = t;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
         for (int n : {1, 8, 64}) {
             const std::string suffix = "/" + std::to_string(n);
-            const double bus = times_["BusRaise" + suffix];
-            const double plain = times_["PlainLoop" + suffix];
-            if (plain > 0) std::printf("bus / plain loop at %2d listeners: %.2fx\n", n, bus / plain);
+            const double bus = best_["BusRaise" + suffix];
+            const double plain = best_["PlainLoop" + suffix];
+            if (plain > 0) {
+                std::printf("bus / plain loop at %2d listeners: %.2fx (fastest runs: %.1f ns vs %.1f ns)\n",
+                            n, bus / plain, bus, plain);
+            }
         }
     }
 
 private:
-    std::map<std::string, double> times_;
+    std::map<std::string, double> best_;
 };
 
 }  // namespace

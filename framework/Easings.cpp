@@ -4,13 +4,21 @@
 
 namespace OrvGameBase {
 
-float Easings::Linear(float t) { return t; }
+float Easings::Linear(float t) {
+    return t;
+}
 
-float Easings::EaseInSine(float t) { return 1.0f - std::cos(t * kPi / 2.0f); }
+float Easings::EaseInSine(float t) {
+    return 1.0f - std::cos(t * kPi / 2.0f);
+}
 
-float Easings::EaseOutSine(float t) { return std::sin(t * kPi / 2.0f); }
+float Easings::EaseOutSine(float t) {
+    return std::sin(t * kPi / 2.0f);
+}
 
-float Easings::EaseInOutSine(float t) { return -(std::cos(kPi * t) - 1.0f) / 2.0f; }
+float Easings::EaseInOutSine(float t) {
+    return -(std::cos(kPi * t) - 1.0f) / 2.0f;
+}
 
 float Easings::EaseInExpo(float t) {
     // Exact at the start: 2^-10 is not 0.
@@ -21,7 +29,9 @@ float Easings::EaseOutExpo(float t) {
     return t == 1.0f ? 1.0f : 1.0f - std::pow(2.0f, -10.0f * t);
 }
 
-float Easings::EaseInCirc(float t) { return 1.0f - std::sqrt(1.0f - t * t); }
+float Easings::EaseInCirc(float t) {
+    return 1.0f - std::sqrt(1.0f - t * t);
+}
 
 float Easings::EaseOutCirc(float t) {
     const float u = t - 1.0f;
@@ -46,16 +56,26 @@ float Easings::EaseOutBack(float t) {
 
 float Easings::Ease(float t, Easing ease) {
     switch (ease) {
-        case Easing::Linear: return Linear(t);
-        case Easing::InSine: return EaseInSine(t);
-        case Easing::OutSine: return EaseOutSine(t);
-        case Easing::InOutSine: return EaseInOutSine(t);
-        case Easing::InExpo: return EaseInExpo(t);
-        case Easing::OutExpo: return EaseOutExpo(t);
-        case Easing::InCirc: return EaseInCirc(t);
-        case Easing::OutCirc: return EaseOutCirc(t);
-        case Easing::InOutCirc: return EaseInOutCirc(t);
-        case Easing::OutBack: return EaseOutBack(t);
+        case Easing::Linear:
+            return Linear(t);
+        case Easing::InSine:
+            return EaseInSine(t);
+        case Easing::OutSine:
+            return EaseOutSine(t);
+        case Easing::InOutSine:
+            return EaseInOutSine(t);
+        case Easing::InExpo:
+            return EaseInExpo(t);
+        case Easing::OutExpo:
+            return EaseOutExpo(t);
+        case Easing::InCirc:
+            return EaseInCirc(t);
+        case Easing::OutCirc:
+            return EaseOutCirc(t);
+        case Easing::InOutCirc:
+            return EaseInOutCirc(t);
+        case Easing::OutBack:
+            return EaseOutBack(t);
     }
     return t;
 }

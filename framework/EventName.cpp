@@ -7,7 +7,10 @@ namespace OrvGameBase {
 namespace {
 
 // Spelled through a macro so the text can never drift from the enumerator.
-#define ORV_EVENT_NAME_ENTRY(n) EventNameEntry{EventName::n, #n}
+#define ORV_EVENT_NAME_ENTRY(n) \
+    EventNameEntry {            \
+        EventName::n, #n        \
+    }
 
 constexpr std::array kEventNames = {
     ORV_EVENT_NAME_ENTRY(Undefined),
@@ -84,14 +87,17 @@ constexpr std::array<const char*, kTableSize> kTextByNumber = MakeTextByNumber()
 
 constexpr bool NumbersAreUnique() {
     size_t filled = 0;
-    for (const char* t : kTextByNumber) filled += t != nullptr;
+    for (const char* t : kTextByNumber)
+        filled += t != nullptr;
     return filled == kEventNames.size();
 }
 static_assert(NumbersAreUnique(), "two event names share a number");
 
 }  // namespace
 
-std::span<const EventNameEntry> AllEventNames() { return kEventNames; }
+std::span<const EventNameEntry> AllEventNames() {
+    return kEventNames;
+}
 
 const char* EventNameText(EventName name) {
     const int32_t v = static_cast<int32_t>(name);
@@ -104,7 +110,9 @@ std::string EventNameToString(EventName name) {
     return "EventName(" + std::to_string(static_cast<int32_t>(name)) + ")";
 }
 
-bool IsEventName(EventName name) { return EventNameText(name) != nullptr; }
+bool IsEventName(EventName name) {
+    return EventNameText(name) != nullptr;
+}
 
 std::optional<EventName> EventNameFromInt(int value) {
     const auto name = static_cast<EventName>(value);

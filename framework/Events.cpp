@@ -57,7 +57,8 @@ void Events::OrvEvent::Invoke(const engine::Arg& param) {
         RaiseScope& operator=(const RaiseScope&) = delete;
     } scope(*this);
 
-    for (size_t i = 0; i < count; ++i) snapshot[i].Invoke(param);
+    for (size_t i = 0; i < count; ++i)
+        snapshot[i].Invoke(param);
 }
 
 // ---- Events ------------------------------------------------------------------------------
@@ -89,7 +90,9 @@ void Events::RemoveEvent(EventName name, const Listener& listener) {
     Find(name).RemoveListener(listener);
 }
 
-Events::OrvEvent& Events::GetEvent(EventName name) { return Find(name); }
+Events::OrvEvent& Events::GetEvent(EventName name) {
+    return Find(name);
+}
 
 void Events::InvokeEvent(EventName name, const engine::Arg& param) {
     OrvEvent& event = Find(name);
@@ -97,8 +100,12 @@ void Events::InvokeEvent(EventName name, const engine::Arg& param) {
     event.Invoke(param);
 }
 
-void Events::SetRaiseObserver(RaiseObserver observer) { raiseObserver_ = std::move(observer); }
+void Events::SetRaiseObserver(RaiseObserver observer) {
+    raiseObserver_ = std::move(observer);
+}
 
-size_t Events::ListenerCount(EventName name) { return Find(name).ListenerCount(); }
+size_t Events::ListenerCount(EventName name) {
+    return Find(name).ListenerCount();
+}
 
 }  // namespace OrvGameBase

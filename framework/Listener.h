@@ -35,11 +35,25 @@ public:
         BindMember<const Class>(target, method, methodName);
     }
 
+    // The same listener with the method fixed at compile time: the call goes straight to the
+    // method instead of through a member-function pointer, which is what the macros below use.
+    // It equals a listener made at run time for the same target and method.
+    template <auto Method, class Target>
+    static Listener Of(Target* target, const char* methodName = nullptr) {
+        using Traits = MethodTraits<decltype(Method)>;
+        using Class = typename Traits::Class;
+        Listener l;
+        l.BindMember<Class>(target, Method, methodName);
+        if (!l.IsNull()) l.thunk_ = &CallFixed<Class, Method>;
+        return l;
+    }
+
     // A free or static function (no target).
     explicit Listener(Function function, const char* functionName = nullptr) {
         if (!function) return;
         Store(function);
         thunk_ = &CallFunction;
+        isFunction_ = true;
         name_ = functionName;
     }
 
@@ -59,7 +73,10 @@ public:
 
     // Same target, same method. The name plays no part.
     friend bool operator==(const Listener& a, const Listener& b) {
-        return a.target_ == b.target_ && a.thunk_ == b.thunk_ &&
+        // The thunk is left out: a listener made with Of<> calls through another thunk than
+        // one made at run time, yet it is the same target and method.
+        return a.target_ == b.target_ && (a.thunk_ == nullptr) == (b.thunk_ == nullptr) &&
+               a.isFunction_ == b.isFunction_ &&
                std::memcmp(a.method_, b.method_, kMethodBytes) == 0;
     }
 
@@ -89,6 +106,22 @@ private:
         std::memcpy(method_, &value, sizeof(T));
     }
 
+    template <class M>
+    struct MethodTraits;
+    template <class C>
+    struct MethodTraits<void (C::*)(const engine::Arg&)> {
+        using Class = C;
+    };
+    template <class C>
+    struct MethodTraits<void (C::*)(const engine::Arg&) const> {
+        using Class = const C;
+    };
+
+    template <class Class, auto Method>
+    static void CallFixed(const Listener& self, const engine::Arg& arg) {
+        (static_cast<Class*>(self.target_)->*Method)(arg);
+    }
+
     template <class Class, class Method>
     static void CallMember(const Listener& self, const engine::Arg& arg) {
         Method method;
@@ -105,6 +138,7 @@ private:
     alignas(void*) unsigned char method_[kMethodBytes] = {};
     Thunk thunk_ = nullptr;
     const char* name_ = nullptr;
+    bool isFunction_ = false;
 };
 
 namespace detail {
@@ -123,10 +157,10 @@ constexpr const char* UnqualifiedName(const char* text) {
 // A listener for a method of `this`, carrying the method's name for logs:
 //     AddEvent(EventName::AddCollactableToStack, ORV_LISTENER(&MaskAnimator::NewCollectable));
 #define ORV_LISTENER(method) \
-    ::OrvGameBase::Listener(this, method, ::OrvGameBase::detail::UnqualifiedName(#method))
+    ::OrvGameBase::Listener::Of<method>(this, ::OrvGameBase::detail::UnqualifiedName(#method))
 // A listener for a method of another object.
 #define ORV_LISTENER_OF(target, method) \
-    ::OrvGameBase::Listener(target, method, ::OrvGameBase::detail::UnqualifiedName(#method))
+    ::OrvGameBase::Listener::Of<method>(target, ::OrvGameBase::detail::UnqualifiedName(#method))
 // A listener for a free or static function.
 #define ORV_FUNCTION_LISTENER(function) \
     ::OrvGameBase::Listener(function, ::OrvGameBase::detail::UnqualifiedName(#function))

@@ -31,7 +31,8 @@ void ScriptBase::RemoveEvent(EventName name, const Listener& action) {
 }
 
 void ScriptBase::RemoveAllEvents() {
-    for (const EventRegistry& r : eventList) Events::RemoveEvent(r.name, r.action);
+    for (const EventRegistry& r : eventList)
+        Events::RemoveEvent(r.name, r.action);
     eventList.clear();
 }
 
@@ -53,14 +54,24 @@ void ScriptBase::Release() {
     safeToGo = true;
 }
 
-void ScriptBase::BeforeEnabled() { safeToGo = false; }
+void ScriptBase::BeforeEnabled() {
+    safeToGo = false;
+}
 
-void ScriptBase::OnDisabled() { Release(); }
+void ScriptBase::OnDisabled() {
+    Release();
+}
 
-void ScriptBase::OnDestroyed() { OnDisabled(); }
+void ScriptBase::OnDestroyed() {
+    OnDisabled();
+}
 
-void ScriptBase::AfterDisabled() { Release(); }
+void ScriptBase::AfterDisabled() {
+    Release();
+}
 
-void ScriptBase::AfterDestroyed() { Release(); }
+void ScriptBase::AfterDestroyed() {
+    Release();
+}
 
 }  // namespace OrvGameBase

@@ -30,7 +30,8 @@ void StateBase::RemoveEvent(EventName name, const Listener& action) {
 }
 
 void StateBase::RemoveAllEvents() {
-    for (const EventRegistry& r : eventList) Events::RemoveEvent(r.name, r.action);
+    for (const EventRegistry& r : eventList)
+        Events::RemoveEvent(r.name, r.action);
     eventList.clear();
 }
 
@@ -51,10 +52,16 @@ void StateBase::Release() {
     safeToGo = true;
 }
 
-void StateBase::OnStateEntered() { safeToGo = false; }
+void StateBase::OnStateEntered() {
+    safeToGo = false;
+}
 
-void StateBase::OnStateLeft() { Release(); }
+void StateBase::OnStateLeft() {
+    Release();
+}
 
-void StateBase::OnStateMachineLeft() { Release(); }
+void StateBase::OnStateMachineLeft() {
+    Release();
+}
 
 }  // namespace OrvGameBase

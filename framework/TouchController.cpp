@@ -18,11 +18,18 @@ void TouchController::OnFrame() {
     for (int i = 0; i < input.TouchCount(); ++i) {
         const engine::Touch& touch = input.GetTouch(i);
         switch (touch.phase) {
-            case engine::TouchPhase::Began: TouchBegin(touch.fingerId); break;
-            case engine::TouchPhase::Ended: TouchEnd(touch.fingerId); break;
+            case engine::TouchPhase::Began:
+                TouchBegin(touch.fingerId);
+                break;
+            case engine::TouchPhase::Ended:
+                TouchEnd(touch.fingerId);
+                break;
             case engine::TouchPhase::Moved:
-            case engine::TouchPhase::Stationary: TouchHold(touch.fingerId); break;
-            case engine::TouchPhase::Cancelled: break;
+            case engine::TouchPhase::Stationary:
+                TouchHold(touch.fingerId);
+                break;
+            case engine::TouchPhase::Cancelled:
+                break;
         }
     }
 }

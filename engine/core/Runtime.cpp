@@ -391,6 +391,7 @@ void Runtime::SweepGraveyards() {
 }
 
 void Runtime::CompactComponents() {
+    if (iterating_ > 0) return;  // a dispatch loop is walking the list by index
     components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
 }
 

@@ -42,9 +42,10 @@ TEST(EasingsTest, EveryCurveRunsFromZeroToOne) {
 
 TEST(EasingsTest, EaseSelectsTheCurveByItsStoredNumber) {
     const std::vector<std::pair<int, Easing>> numbers = {
-        {1, Easing::Linear},   {2, Easing::InSine},   {3, Easing::OutSine}, {4, Easing::InOutSine},
-        {17, Easing::InExpo},  {18, Easing::OutExpo}, {20, Easing::InCirc}, {21, Easing::OutCirc},
-        {22, Easing::InOutCirc}, {27, Easing::OutBack},
+        {1, Easing::Linear},    {2, Easing::InSine},   {3, Easing::OutSine},
+        {4, Easing::InOutSine}, {17, Easing::InExpo},  {18, Easing::OutExpo},
+        {20, Easing::InCirc},   {21, Easing::OutCirc}, {22, Easing::InOutCirc},
+        {27, Easing::OutBack},
     };
     ASSERT_EQ(numbers.size(), kCurves.size());
     for (size_t i = 0; i < numbers.size(); ++i) {
@@ -79,7 +80,8 @@ TEST(EasingsTest, CurvesHaveTheirShapes) {
         {"InOutCirc(0.75)", Easings::EaseInOutCirc(0.75f), (std::sqrt(0.75f) + 1.0f) / 2.0f},
         {"OutBack(0.8)", Easings::EaseOutBack(0.8f), 1.0464506f},
     };
-    for (const Point& p : points) EXPECT_NEAR(p.value, p.expected, 1e-5f) << p.name;
+    for (const Point& p : points)
+        EXPECT_NEAR(p.value, p.expected, 1e-5f) << p.name;
 }
 
 TEST(EasingsTest, OutBackOvershootsToAboutOnePointOneNearFiftyEightPercent) {
@@ -105,7 +107,7 @@ TEST(EasingsTest, CircularCurvesAreNotANumberOutsideTheUnitRange) {
 
 TEST(EasingsTest, Pong01IsATriangleWave) {
     const std::vector<std::pair<float, float>> cases = {
-        {0.0f, 0.0f}, {0.25f, 0.25f}, {1.0f, 1.0f},  {1.25f, 0.75f},
+        {0.0f, 0.0f}, {0.25f, 0.25f}, {1.0f, 1.0f},   {1.25f, 0.75f},
         {2.0f, 0.0f}, {2.5f, 0.5f},   {3.75f, 0.25f}, {-0.5f, -0.5f},  // keeps the sign of x
     };
     for (const auto& [x, expected] : cases) {

@@ -102,7 +102,8 @@ TEST(EventsTestNames, EnumeratorsCarryTheirNumbers) {
 TEST(EventsTestNames, NumbersOutsideTheEnumerationAreNotNames) {
     const std::set<int> names = [] {
         std::set<int> s;
-        for (const auto& e : kExpected) s.insert(e.value);
+        for (const auto& e : kExpected)
+            s.insert(e.value);
         return s;
     }();
     for (int v = -5; v <= 115; ++v) {

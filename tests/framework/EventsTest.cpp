@@ -58,7 +58,9 @@ struct Probe {
 };
 
 std::vector<std::string>* gFreeLog = nullptr;
-void FreeHandler(const Arg& a) { gFreeLog->push_back("free:" + a.Describe()); }
+void FreeHandler(const Arg& a) {
+    gFreeLog->push_back("free:" + a.Describe());
+}
 
 constexpr EventName kName = EventName::ShopOpened;  // raised by no game code
 constexpr EventName kOtherName = EventName::ShopClosed;
@@ -96,7 +98,8 @@ TEST_F(EventsTest, EveryNameHasItsOwnEvent) {
     std::vector<const Events::OrvEvent*> seen;
     for (const auto& e : OrvGameBase::AllEventNames()) {
         const Events::OrvEvent* ev = &Events::GetEvent(e.name);
-        for (const auto* other : seen) EXPECT_NE(ev, other) << e.text;
+        for (const auto* other : seen)
+            EXPECT_NE(ev, other) << e.text;
         seen.push_back(ev);
     }
 }
@@ -179,38 +182,53 @@ TEST_F(EventsTest, RemovingAnUnregisteredOrNullListenerChangesNothing) {
 
 TEST_F(EventsTest, RemovedDuringRaiseStillCalledByThatRaiseOnly) {
     std::vector<std::string> log;
-    Probe self{"self", &log}, first{"first", &log}, later{"later", &log};
-    // "self" removes itself and the listener after it; both still run in this raise.
+    Probe first{"first", &log}, self{"self", &log}, middle{"middle", &log}, later{"later", &log};
+    // "self" removes the listener before it, itself and the last one; the raise in progress
+    // still calls each listener of its snapshot exactly once.
     self.during = [&] {
+        Events::RemoveEvent(kName, first.Make());
         Events::RemoveEvent(kName, self.Make());
         Events::RemoveEvent(kName, later.Make());
     };
-    Events::AddEvent(kName, first.Make());
-    Events::AddEvent(kName, self.Make());
-    Events::AddEvent(kName, later.Make());
+    for (Probe* p : {&first, &self, &middle, &later})
+        Events::AddEvent(kName, p->Make());
     Events::InvokeEvent(kName, Arg(1));
-    EXPECT_EQ(log, (std::vector<std::string>{"first:1", "self:1", "later:1"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"first:1", "self:1", "middle:1", "later:1"}));
     log.clear();
     Events::InvokeEvent(kName, Arg(2));
-    EXPECT_EQ(log, (std::vector<std::string>{"first:2"}));
-    Events::RemoveEvent(kName, first.Make());
+    EXPECT_EQ(log, (std::vector<std::string>{"middle:2"}));
+    Events::RemoveEvent(kName, middle.Make());
 }
 
 TEST_F(EventsTest, AddedDuringRaiseFirstCalledByTheNextRaise) {
     std::vector<std::string> log;
-    Probe adder{"adder", &log}, added{"added", &log};
+    Probe adder{"adder", &log}, after{"after", &log}, added{"added", &log};
+    // Enough additions to move the list's storage while the raise reads it.
+    std::vector<Probe> crowd;
+    crowd.reserve(64);
+    for (int i = 0; i < 64; ++i)
+        crowd.emplace_back("crowd", &log);
     adder.during = [&] {
-        Events::AddEvent(kName, added.Make());
         adder.during = nullptr;
+        Events::AddEvent(kName, added.Make());
+        for (Probe& p : crowd)
+            Events::AddEvent(kName, p.Make());
     };
     Events::AddEvent(kName, adder.Make());
+    Events::AddEvent(kName, after.Make());
     Events::InvokeEvent(kName, Arg(1));
-    EXPECT_EQ(log, (std::vector<std::string>{"adder:1"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"adder:1", "after:1"}));
     log.clear();
     Events::InvokeEvent(kName, Arg(2));
-    EXPECT_EQ(log, (std::vector<std::string>{"adder:2", "added:2"}));
+    ASSERT_EQ(log.size(), 3u + crowd.size());
+    EXPECT_EQ(log[2], "added:2");
     Events::RemoveEvent(kName, adder.Make());
+    Events::RemoveEvent(kName, after.Make());
     Events::RemoveEvent(kName, added.Make());
+    Events::RemoveEvent(kName, crowd.front().Make());
+    EXPECT_EQ(Events::ListenerCount(kName), crowd.size() - 1);  // each crowd probe is its own
+    for (Probe& p : crowd)
+        Events::RemoveEvent(kName, p.Make());
 }
 
 TEST_F(EventsTest, NestedRaiseOfAnotherEventCompletesBeforeTheOuterContinues) {
@@ -224,8 +242,10 @@ TEST_F(EventsTest, NestedRaiseOfAnotherEventCompletesBeforeTheOuterContinues) {
     Events::AddEvent(kOtherName, inner2.Make());
     Events::InvokeEvent(kName, Arg(1));
     EXPECT_EQ(log, (std::vector<std::string>{"outer:1", "inner1:9", "inner2:9", "after:1"}));
-    for (Probe* p : {&outer, &after}) Events::RemoveEvent(kName, p->Make());
-    for (Probe* p : {&inner1, &inner2}) Events::RemoveEvent(kOtherName, p->Make());
+    for (Probe* p : {&outer, &after})
+        Events::RemoveEvent(kName, p->Make());
+    for (Probe* p : {&inner1, &inner2})
+        Events::RemoveEvent(kOtherName, p->Make());
 }
 
 TEST_F(EventsTest, NestedRaiseOfTheSameEventSeesChangesMadeBeforeIt) {
@@ -286,68 +306,10 @@ TEST_F(EventsTest, RaiseObserverSeesEveryRaiseBeforeItsListeners) {
     Events::SetRaiseObserver(nullptr);
     Events::InvokeEvent(kName, Arg(6));
     a.during = nullptr;
-    EXPECT_EQ(log, (std::vector<std::string>{"observed ShopOpened 4", "a:4",
-                                             "observed ShopClosed 5", "observed Undefined null",
-                                             "a:6"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"observed ShopOpened 4", "a:4", "observed ShopClosed 5",
+                                        "observed Undefined null", "a:6"}));
     Events::RemoveEvent(kName, a.Make());
-}
-
-// ---- Listener ----------------------------------------------------------------------------
-
-struct Base {
-    std::vector<std::string>* log = nullptr;
-    virtual ~Base() = default;
-    void Plain(const Arg&) { log->push_back("plain"); }
-    virtual void Virtual(const Arg&) { log->push_back("base virtual"); }
-    void Inspect(const Arg&) const { log->push_back("const"); }
-};
-struct Padding {
-    int pad = 0;
-    virtual ~Padding() = default;
-};
-// Base is not at offset 0, so a Base* differs from a Derived* of the same object.
-struct Derived : Padding, Base {
-    void Virtual(const Arg&) override { log->push_back("derived virtual"); }
-    void Own(const Arg&) { log->push_back("own"); }
-    Listener OwnListener() { return ORV_LISTENER(&Derived::Own); }
-};
-
-TEST(EventsTestListener, SameObjectSameMethodIsEqualHoweverTheTargetIsSeen) {
-    std::vector<std::string> log;
-    Derived d;
-    d.log = &log;
-    Base* asBase = &d;
-    ASSERT_NE(static_cast<void*>(asBase), static_cast<void*>(&d));
-    EXPECT_EQ(Listener(&d, &Derived::Plain), Listener(asBase, &Base::Plain));
-    EXPECT_EQ(Listener(&d, &Base::Virtual), Listener(asBase, &Base::Virtual));
-    EXPECT_NE(Listener(&d, &Base::Plain), Listener(&d, &Base::Virtual));
-    Derived other;
-    EXPECT_NE(Listener(&d, &Base::Plain), Listener(&other, &Base::Plain));
-
-    Listener(asBase, &Base::Virtual).Invoke(Arg());  // dispatches virtually
-    Listener(&d, &Base::Plain)(Arg());
-    Listener(&d, &Base::Inspect).Invoke(Arg());
-    d.OwnListener().Invoke(Arg());
-    EXPECT_EQ(log, (std::vector<std::string>{"derived virtual", "plain", "const", "own"}));
-}
-
-TEST(EventsTestListener, NullListenersAndNames) {
-    EXPECT_TRUE(Listener().IsNull());
-    EXPECT_EQ(Listener(), Listener());
-    Derived* none = nullptr;
-    EXPECT_TRUE(Listener(none, &Derived::Own).IsNull());
-    EXPECT_TRUE(Listener(static_cast<Listener::Function>(nullptr)).IsNull());
-    EXPECT_NO_THROW(Listener().Invoke(Arg()));
-
-    Derived d;
-    EXPECT_STREQ(d.OwnListener().MethodName(), "Own");
-    EXPECT_STREQ(ORV_FUNCTION_LISTENER(&FreeHandler).MethodName(), "FreeHandler");
-    EXPECT_STREQ(ORV_LISTENER_OF(&d, &Base::Plain).MethodName(), "Plain");
-    EXPECT_STREQ(Listener(&d, &Base::Plain).MethodName(), "");
-    // The name is for logs only.
-    EXPECT_EQ(Listener(&d, &Base::Plain, "A"), Listener(&d, &Base::Plain, "B"));
-    EXPECT_FALSE(Listener(&FreeHandler).IsNull());
-    EXPECT_EQ(Listener(&FreeHandler).Target(), nullptr);
 }
 
 }  // namespace

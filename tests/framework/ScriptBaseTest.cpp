@@ -157,12 +157,32 @@ TEST_F(ScriptBaseTest, DestroyingADisabledComponentLeavesTheBusUnchanged) {
 TEST_F(ScriptBaseTest, SubclassThatSkipsItsBaseStillReleases) {
     auto* disabled = Make<ForgetfulSubscriber>("disabled");
     auto* destroyed = Make<ForgetfulSubscriber>("destroyed");
-    EXPECT_EQ(Added(kName), 2u);
+    auto* subscribedWhileDisabled = Make<ForgetfulSubscriber>("subscribed while disabled");
+    EXPECT_EQ(Added(kName), 3u);
     disabled->SetEnabled(false);
-    EXPECT_EQ(Added(kName), 1u);
+    EXPECT_EQ(Added(kName), 2u);
     EXPECT_TRUE(disabled->safeToGo);
     rt().DestroyNow(destroyed->Owner());
+    EXPECT_EQ(Added(kName), 1u);
+
+    subscribedWhileDisabled->SetEnabled(false);
+    subscribedWhileDisabled->AddEvent(
+        kOtherName, Listener(subscribedWhileDisabled, &ForgetfulSubscriber::OnName));
+    rt().DestroyNow(subscribedWhileDisabled);
     EXPECT_EQ(Added(kName), 0u);
+    EXPECT_EQ(Added(kOtherName), 0u);
+}
+
+TEST_F(ScriptBaseTest, NeverCreatedComponentSubscribedFromOutsideLeavesNothingBehind) {
+    engine::SceneObject* inactive = rt().CreateObject("inactive");
+    inactive->SetActive(false);
+    auto* s = inactive->AddComponent<Subscriber>();  // no create call while inactive
+    s->AddEvent(kOtherName, Listener(s, &Subscriber::OnOther));
+    EXPECT_EQ(Added(kOtherName), 1u);
+    rt().DestroyNow(inactive);  // gets no destroy call: it was never created
+    Frame();
+    runtime.reset();  // releases the memory: the bus must not point at it afterwards
+    EXPECT_EQ(Added(kOtherName), 0u);
 }
 
 TEST_F(ScriptBaseTest, SubscriptionMadeWhileDisabledIsReleasedOnDestroy) {
@@ -224,6 +244,14 @@ TEST_F(ScriptBaseTest, NullAndUnknownListenersChangeNothing) {
     s->RemoveEvent(kOtherName, Listener(s, &Subscriber::OnName));
     EXPECT_EQ(s->eventList.size(), 1u);
     EXPECT_EQ(Added(kName), 1u);
+}
+
+TEST_F(ScriptBaseTest, RemoveEventUnsubscribesFromTheBusEvenWithoutARecord) {
+    auto* s = Make<Subscriber>();
+    Events::AddEvent(kOtherName, Listener(s, &Subscriber::OnOther));  // not through s
+    s->RemoveEvent(kOtherName, Listener(s, &Subscriber::OnOther));
+    EXPECT_EQ(Added(kOtherName), 0u);
+    EXPECT_EQ(s->eventList.size(), 1u);
 }
 
 TEST_F(ScriptBaseTest, HandlerRemovingItselfDuringARaiseIsCalledOnce) {

@@ -102,8 +102,9 @@ TEST_F(StateBaseTest, RemoveEventAndPrint) {
     s.AddEvent(EventName::StopJiggle, ORV_LISTENER_OF(&s, &JiggleState::OnStop));
     engine::LogCapture capture;
     s.PrintAllRegisteredEvents();
-    EXPECT_EQ(capture.Lines(), (std::vector<std::string>{"Event name: PlayerDie, action: OnStop",
-                                                         "Event name: StopJiggle, action: OnStop"}));
+    EXPECT_EQ(capture.Lines(),
+              (std::vector<std::string>{"Event name: PlayerDie, action: OnStop",
+                                        "Event name: StopJiggle, action: OnStop"}));
     s.RemoveEvent(EventName::StopJiggle, Listener(&s, &JiggleState::OnStop));
     ASSERT_EQ(s.eventList.size(), 1u);
     EXPECT_EQ(s.eventList[0].name, kName);

@@ -55,7 +55,8 @@ class FrameTouches final : public engine::InputSource {
 public:
     std::vector<Touch> next;
     void Poll(long, double, engine::TouchInput& out) override {
-        for (const Touch& t : next) out.Add(t);
+        for (const Touch& t : next)
+            out.Add(t);
         next.clear();
     }
 };
@@ -142,7 +143,8 @@ const std::vector<TouchCase> kCases = {
     {"starts on a button and slides off",
      {{{{0, B}}, true}, {{{0, M}}, true}, {{{0, M}}, false}, {{{0, M}}, false}, {{{0, E}}, false}},
      {"Begin 0", "Hold 0", "Hold 0", "End 0"}},
-    {"ends over the interface", {{{{0, B}}}, {{{0, M}}, true}, {{{0, E}}, true}},
+    {"ends over the interface",
+     {{{{0, B}}}, {{{0, M}}, true}, {{{0, E}}, true}},
      {"Begin 0", "Hold 0", "End 0"}},
     {"no active dispatcher: the interface does not block",
      {{{{0, B}}, true, false}, {{{0, E}}, true, false}},
@@ -153,7 +155,8 @@ const std::vector<TouchCase> kCases = {
     {"cancelled touch stays down and resumes holding",
      {{{{0, B}}}, {{{0, C}}}, {{{0, B}}}, {{{0, M}}}, {{{0, E}}}},
      {"Begin 0", "Hold 0", "End 0"}},
-    {"disabled input raises nothing", {{{{0, B}}, false, true, false}, {{{0, E}}, false, true, false}},
+    {"disabled input raises nothing",
+     {{{{0, B}}, false, true, false}, {{{0, E}}, false, true, false}},
      {}},
     {"re-enabled while down resumes with holds",
      {{{{0, B}}}, {{{0, M}}, false, true, false}, {{{0, M}}}, {{{0, E}}}},
@@ -180,8 +183,8 @@ TEST_F(TouchControllerTest, FingerLeftDownAfterAnotherEndsIsOfferedABeginEveryHe
     // Finger 1 began on a button; finger 0's end clears the begin flag, so finger 1 gets a
     // begin on its first held frame off the interface.
     Play({{{{0, B}}}, {{{0, M}, {1, B}}, true}, {{{0, E}, {1, M}}, true}, {{{1, M}}, false}});
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"Begin 0", "Hold 0", "End 0", "Begin 1",
-                                                   "Hold 1"}));
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"Begin 0", "Hold 0", "End 0", "Begin 1", "Hold 1"}));
     EXPECT_TRUE(controller->touchBeginSet);
     EXPECT_FALSE(controller->isTouching.at(0));
     EXPECT_TRUE(controller->isTouching.at(1));
