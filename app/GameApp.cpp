@@ -55,8 +55,9 @@ struct ObserverGuard {
 
 int RunGame(const GameOptions& options) {
     if (!options.headless) {
-        std::printf("maskrun: windowed play needs the renderer, which this build does not have yet; "
-                    "running headless\n");
+        std::printf(
+            "maskrun: windowed play needs the renderer, which this build does not have yet; "
+            "running headless\n");
     }
     game::RegisterGameTypes();
 
@@ -72,7 +73,8 @@ int RunGame(const GameOptions& options) {
     std::unique_ptr<engine::ScriptedInput> input = std::make_unique<engine::ScriptedInput>();
     if (!options.inputFile.empty()) {
         std::string text;
-        if (!ReadFile(options.inputFile, text)) return Fail(2, "cannot read input " + options.inputFile);
+        if (!ReadFile(options.inputFile, text))
+            return Fail(2, "cannot read input " + options.inputFile);
         try {
             input = std::make_unique<engine::ScriptedInput>(
                 engine::ScriptedInput::Parse(text, options.inputFile));
@@ -108,15 +110,14 @@ int RunGame(const GameOptions& options) {
     report.levelBefore = game::GameLoop::Level();
     std::string outcome = "none";
     ObserverGuard guard;
-    OrvGameBase::Events::SetRaiseObserver(
-        [&](OrvGameBase::EventName name, const engine::Arg& arg) {
-            if (name == OrvGameBase::EventName::LevelEnd && outcome == "none") outcome = "success";
-            if (name == OrvGameBase::EventName::LevelFail && outcome == "none") outcome = "fail";
-            if (!options.reportFile.empty()) {
-                report.RecordEvent(rt.GetTime().frameCount, rt.GetTime().time,
-                                   OrvGameBase::EventNameToString(name), arg);
-            }
-        });
+    OrvGameBase::Events::SetRaiseObserver([&](OrvGameBase::EventName name, const engine::Arg& arg) {
+        if (name == OrvGameBase::EventName::LevelEnd && outcome == "none") outcome = "success";
+        if (name == OrvGameBase::EventName::LevelFail && outcome == "none") outcome = "fail";
+        if (!options.reportFile.empty()) {
+            report.RecordEvent(rt.GetTime().frameCount, rt.GetTime().time,
+                               OrvGameBase::EventNameToString(name), arg);
+        }
+    });
     rt.OnSceneLoaded([&](int index) { report.RecordScene(SceneNameOf(rt.ScenePath(index))); });
 
     // Without a bound the run lasts until the level's outcome, at most two minutes of play.
@@ -162,7 +163,8 @@ int RunValidate(const std::string& assetsDir) {
         assets = std::make_shared<engine::AssetFolder>(assetsDir);
         build = engine::BuildList::Load(*assets);
     } catch (const engine::SceneError& e) {
-        for (const auto& p : e.Problems()) problems.push_back(p);
+        for (const auto& p : e.Problems())
+            problems.push_back(p);
         if (e.Problems().empty()) problems.push_back(e.what());
     } catch (const std::exception& e) {
         problems.push_back(e.what());
@@ -170,10 +172,12 @@ int RunValidate(const std::string& assetsDir) {
     if (assets) {
         engine::SceneLoader loader(assets);
         for (const auto& path : build) {
-            for (auto& p : loader.Validate(path)) problems.push_back(std::move(p));
+            for (auto& p : loader.Validate(path))
+                problems.push_back(std::move(p));
         }
     }
-    for (const auto& p : problems) std::printf("%s\n", p.c_str());
+    for (const auto& p : problems)
+        std::printf("%s\n", p.c_str());
     if (!problems.empty()) {
         std::printf("maskrun validate: %zu problem(s)\n", problems.size());
         return 1;

@@ -10,7 +10,7 @@ struct GameOptions {
     bool headless = false;
     std::optional<long> frames;
     std::optional<double> seconds;
-    bool keepRunning = false;     // play on after the level's outcome
+    bool keepRunning = false;  // play on after the level's outcome
     std::string inputFile;
     uint32_t seed = 1;
     std::string dataDir;

@@ -9,10 +9,14 @@ namespace app {
 nlohmann::json RunReport::ArgToJson(const engine::Arg& arg) {
     using Kind = engine::Arg::Kind;
     switch (arg.GetKind()) {
-        case Kind::Null: return nullptr;
-        case Kind::Int: return *arg.As<int>();
-        case Kind::Float: return *arg.As<float>();
-        case Kind::String: return *arg.As<std::string>();
+        case Kind::Null:
+            return nullptr;
+        case Kind::Int:
+            return *arg.As<int>();
+        case Kind::Float:
+            return *arg.As<float>();
+        case Kind::String:
+            return *arg.As<std::string>();
         case Kind::Vec3: {
             const engine::Vec3 v = *arg.As<engine::Vec3>();
             return nlohmann::json::array({v.x, v.y, v.z});

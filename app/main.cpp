@@ -16,19 +16,22 @@ int main(int argc, char** argv) {
     int level = 0;
 
     cli.add_flag("--headless", options.headless, "Run without a window");
-    auto* framesOpt = cli.add_option("--frames", frames, "Frames to play")->check(CLI::NonNegativeNumber);
-    auto* secondsOpt =
-        cli.add_option("--seconds", seconds, "Seconds of game time to play")->check(CLI::NonNegativeNumber);
+    auto* framesOpt =
+        cli.add_option("--frames", frames, "Frames to play")->check(CLI::NonNegativeNumber);
+    auto* secondsOpt = cli.add_option("--seconds", seconds, "Seconds of game time to play")
+                           ->check(CLI::NonNegativeNumber);
     cli.add_flag("--keep-running", options.keepRunning, "Play on after the level ends or fails");
     cli.add_option("--input", options.inputFile, "Touch script (see the README)");
     cli.add_option("--seed", options.seed, "Seed of the random source");
     cli.add_option("--data-dir", options.dataDir, "Directory of the stored progress");
-    auto* levelOpt = cli.add_option("--level", level, "Start at this level")->check(CLI::PositiveNumber);
+    auto* levelOpt =
+        cli.add_option("--level", level, "Start at this level")->check(CLI::PositiveNumber);
     cli.add_option("--scene", options.scene, "Play this scene of the build instead");
     cli.add_option("--report", options.reportFile, "Write a JSON report of the run");
     cli.add_option("--assets", options.assetsDir, "Assets folder");
 
-    auto* validate = cli.add_subcommand("validate", "Load every scene of the build and report problems");
+    auto* validate =
+        cli.add_subcommand("validate", "Load every scene of the build and report problems");
     std::string validateAssets = MASKRUN_DEFAULT_ASSETS;
     validate->add_option("--assets", validateAssets, "Assets folder");
 

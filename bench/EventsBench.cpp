@@ -27,8 +27,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -70,7 +74,8 @@ void PlainLoop(benchmark::State& state) {
     }
     const engine::Arg arg(1);
     for (auto _ : state) {
-        for (auto& l : listeners) l(arg);
+        for (auto& l : listeners)
+            l(arg);
         benchmark::ClobberMemory();
     }
     benchmark::DoNotOptimize(gSinks[0].sum);
@@ -100,8 +105,9 @@ public:
             const double bus = best_["BusRaise" + suffix];
             const double plain = best_["PlainLoop" + suffix];
             if (plain > 0) {
-                std::printf("bus / plain loop at %2d listeners: %.2fx (fastest runs: %.1f ns vs %.1f ns)\n",
-                            n, bus / plain, bus, plain);
+                std::printf(
+                    "bus / plain loop at %2d listeners: %.2fx (fastest runs: %.1f ns vs %.1f ns)\n",
+                    n, bus / plain, bus, plain);
             }
         }
     }

@@ -1,10 +1,6 @@
 #include "framework/ScriptBase.h"
 
-#include <algorithm>
-#include <string>
-
-#include "engine/core/Log.h"
-#include "framework/Events.h"
+#include "framework/TrackedSubscriptions.h"
 
 namespace OrvGameBase {
 
@@ -15,25 +11,15 @@ ScriptBase::~ScriptBase() {
 }
 
 void ScriptBase::AddEvent(EventName name, const Listener& action) {
-    if (action.IsNull()) return;
-    eventList.push_back(EventRegistry{name, action});
-    // A subscription made after a release (while disabled) must be released again later.
-    safeToGo = false;
-    Events::AddEvent(name, action);
+    tracked::Add(eventList, safeToGo, name, action);
 }
 
 void ScriptBase::RemoveEvent(EventName name, const Listener& action) {
-    const EventRegistry wanted{name, action};
-    if (auto it = std::find(eventList.begin(), eventList.end(), wanted); it != eventList.end()) {
-        eventList.erase(it);
-    }
-    Events::RemoveEvent(name, action);
+    tracked::Remove(eventList, name, action);
 }
 
 void ScriptBase::RemoveAllEvents() {
-    for (const EventRegistry& r : eventList)
-        Events::RemoveEvent(r.name, r.action);
-    eventList.clear();
+    tracked::RemoveAll(eventList);
 }
 
 void ScriptBase::InvokeEvent(EventName name, const engine::Arg& param) const {
@@ -41,10 +27,7 @@ void ScriptBase::InvokeEvent(EventName name, const engine::Arg& param) const {
 }
 
 void ScriptBase::PrintAllRegisteredEvents() const {
-    for (const EventRegistry& r : eventList) {
-        engine::Log::Info("Event name: " + EventNameToString(r.name) +
-                          ", action: " + r.action.MethodName());
-    }
+    tracked::Print(eventList);
 }
 
 void ScriptBase::Release() {

@@ -1,10 +1,6 @@
 #include "framework/StateBase.h"
 
-#include <algorithm>
-#include <string>
-
-#include "engine/core/Log.h"
-#include "framework/Events.h"
+#include "framework/TrackedSubscriptions.h"
 
 namespace OrvGameBase {
 
@@ -14,25 +10,15 @@ StateBase::~StateBase() {
 }
 
 void StateBase::AddEvent(EventName name, const Listener& action) {
-    if (action.IsNull()) return;
-    eventList.push_back(EventRegistry{name, action});
-    // A subscription made after a release must be released at the next exit.
-    safeToGo = false;
-    Events::AddEvent(name, action);
+    tracked::Add(eventList, safeToGo, name, action);
 }
 
 void StateBase::RemoveEvent(EventName name, const Listener& action) {
-    const EventRegistry wanted{name, action};
-    if (auto it = std::find(eventList.begin(), eventList.end(), wanted); it != eventList.end()) {
-        eventList.erase(it);
-    }
-    Events::RemoveEvent(name, action);
+    tracked::Remove(eventList, name, action);
 }
 
 void StateBase::RemoveAllEvents() {
-    for (const EventRegistry& r : eventList)
-        Events::RemoveEvent(r.name, r.action);
-    eventList.clear();
+    tracked::RemoveAll(eventList);
 }
 
 void StateBase::InvokeEvent(EventName name, const engine::Arg& param) const {
@@ -40,10 +26,7 @@ void StateBase::InvokeEvent(EventName name, const engine::Arg& param) const {
 }
 
 void StateBase::PrintAllRegisteredEvents() const {
-    for (const EventRegistry& r : eventList) {
-        engine::Log::Info("Event name: " + EventNameToString(r.name) +
-                          ", action: " + r.action.MethodName());
-    }
+    tracked::Print(eventList);
 }
 
 void StateBase::Release() {

@@ -14,9 +14,14 @@ Arg::Arg(Ref<Component> c) : value_(std::move(c)) {}
 std::string Arg::Describe() const {
     std::ostringstream out;
     switch (GetKind()) {
-        case Kind::Null: return "null";
-        case Kind::Int: out << std::get<int>(value_); break;
-        case Kind::Float: out << std::get<float>(value_); break;
+        case Kind::Null:
+            return "null";
+        case Kind::Int:
+            out << std::get<int>(value_);
+            break;
+        case Kind::Float:
+            out << std::get<float>(value_);
+            break;
         case Kind::Enum: {
             const auto& e = std::get<EnumValue>(value_);
             const EnumInfo* info = TypeRegistry::Get().FindEnum(e.type);
@@ -28,7 +33,9 @@ std::string Arg::Describe() const {
             }
             break;
         }
-        case Kind::String: out << '"' << std::get<std::string>(value_) << '"'; break;
+        case Kind::String:
+            out << '"' << std::get<std::string>(value_) << '"';
+            break;
         case Kind::Vec3: {
             const auto& v = std::get<Vec3>(value_);
             out << "(" << v.x << ", " << v.y << ", " << v.z << ")";

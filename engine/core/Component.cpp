@@ -12,22 +12,31 @@ Runtime& Component::GetRuntime() const {
     return Runtime::Active();
 }
 
-Time& Component::GetTime() const { return GetRuntime().GetTime(); }
-Random& Component::GetRandom() const { return GetRuntime().GetRandom(); }
+Time& Component::GetTime() const {
+    return GetRuntime().GetTime();
+}
+Random& Component::GetRandom() const {
+    return GetRuntime().GetRandom();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (owner_ && owner_->GetRuntime() && registered_) owner_->GetRuntime()->NotifyEnabledChanged(*this);
+    if (owner_ && owner_->GetRuntime() && registered_)
+        owner_->GetRuntime()->NotifyEnabledChanged(*this);
 }
 
-const std::string& Component::TypeName() const { return type_ ? type_->name : fallbackTypeName_; }
+const std::string& Component::TypeName() const {
+    return type_ ? type_->name : fallbackTypeName_;
+}
 
 TaskHandle Component::StartTask(TimedTask task) {
     return GetRuntime().Tasks().Start(*this, std::move(task));
 }
 
-void Component::StopTask(const TaskHandle& handle) { GetRuntime().Tasks().Stop(handle); }
+void Component::StopTask(const TaskHandle& handle) {
+    GetRuntime().Tasks().Stop(handle);
+}
 
 void Component::StopAllTasks() {
     if (Runtime* rt = Runtime::ActiveOrNull()) {

@@ -15,9 +15,12 @@ bool& Quiet() {
 }
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "";
-        case LogLevel::Warning: return "warning: ";
-        case LogLevel::Error: return "error: ";
+        case LogLevel::Info:
+            return "";
+        case LogLevel::Warning:
+            return "warning: ";
+        case LogLevel::Error:
+            return "error: ";
     }
     return "";
 }
@@ -39,13 +42,18 @@ Log::Sink Log::SetSink(Sink sink) {
     return previous;
 }
 
-void Log::SetQuiet(bool quiet) { Quiet() = quiet; }
-
-LogCapture::LogCapture() {
-    previous_ = Log::SetSink([this](LogLevel, std::string_view line) { lines_.emplace_back(line); });
+void Log::SetQuiet(bool quiet) {
+    Quiet() = quiet;
 }
 
-LogCapture::~LogCapture() { Log::SetSink(std::move(previous_)); }
+LogCapture::LogCapture() {
+    previous_ =
+        Log::SetSink([this](LogLevel, std::string_view line) { lines_.emplace_back(line); });
+}
+
+LogCapture::~LogCapture() {
+    Log::SetSink(std::move(previous_));
+}
 
 bool LogCapture::Contains(std::string_view fragment) const {
     for (const auto& line : lines_) {

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-Quat QuatIdentity() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
+Quat QuatIdentity() {
+    return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
 
 Quat QuatFromEuler(const Vec3& e) {
     const Vec3 r = glm::radians(e);

@@ -2,7 +2,9 @@
 
 namespace engine {
 
-Object::Object() : life_(std::make_shared<LifeBlock>()) { life_->object = this; }
+Object::Object() : life_(std::make_shared<LifeBlock>()) {
+    life_->object = this;
+}
 
 Object::~Object() {
     life_->object = nullptr;

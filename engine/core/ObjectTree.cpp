@@ -71,7 +71,8 @@ ObjectTree CloneTree(const SceneObject& root) {
     // Fields are copied once every copy exists, so references can be remapped.
     for (auto& [from, to] : pairs) {
         from->Type()->ForEachField([&](const FieldInfo& f) {
-            f.codec->Copy(FieldAddress(f, *to), FieldAddress(f, *const_cast<Component*>(from)), remap);
+            f.codec->Copy(FieldAddress(f, *to), FieldAddress(f, *const_cast<Component*>(from)),
+                          remap);
         });
     }
     return tree;

@@ -8,7 +8,9 @@ float Random::Value() {
     return static_cast<float>(bits) / 16777215.0f;
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 int Random::Range(int min, int maxExclusive) {
     if (maxExclusive <= min) return min;

@@ -40,7 +40,8 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view methodName) const {
 
 void TypeInfo::ForEachField(const std::function<void(const FieldInfo&)>& fn) const {
     if (base) base->ForEachField(fn);
-    for (const auto& f : fields) fn(f);
+    for (const auto& f : fields)
+        fn(f);
 }
 
 bool TypeInfo::IsA(const TypeInfo& other) const {
@@ -88,7 +89,8 @@ const EnumInfo* TypeRegistry::FindEnum(std::type_index type) const {
 
 std::vector<const TypeInfo*> TypeRegistry::All() const {
     std::vector<const TypeInfo*> out;
-    for (const auto& [name, info] : byName_) out.push_back(info.get());
+    for (const auto& [name, info] : byName_)
+        out.push_back(info.get());
     return out;
 }
 
@@ -105,7 +107,8 @@ void AssetCodec::Load(void* dst, const Json& v, LoadContext& ctx) const {
         *out = AssetRef{};
         return;
     }
-    if (!v.is_object() || !v.contains("asset")) codecs::Mismatch("an {\"asset\": path} reference", v);
+    if (!v.is_object() || !v.contains("asset"))
+        codecs::Mismatch("an {\"asset\": path} reference", v);
     *out = ctx.ResolveAsset(v);
 }
 
@@ -138,15 +141,23 @@ namespace codecs {
 
 std::string JsonKind(const Json& v) {
     switch (v.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a bool";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a bool";
         case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "an integer";
-        case Json::value_t::number_float: return "a number";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "a list";
-        case Json::value_t::object: return "an object";
-        default: return "an unsupported value";
+        case Json::value_t::number_unsigned:
+            return "an integer";
+        case Json::value_t::number_float:
+            return "a number";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "a list";
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return "an unsupported value";
     }
 }
 
@@ -187,7 +198,8 @@ template <size_t N>
 std::array<float, N> ReadArray(const Json& v, const char* what) {
     if (!v.is_array() || v.size() != N) Mismatch(what, v);
     std::array<float, N> out{};
-    for (size_t i = 0; i < N; ++i) out[i] = ReadFloat(v[i]);
+    for (size_t i = 0; i < N; ++i)
+        out[i] = ReadFloat(v[i]);
     return out;
 }
 }  // namespace

@@ -105,7 +105,7 @@ struct TypeInfo {
     std::type_index type = std::type_index(typeid(void));
     TypeKind kind = TypeKind::Component;
     std::function<std::unique_ptr<Object>()> factory;  // null for records
-    std::function<void*(Object*)> cast;                 // Object* -> T* as void*
+    std::function<void*(Object*)> cast;                // Object* -> T* as void*
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
     const TypeInfo* base = nullptr;
@@ -147,7 +147,8 @@ public:
     std::vector<const TypeInfo*> All() const;
 
     // Calls a registered method by name; false when the type has no such method.
-    bool Invoke(Object& target, const TypeInfo& type, std::string_view method, const Arg& arg) const;
+    bool Invoke(Object& target, const TypeInfo& type, std::string_view method,
+                const Arg& arg) const;
 
     // Used by TypeBuilder.
     TypeInfo& Emplace(std::string name, std::type_index type);
@@ -312,7 +313,8 @@ public:
         to.clear();
         to.resize(from.size());
         const FieldCodec* inner = CodecFor<E>();
-        for (size_t i = 0; i < from.size(); ++i) inner->Copy(&to[i], &from[i], ctx);
+        for (size_t i = 0; i < from.size(); ++i)
+            inner->Copy(&to[i], &from[i], ctx);
     }
 };
 
@@ -445,7 +447,8 @@ public:
     TypeBuilder& Base() {
         static_assert(std::is_base_of_v<B, T>);
         info_.base = TypeRegistry::Get().Find<B>();
-        if (!info_.base) throw std::logic_error("base type of " + info_.name + " is not registered");
+        if (!info_.base)
+            throw std::logic_error("base type of " + info_.name + " is not registered");
         return *this;
     }
     TypeBuilder& Priority(int priority) {
@@ -468,7 +471,8 @@ template <class T>
 TypeBuilder<T> TypeRegistry::Register(std::string name) {
     TypeInfo& info = Emplace(std::move(name), std::type_index(typeid(T)));
     if constexpr (std::is_base_of_v<Object, T>) {
-        info.kind = std::is_base_of_v<Component, T> ? TypeKind::Component : TypeKind::StateBehaviour;
+        info.kind =
+            std::is_base_of_v<Component, T> ? TypeKind::Component : TypeKind::StateBehaviour;
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
             info.factory = [] { return std::unique_ptr<Object>(new T()); };
         }

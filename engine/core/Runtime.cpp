@@ -24,7 +24,9 @@ Runtime& Runtime::Active() {
     return *rt;
 }
 
-Runtime* Runtime::ActiveOrNull() { return ActivePointer(); }
+Runtime* Runtime::ActiveOrNull() {
+    return ActivePointer();
+}
 
 Runtime::Runtime(RuntimeConfig config)
     : random_(config.seed),
@@ -53,7 +55,9 @@ Runtime::~Runtime() {
     if (ActivePointer() == this) ActivePointer() = previousActive_;
 }
 
-void Runtime::SetInputSource(std::unique_ptr<InputSource> source) { inputSource_ = std::move(source); }
+void Runtime::SetInputSource(std::unique_ptr<InputSource> source) {
+    inputSource_ = std::move(source);
+}
 
 // ---- ownership ---------------------------------------------------------------------------
 
@@ -105,10 +109,10 @@ std::vector<SceneObject*> Runtime::Adopt(ObjectTree tree, SceneObject* parent) {
         return p;
     };
     std::vector<SceneObject*> order;
-    for (auto& o : tree.objects) order.push_back(o.get());
-    std::stable_sort(order.begin(), order.end(), [&](SceneObject* a, SceneObject* b) {
-        return priority(*a) > priority(*b);
-    });
+    for (auto& o : tree.objects)
+        order.push_back(o.get());
+    std::stable_sort(order.begin(), order.end(),
+                     [&](SceneObject* a, SceneObject* b) { return priority(*a) > priority(*b); });
 
     std::vector<SceneObject*> roots = tree.Roots();
     const int slot = parent ? parent->sceneSlot_ : kActiveSlot;
@@ -133,7 +137,8 @@ std::vector<SceneObject*> Runtime::Adopt(ObjectTree tree, SceneObject* parent) {
     }
     // Register every component before any lifecycle call, then create in order.
     for (SceneObject* o : order) {
-        for (auto& c : o->components_) RegisterComponent(*c);
+        for (auto& c : o->components_)
+            RegisterComponent(*c);
     }
     for (SceneObject* o : order) {
         if (o->IsDestroyed()) continue;
@@ -188,7 +193,8 @@ void Runtime::RefreshLive(Component& c) {
 
 void Runtime::ActivateTree(SceneObject& object) {
     const bool was = object.activeInScene_;
-    object.activeInScene_ = object.activeSelf_ && (!object.parent_ || object.parent_->activeInScene_);
+    object.activeInScene_ =
+        object.activeSelf_ && (!object.parent_ || object.parent_->activeInScene_);
     if (object.activeInScene_ != was) {
         for (size_t i = 0; i < object.components_.size(); ++i) {
             Component& c = *object.components_[i];
@@ -202,10 +208,13 @@ void Runtime::ActivateTree(SceneObject& object) {
     }
     // Children are visited even when this object did not change: a child may differ.
     const std::vector<SceneObject*> children = object.children_;
-    for (SceneObject* child : children) ActivateTree(*child);
+    for (SceneObject* child : children)
+        ActivateTree(*child);
 }
 
-void Runtime::NotifyActiveChanged(SceneObject& object) { ActivateTree(object); }
+void Runtime::NotifyActiveChanged(SceneObject& object) {
+    ActivateTree(object);
+}
 
 void Runtime::NotifyEnabledChanged(Component& c) {
     SceneObject* o = c.owner_;
@@ -252,7 +261,8 @@ void Runtime::Destroy(Component* component, float delaySeconds) {
 
 void Runtime::CollectSubtree(SceneObject* object, std::vector<SceneObject*>& out) const {
     out.push_back(object);
-    for (SceneObject* child : object->children_) CollectSubtree(child, out);
+    for (SceneObject* child : object->children_)
+        CollectSubtree(child, out);
 }
 
 void Runtime::DestroyObjectsNow(const std::vector<SceneObject*>& roots) {
@@ -261,7 +271,8 @@ void Runtime::DestroyObjectsNow(const std::vector<SceneObject*>& roots) {
         if (root && !root->IsDestroyed()) CollectSubtree(root, all);
     }
     // Mark first so that nothing called below can reach these objects as alive.
-    for (SceneObject* o : all) o->destroyPending_ = true;
+    for (SceneObject* o : all)
+        o->destroyPending_ = true;
     for (SceneObject* o : all) {
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
@@ -360,7 +371,8 @@ void Runtime::RunPendingDestroys() {
             for (SceneObject* other : objects) {
                 if (other != o && o->IsDescendantOf(other)) covered = true;
             }
-            if (!covered && std::find(roots.begin(), roots.end(), o) == roots.end()) roots.push_back(o);
+            if (!covered && std::find(roots.begin(), roots.end(), o) == roots.end())
+                roots.push_back(o);
         }
         DestroyObjectsNow(roots);
     }
@@ -392,7 +404,8 @@ void Runtime::SweepGraveyards() {
 
 void Runtime::CompactComponents() {
     if (iterating_ > 0) return;  // a dispatch loop is walking the list by index
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
+                      components_.end());
 }
 
 void Runtime::KeepAcrossLoads(SceneObject* object) {
@@ -414,7 +427,8 @@ void Runtime::KeepAcrossLoads(SceneObject* object) {
 // ---- queries -----------------------------------------------------------------------------
 
 void Runtime::CollectScene(const LoadedScene& scene, std::vector<SceneObject*>& out) const {
-    for (SceneObject* root : scene.roots) CollectSubtree(root, out);
+    for (SceneObject* root : scene.roots)
+        CollectSubtree(root, out);
 }
 
 std::vector<SceneObject*> Runtime::AllObjects() const {
@@ -456,7 +470,9 @@ size_t Runtime::GraveyardCount() const {
 
 // ---- scenes ------------------------------------------------------------------------------
 
-void Runtime::SetBuildList(std::vector<std::string> scenePaths) { buildList_ = std::move(scenePaths); }
+void Runtime::SetBuildList(std::vector<std::string> scenePaths) {
+    buildList_ = std::move(scenePaths);
+}
 
 const std::string& Runtime::ScenePath(int buildIndex) const {
     if (buildIndex < 0 || buildIndex >= SceneCount()) {
@@ -520,7 +536,8 @@ void Runtime::LoadSceneNow(int buildIndex) {
     scenes_[kActiveSlot].buildIndex = buildIndex;
     time_.sceneLoadTime = time_.time;
     Adopt(std::move(tree), nullptr);
-    for (auto& cb : sceneLoadedCallbacks_) cb(buildIndex);
+    for (auto& cb : sceneLoadedCallbacks_)
+        cb(buildIndex);
 }
 
 // ---- frames ------------------------------------------------------------------------------
@@ -565,7 +582,8 @@ void Runtime::RunPendingStarts() {
 
 void Runtime::Frame(double realSeconds) {
     // 1. time
-    const double capped = std::min(std::max(realSeconds, 0.0), static_cast<double>(time_.maxFrameTime));
+    const double capped =
+        std::min(std::max(realSeconds, 0.0), static_cast<double>(time_.maxFrameTime));
     time_.frameCount += 1;
     time_.unscaledFrameTime = static_cast<float>(capped);
     time_.frameTime = static_cast<float>(capped * time_.scale);
@@ -599,7 +617,8 @@ void Runtime::Frame(double realSeconds) {
 
     // 4. input, then every OnFrame
     touches_->BeginFrame();
-    touches_->SetScreenSize(platform_->Quality().ScreenWidth(), platform_->Quality().ScreenHeight());
+    touches_->SetScreenSize(platform_->Quality().ScreenWidth(),
+                            platform_->Quality().ScreenHeight());
     if (inputSource_) inputSource_->Poll(time_.frameCount, time_.unscaledTime, *touches_);
     RunPendingStarts();  // components made live by a fixed step start before their first frame
     ForEachLive([](Component& c) { c.OnFrame(); });

@@ -27,7 +27,6 @@
 
 namespace engine {
 
-
 enum class FrameSlot {
     PhysicsStepBegin,  // inside each fixed step, after every OnPhysicsStep (physics-step tweens)
     PhysicsStep,       // the simulation step
@@ -40,8 +39,8 @@ enum class FrameSlot {
 
 struct RuntimeConfig {
     uint32_t seed = 1;
-    std::unique_ptr<PrefsStore> prefs;      // null: an in-memory store
-    std::unique_ptr<Platform> platform;     // null: desktop defaults
+    std::unique_ptr<PrefsStore> prefs;   // null: an in-memory store
+    std::unique_ptr<Platform> platform;  // null: desktop defaults
     // Builds the object tree of a scene file or a template; installed by the scene layer.
     std::function<ObjectTree(const std::string& path)> sceneLoader;
     std::function<ObjectTree(const AssetRef& asset)> templateLoader;
@@ -105,7 +104,8 @@ public:
         std::vector<T*> out;
         for (SceneObject* o : AllObjects()) {
             if (!o->ActiveInScene()) continue;
-            for (T* t : o->GetComponents<T>()) out.push_back(t);
+            for (T* t : o->GetComponents<T>())
+                out.push_back(t);
         }
         return out;
     }

@@ -14,7 +14,8 @@ SceneObject::~SceneObject() = default;
 
 SceneObject* SceneObject::Root() {
     SceneObject* o = this;
-    while (o->parent_) o = o->parent_;
+    while (o->parent_)
+        o = o->parent_;
     return o;
 }
 
@@ -30,7 +31,8 @@ void SceneObject::SetActive(bool active) {
 
 void SceneObject::UpdateActiveInScene() {
     activeInScene_ = activeSelf_ && (!parent_ || parent_->activeInScene_);
-    for (SceneObject* child : children_) child->UpdateActiveInScene();
+    for (SceneObject* child : children_)
+        child->UpdateActiveInScene();
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
@@ -113,13 +115,15 @@ bool SceneObject::IsDescendantOf(const SceneObject* ancestor) const {
 
 Vec3 SceneObject::LossyScale() const {
     Vec3 s = localScale_;
-    for (const SceneObject* o = parent_; o; o = o->parent_) s *= o->localScale_;
+    for (const SceneObject* o = parent_; o; o = o->parent_)
+        s *= o->localScale_;
     return s;
 }
 
 Quat SceneObject::Rotation() const {
     Quat q = localRotation_;
-    for (const SceneObject* o = parent_; o; o = o->parent_) q = o->localRotation_ * q;
+    for (const SceneObject* o = parent_; o; o = o->parent_)
+        q = o->localRotation_ * q;
     return q;
 }
 
@@ -172,7 +176,8 @@ Component* SceneObject::AddComponent(const TypeInfo& type) {
     return AttachComponent(std::unique_ptr<Component>(component), &type);
 }
 
-Component* SceneObject::AttachComponent(std::unique_ptr<Component> component, const TypeInfo* type) {
+Component* SceneObject::AttachComponent(std::unique_ptr<Component> component,
+                                        const TypeInfo* type) {
     Component* raw = component.get();
     raw->owner_ = this;
     raw->type_ = type ? type : TypeRegistry::Get().Find(std::type_index(typeid(*raw)));

@@ -142,8 +142,10 @@ private:
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInScene_ && runtime_) return;
-        for (T* t : GetComponents<T>()) out.push_back(t);
-        for (SceneObject* child : children_) child->CollectInChildren<T>(out, includeInactive);
+        for (T* t : GetComponents<T>())
+            out.push_back(t);
+        for (SceneObject* child : children_)
+            child->CollectInChildren<T>(out, includeInactive);
     }
     void RemoveChild(SceneObject* child);
     void UpdateActiveInScene();
@@ -156,7 +158,7 @@ private:
     bool destroyPending_ = false;
     bool adopted_ = false;  // its creation pass has begun
     Runtime* runtime_ = nullptr;
-    int sceneSlot_ = -1;  // which loaded scene owns this object
+    int sceneSlot_ = -1;    // which loaded scene owns this object
     size_t poolIndex_ = 0;  // position in that scene's object pool
     uint64_t creationOrder_ = 0;
 

@@ -16,11 +16,19 @@ namespace {
 constexpr double kClockSlack = 1e-5;
 }  // namespace
 
-TaskScheduler::~TaskScheduler() { Clear(); }
+TaskScheduler::~TaskScheduler() {
+    Clear();
+}
 
-double TaskScheduler::ScaledNow() const { return time_.time; }
-double TaskScheduler::RealNow() const { return time_.unscaledTime; }
-long TaskScheduler::FrameNow() const { return time_.frameCount; }
+double TaskScheduler::ScaledNow() const {
+    return time_.time;
+}
+double TaskScheduler::RealNow() const {
+    return time_.unscaledTime;
+}
+long TaskScheduler::FrameNow() const {
+    return time_.frameCount;
+}
 
 TaskHandle TaskScheduler::Start(Component& owner, TimedTask task) {
     TimedTask::Handle h = task.Release();
@@ -104,12 +112,18 @@ size_t TaskScheduler::RunningCount(const Component& owner) const {
 
 bool TaskScheduler::Ready(const TaskWait& w) const {
     switch (w.kind) {
-        case WaitKind::None: return true;
-        case WaitKind::ScaledSeconds: return FrameNow() > w.frameSet && ScaledNow() + kClockSlack >= w.until;
-        case WaitKind::RealSeconds: return FrameNow() > w.frameSet && RealNow() + kClockSlack >= w.until;
-        case WaitKind::NextFrame: return FrameNow() > w.frameSet;
-        case WaitKind::EndOfFrame: return false;
-        case WaitKind::Until: return !w.predicate || w.predicate();
+        case WaitKind::None:
+            return true;
+        case WaitKind::ScaledSeconds:
+            return FrameNow() > w.frameSet && ScaledNow() + kClockSlack >= w.until;
+        case WaitKind::RealSeconds:
+            return FrameNow() > w.frameSet && RealNow() + kClockSlack >= w.until;
+        case WaitKind::NextFrame:
+            return FrameNow() > w.frameSet;
+        case WaitKind::EndOfFrame:
+            return false;
+        case WaitKind::Until:
+            return !w.predicate || w.predicate();
     }
     return false;
 }
@@ -178,7 +192,8 @@ void TaskScheduler::CallLater(Component& owner, std::string method, float delayS
 void TaskScheduler::CancelCallLater(const Component& owner, std::string_view method) {
     calls_.erase(std::remove_if(calls_.begin(), calls_.end(),
                                 [&](const Call& c) {
-                                    return c.owner == &owner && (method.empty() || c.method == method);
+                                    return c.owner == &owner &&
+                                           (method.empty() || c.method == method);
                                 }),
                  calls_.end());
 }

@@ -22,8 +22,12 @@ detail::WaitAwaiter WaitSeconds(float seconds) {
 detail::WaitAwaiter WaitSecondsRealtime(float seconds) {
     return {TaskWait{WaitKind::RealSeconds, static_cast<double>(seconds), 0, {}}};
 }
-detail::WaitAwaiter NextFrame() { return {TaskWait{WaitKind::NextFrame, 0.0, 0, {}}}; }
-detail::WaitAwaiter EndOfFrame() { return {TaskWait{WaitKind::EndOfFrame, 0.0, 0, {}}}; }
+detail::WaitAwaiter NextFrame() {
+    return {TaskWait{WaitKind::NextFrame, 0.0, 0, {}}};
+}
+detail::WaitAwaiter EndOfFrame() {
+    return {TaskWait{WaitKind::EndOfFrame, 0.0, 0, {}}};
+}
 detail::WaitAwaiter WaitUntil(std::function<bool()> predicate) {
     return {TaskWait{WaitKind::Until, 0.0, 0, std::move(predicate)}};
 }

@@ -9,8 +9,10 @@ namespace engine {
 namespace {
 bool ParsePhase(const std::string& word, TouchPhase& out) {
     static const std::pair<const char*, TouchPhase> kPhases[] = {
-        {"began", TouchPhase::Began},       {"moved", TouchPhase::Moved},
-        {"stationary", TouchPhase::Stationary}, {"ended", TouchPhase::Ended},
+        {"began", TouchPhase::Began},
+        {"moved", TouchPhase::Moved},
+        {"stationary", TouchPhase::Stationary},
+        {"ended", TouchPhase::Ended},
         {"cancelled", TouchPhase::Cancelled}};
     for (const auto& [name, phase] : kPhases) {
         if (word == name) {
@@ -53,7 +55,8 @@ std::vector<ScriptedInput::Event> ScriptedInput::Parse(const std::string& text,
         if (words >> extra) fail("unexpected '" + extra + "'");
         Event e;
         if (when == "frame") {
-            if (at < 0 || at != static_cast<double>(static_cast<long>(at))) fail("bad frame number");
+            if (at < 0 || at != static_cast<double>(static_cast<long>(at)))
+                fail("bad frame number");
             e.frame = static_cast<long>(at);
         } else if (when == "time") {
             if (at < 0) fail("negative time");
@@ -101,7 +104,8 @@ void ScriptedInput::Poll(long frame, double time, TouchInput& out) {
         Deliver(e.touch, touches);
         ++next_;
     }
-    for (const Touch& t : injected_) Deliver(t, touches);
+    for (const Touch& t : injected_)
+        Deliver(t, touches);
     injected_.clear();
     for (const Touch& d : down_) {
         const bool given = std::any_of(touches.begin(), touches.end(),

@@ -16,8 +16,9 @@ Camera* Camera::Main(Runtime& runtime) {
 
 float Camera::Aspect() const {
     const QualitySettings& q = GetRuntime().GetPlatform().Quality();
-    return q.ScreenHeight() > 0 ? static_cast<float>(q.ScreenWidth()) / static_cast<float>(q.ScreenHeight())
-                                : 1.0f;
+    return q.ScreenHeight() > 0
+               ? static_cast<float>(q.ScreenWidth()) / static_cast<float>(q.ScreenHeight())
+               : 1.0f;
 }
 
 }  // namespace engine

@@ -36,26 +36,56 @@ bool GameLoop::isExtrasLoaded = false;
 std::optional<std::vector<int>> GameLoop::UsableScenes;
 
 namespace {
-engine::PrefsStore& Prefs() { return engine::Runtime::Active().Prefs(); }
-engine::Platform& Platform() { return engine::Runtime::Active().GetPlatform(); }
+engine::PrefsStore& Prefs() {
+    return engine::Runtime::Active().Prefs();
+}
+engine::Platform& Platform() {
+    return engine::Runtime::Active().GetPlatform();
+}
 }  // namespace
 
 // ---- stored progress ---------------------------------------------------------------------
 
-int GameLoop::Level() { return Prefs().GetInt("CurrentLevel", 1); }
-void GameLoop::SetLevel(int value) { Prefs().SetInt("CurrentLevel", value); }
-int GameLoop::Stage() { return Prefs().GetInt("CurrentStage", 1); }
-void GameLoop::SetStage(int value) { Prefs().SetInt("CurrentStage", value); }
-std::string GameLoop::PlayerName() { return Prefs().GetString("PlayerName", "Mia"); }
-void GameLoop::SetPlayerName(const std::string& value) { Prefs().SetString("PlayerName", value); }
-int GameLoop::Coin() { return Prefs().GetInt("CurrentCoin", 0); }
-void GameLoop::SetCoin(int value) { Prefs().SetInt("CurrentCoin", value); }
-int GameLoop::OtherCurrency() { return Prefs().GetInt("OtherCurrency", 0); }
-void GameLoop::SetOtherCurrency(int value) { Prefs().SetInt("OtherCurrency", value); }
-int GameLoop::HighScore() { return Prefs().GetInt("HighScore", 0); }
-void GameLoop::SetHighScore(int value) { Prefs().SetInt("HighScore", value); }
+int GameLoop::Level() {
+    return Prefs().GetInt("CurrentLevel", 1);
+}
+void GameLoop::SetLevel(int value) {
+    Prefs().SetInt("CurrentLevel", value);
+}
+int GameLoop::Stage() {
+    return Prefs().GetInt("CurrentStage", 1);
+}
+void GameLoop::SetStage(int value) {
+    Prefs().SetInt("CurrentStage", value);
+}
+std::string GameLoop::PlayerName() {
+    return Prefs().GetString("PlayerName", "Mia");
+}
+void GameLoop::SetPlayerName(const std::string& value) {
+    Prefs().SetString("PlayerName", value);
+}
+int GameLoop::Coin() {
+    return Prefs().GetInt("CurrentCoin", 0);
+}
+void GameLoop::SetCoin(int value) {
+    Prefs().SetInt("CurrentCoin", value);
+}
+int GameLoop::OtherCurrency() {
+    return Prefs().GetInt("OtherCurrency", 0);
+}
+void GameLoop::SetOtherCurrency(int value) {
+    Prefs().SetInt("OtherCurrency", value);
+}
+int GameLoop::HighScore() {
+    return Prefs().GetInt("HighScore", 0);
+}
+void GameLoop::SetHighScore(int value) {
+    Prefs().SetInt("HighScore", value);
+}
 
-bool GameLoop::SoundEnabled() { return Prefs().GetInt("SoundEnabled", 1) == 1; }
+bool GameLoop::SoundEnabled() {
+    return Prefs().GetInt("SoundEnabled", 1) == 1;
+}
 void GameLoop::SetSoundEnabled(bool value) {
     Platform().Volume().Set(value ? 1.0f : 0.0f);
     Prefs().SetInt("SoundEnabled", value ? 1 : 0);
@@ -116,7 +146,8 @@ void GameLoop::InitUsableScenes() {
         name = name.size() >= 6 ? name.substr(0, name.size() - 6) : std::string();
         if (auto slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
         bool excluded = false;
-        for (const auto& ex : excludeLevels) excluded = excluded || ex == name;
+        for (const auto& ex : excludeLevels)
+            excluded = excluded || ex == name;
         if (!excluded) scenes.push_back(i);
     }
     UsableScenes = std::move(scenes);
@@ -127,7 +158,9 @@ const std::vector<int>& GameLoop::UsableSceneList() {
     return UsableScenes ? *UsableScenes : empty;
 }
 
-int GameLoop::GetUsableSceneCount() { return static_cast<int>(UsableSceneList().size()); }
+int GameLoop::GetUsableSceneCount() {
+    return static_cast<int>(UsableSceneList().size());
+}
 
 int GameLoop::GetSceneIndex(int sceneIndex) {
     const auto& scenes = UsableSceneList();
@@ -191,9 +224,13 @@ void GameLoop::StageEnd(const Arg&) {
     SetStage(Stage() + 1);
 }
 
-void GameLoop::LevelFail(const Arg&) { Events::InvokeEvent(EventName::LevelFail, Arg(Level())); }
+void GameLoop::LevelFail(const Arg&) {
+    Events::InvokeEvent(EventName::LevelFail, Arg(Level()));
+}
 
-void GameLoop::StageFail(const Arg&) { Events::InvokeEvent(EventName::StageFail, Arg(Stage())); }
+void GameLoop::StageFail(const Arg&) {
+    Events::InvokeEvent(EventName::StageFail, Arg(Stage()));
+}
 
 void GameLoop::LevelRestart(const Arg&) {
     Events::InvokeEvent(EventName::LevelRestart, Arg(Level()));
@@ -214,7 +251,9 @@ void GameLoop::CheckEventSystem() {
     }
 }
 
-void GameLoop::LocalGameEnd() { LevelEnd(Arg()); }
+void GameLoop::LocalGameEnd() {
+    LevelEnd(Arg());
+}
 
 void GameLoop::ResetStatics() {
     AutoIndex::Count = 0;
@@ -317,7 +356,9 @@ void GameLoop::MigrateVersion() {
     prefs.SetString("LastInstallVersion", GetRuntime().GetPlatform().Device().AppVersion());
 }
 
-void GameLoop::OnAfterFrame() { Events::InvokeEvent(EventName::LATE_UPDATE, Arg()); }
+void GameLoop::OnAfterFrame() {
+    Events::InvokeEvent(EventName::LATE_UPDATE, Arg());
+}
 
 void GameLoop::OnDestroyed() {
     if (Instance == this) Instance = nullptr;

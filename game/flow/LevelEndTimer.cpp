@@ -4,7 +4,9 @@
 
 namespace game {
 
-void LevelEndTimer::OnStart() { CallLater("EndLevel", seconds); }
+void LevelEndTimer::OnStart() {
+    CallLater("EndLevel", seconds);
+}
 
 void LevelEndTimer::EndLevel() {
     if (fail) {

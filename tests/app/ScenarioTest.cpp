@@ -40,7 +40,8 @@ protected:
         if (!pipe) return r;
         char buf[4096];
         size_t n = 0;
-        while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.output.append(buf, n);
+        while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
+            r.output.append(buf, n);
         const int status = pclose(pipe);
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         std::ifstream in(report);
@@ -49,7 +50,8 @@ protected:
     }
     int Count(const nlohmann::json& report, const std::string& event) {
         int n = 0;
-        for (const auto& e : report["events"]) n += e["name"] == event;
+        for (const auto& e : report["events"])
+            n += e["name"] == event;
         return n;
     }
     fs::path dir_;
@@ -128,14 +130,15 @@ TEST_F(ScenarioTest, BadInputStopsWithAClearMessage) {
 }
 
 TEST_F(ScenarioTest, ShippedScenesValidate) {
-    const std::string cmd = std::string(MASKRUN_EXECUTABLE) + " validate --assets '" +
-                            MASKRUN_ASSETS_DIR + "' 2>&1";
+    const std::string cmd =
+        std::string(MASKRUN_EXECUTABLE) + " validate --assets '" + MASKRUN_ASSETS_DIR + "' 2>&1";
     FILE* pipe = popen(cmd.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     char buf[4096];
     std::string out;
     size_t n = 0;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
+        out.append(buf, n);
     const int status = pclose(pipe);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
     EXPECT_NE(out.find("no problems"), std::string::npos) << out;

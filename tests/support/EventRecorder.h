@@ -17,7 +17,9 @@ public:
     };
     EventRecorder() {
         OrvGameBase::Events::SetRaiseObserver(
-            [this](OrvGameBase::EventName n, const engine::Arg& a) { entries_.push_back({n, a}); });
+            [this](OrvGameBase::EventName n, const engine::Arg& a) {
+                entries_.push_back({n, a});
+            });
     }
     ~EventRecorder() { OrvGameBase::Events::SetRaiseObserver(nullptr); }
     EventRecorder(const EventRecorder&) = delete;
@@ -45,7 +47,8 @@ public:
     }
     int Count(OrvGameBase::EventName name) const {
         int n = 0;
-        for (const auto& e : entries_) n += e.name == name;
+        for (const auto& e : entries_)
+            n += e.name == name;
         return n;
     }
     void Clear() { entries_.clear(); }

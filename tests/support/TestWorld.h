@@ -21,7 +21,8 @@ public:
         return runtime_->CreateObject(std::move(name), parent);
     }
     void Step(int frames = 1, double seconds = 1.0 / 60.0) {
-        for (int i = 0; i < frames; ++i) runtime_->Frame(seconds);
+        for (int i = 0; i < frames; ++i)
+            runtime_->Frame(seconds);
     }
     // Touches for the next frame.
     void Touch(int finger, engine::TouchPhase phase, float x, float y) {

@@ -131,8 +131,8 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
     world.Rt().Destroy(parent);
     EXPECT_TRUE(ref) << "still alive until the frame ends";
     world.Step();
-    EXPECT_EQ(Take(), (Calls{"p.frame", "c.frame", "p.after", "c.after", "p.disabled",
-                             "c.disabled", "p.destroyed", "c.destroyed"}));
+    EXPECT_EQ(Take(), (Calls{"p.frame", "c.frame", "p.after", "c.after", "p.disabled", "c.disabled",
+                             "p.destroyed", "c.destroyed"}));
     EXPECT_FALSE(ref);
     EXPECT_EQ(ref->Name(), "child") << "plain data stays readable while referenced";
     EXPECT_EQ(world.Rt().FindByName("child"), nullptr);
@@ -187,7 +187,8 @@ TEST_F(LifecycleTest, TimeScaleZeroStopsScaledClocksAndSteps) {
     world.Rt().GetTime().scale = 0.0f;
     const double before = world.Rt().GetTime().time;
     world.Step(10);
-    for (const auto& c : Take()) EXPECT_NE(c, "a.step");
+    for (const auto& c : Take())
+        EXPECT_NE(c, "a.step");
     EXPECT_EQ(world.Rt().GetTime().time, before);
     EXPECT_GT(world.Rt().GetTime().unscaledTime, 0.15);
     EXPECT_FLOAT_EQ(world.Rt().GetTime().frameTime, 0.0f);
@@ -201,7 +202,8 @@ TEST_F(LifecycleTest, LongFramesAreCappedAndStepsBounded) {
     Take();
     world.Step(1, 5.0);  // a five-second hitch
     int steps = 0;
-    for (const auto& c : Take()) steps += c == "a.step";
+    for (const auto& c : Take())
+        steps += c == "a.step";
     EXPECT_FLOAT_EQ(world.Rt().GetTime().unscaledFrameTime, 1.0f / 3.0f);
     EXPECT_LE(steps, world.Rt().GetTime().maxStepsPerFrame);
     EXPECT_GE(steps, 5);

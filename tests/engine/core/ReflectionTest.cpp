@@ -16,7 +16,9 @@ public:
     std::vector<std::string> calls;
     void Plain() { calls.push_back("plain"); }
     void WithArg(const Arg& a) { calls.push_back("arg " + a.Describe()); }
-    void WithFloat(float f) { calls.push_back("float " + std::to_string(static_cast<int>(f * 10))); }
+    void WithFloat(float f) {
+        calls.push_back("float " + std::to_string(static_cast<int>(f * 10)));
+    }
     static int statics;
     static void Static(const Arg&) { ++statics; }
 };
@@ -84,8 +86,10 @@ TEST(Random, SameSeedSameDrawsAndRangesHold) {
     EXPECT_TRUE(differs);
     EXPECT_EQ(a.Range(5, 5), 5) << "an empty range gives its minimum";
     int seen[3] = {0, 0, 0};
-    for (int k = 0; k < 3000; ++k) ++seen[a.Range(0, 3)];
-    for (int k : seen) EXPECT_GT(k, 800) << "draws are spread evenly";
+    for (int k = 0; k < 3000; ++k)
+        ++seen[a.Range(0, 3)];
+    for (int k : seen)
+        EXPECT_GT(k, 800) << "draws are spread evenly";
 }
 
 }  // namespace

@@ -66,8 +66,8 @@ TEST_F(TimedTaskTest, RunsSynchronouslyToTheFirstWaitThenResumesInOrder) {
     EXPECT_EQ(worker->log.back(), "after 0.1s");
     world.Step(1);
     // The next-frame wait resumes in the task pass, and the end-of-frame wait later that frame.
-    EXPECT_EQ(worker->log, (std::vector<std::string>{"begin", "after 0.1s", "next frame",
-                                                     "end of frame"}));
+    EXPECT_EQ(worker->log,
+              (std::vector<std::string>{"begin", "after 0.1s", "next frame", "end of frame"}));
 }
 
 TEST_F(TimedTaskTest, ScaledWaitsPauseAtTimeScaleZeroRealtimeWaitsDoNot) {

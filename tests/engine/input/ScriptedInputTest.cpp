@@ -39,9 +39,9 @@ TEST(ScriptedInput, TimedEventsFireAtTheFirstFrameAtOrAfterTheirTime) {
 }
 
 TEST(ScriptedInput, BadLinesNameTheSourceAndLine) {
-    const char* bad[] = {"frame 1 0 began 1\n", "frame 1 0 poked 1 1\n", "when 1 0 began 1 1\n",
-                         "frame -1 0 began 1 1\n", "frame 1.5 0 began 1 1\n",
-                         "frame 1 0 began 1 1 extra\n"};
+    const char* bad[] = {"frame 1 0 began 1\n",     "frame 1 0 poked 1 1\n",
+                         "when 1 0 began 1 1\n",    "frame -1 0 began 1 1\n",
+                         "frame 1.5 0 began 1 1\n", "frame 1 0 began 1 1 extra\n"};
     for (const char* line : bad) {
         try {
             ScriptedInput::Parse(std::string("# ok\n") + line, "script.txt");

@@ -25,7 +25,8 @@ namespace {
 
 class FakeDevice final : public DeviceInfo {
 public:
-    explicit FakeDevice(int mb, std::string version = "2.0") : mb_(mb), version_(std::move(version)) {}
+    explicit FakeDevice(int mb, std::string version = "2.0")
+        : mb_(mb), version_(std::move(version)) {}
     int SystemMemoryMB() const override { return mb_; }
     std::string AppVersion() const override { return version_; }
 
@@ -49,9 +50,10 @@ class GameWorld {
 public:
     explicit GameWorld(WorldOptions o = {}) : options_(std::move(o)), world_(MakeConfig()) {
         GameLoop::ResetProcessState();
-        world_.Rt().GetPlatform().Quality().SetResolution(options_.screenW, options_.screenH, false);
-        world_.Rt().SetBuildList({"scenes/Start.scene", "scenes/Level1.scene", "scenes/Level2.scene",
-                                  "scenes/Level3.scene"});
+        world_.Rt().GetPlatform().Quality().SetResolution(options_.screenW, options_.screenH,
+                                                          false);
+        world_.Rt().SetBuildList({"scenes/Start.scene", "scenes/Level1.scene",
+                                  "scenes/Level2.scene", "scenes/Level3.scene"});
         world_.Rt().SetSceneLoader([this](const std::string& path) { return Build(path); });
     }
     ~GameWorld() { GameLoop::ResetProcessState(); }
@@ -90,7 +92,9 @@ private:
     testsupport::TestWorld world_;
 };
 
-int IntOf(const Arg& a) { return a.As<int>().value_or(-999); }
+int IntOf(const Arg& a) {
+    return a.As<int>().value_or(-999);
+}
 
 TEST(GameLoopStore, FreshInstallReadsTheDefaults) {
     GameWorld g;
@@ -244,7 +248,8 @@ TEST(GameLoopScenes, OpeningAnotherLevelSceneBeginsTwiceAndEndsInTheStoredLevel)
     EXPECT_EQ(g.Rt().ActiveSceneIndex(), 2);
     EXPECT_EQ(rec.Count(EventName::LevelBegin), 2);
     EXPECT_EQ(rec.Count(EventName::SceneChanged), 1);
-    for (const Arg& a : rec.ArgsOf(EventName::LevelBegin)) EXPECT_EQ(IntOf(a), 2);
+    for (const Arg& a : rec.ArgsOf(EventName::LevelBegin))
+        EXPECT_EQ(IntOf(a), 2);
 }
 
 TEST(GameLoopScenes, StartSceneHandsOverToTheStoredLevelsScene) {
@@ -348,7 +353,8 @@ TEST(GameLoopStart, StartsServicesOnceAndRaisesLateUpdateEveryFrame) {
     GameLoop::NextLevel();
     g.Step(3);
     int extensions = 0;
-    for (SceneObject* o : g.Rt().AllObjects()) extensions += o->Name() == "Orv Extensions";
+    for (SceneObject* o : g.Rt().AllObjects())
+        extensions += o->Name() == "Orv Extensions";
     EXPECT_EQ(extensions, 1) << "created once per process";
 }
 
@@ -391,8 +397,8 @@ TEST(GameLoopStart, VersionMigration) {
         int expectedLevel;
         bool reload;
     };
-    const Case cases[] = {{"1.0", 45, 39, true}, {"1.1", 40, 39, true}, {"1.0", 39, 39, false},
-                          {"0.9", 34, 34, true}, {"0.9", 33, 33, false}, {"0.8", 50, 50, false},
+    const Case cases[] = {{"1.0", 45, 39, true},   {"1.1", 40, 39, true},  {"1.0", 39, 39, false},
+                          {"0.9", 34, 34, true},   {"0.9", 33, 33, false}, {"0.8", 50, 50, false},
                           {nullptr, 50, 50, false}};
     for (const Case& c : cases) {
         GameWorld g(WorldOptions{.dontLoadAutoLevel = true});
@@ -401,8 +407,8 @@ TEST(GameLoopStart, VersionMigration) {
         testsupport::EventRecorder rec;
         g.Open(1);
         g.Step();
-        const std::string label = std::string(c.stored ? c.stored : "none") + " at " +
-                                  std::to_string(c.level);
+        const std::string label =
+            std::string(c.stored ? c.stored : "none") + " at " + std::to_string(c.level);
         EXPECT_EQ(GameLoop::Level(), c.expectedLevel) << label;
         EXPECT_EQ(rec.Count(EventName::SceneChanged), c.reload ? 1 : 0) << label;
         EXPECT_EQ(g.Rt().Prefs().GetString("LastInstallVersion"), "2.0") << label;
@@ -413,7 +419,8 @@ TEST(GameLoopStart, NumberingAndSideChannelsRestartWithEachLevelScene) {
     GameWorld g;
     g.Open(1);
     std::vector<int> numbers;
-    for (auto* a : g.Rt().FindComponents<game::AutoIndex>()) numbers.push_back(a->selfIndex);
+    for (auto* a : g.Rt().FindComponents<game::AutoIndex>())
+        numbers.push_back(a->selfIndex);
     EXPECT_EQ(numbers, (std::vector<int>{0, 1, 2}));
     game::OrvEventTrigger::TriggerAutoIndex = 5;
     game::MaskStateBehaviour::TriggerAutoIndex = 6;
@@ -423,7 +430,8 @@ TEST(GameLoopStart, NumberingAndSideChannelsRestartWithEachLevelScene) {
     GameLoop::NextLevel();
     g.Step();
     numbers.clear();
-    for (auto* a : g.Rt().FindComponents<game::AutoIndex>()) numbers.push_back(a->selfIndex);
+    for (auto* a : g.Rt().FindComponents<game::AutoIndex>())
+        numbers.push_back(a->selfIndex);
     EXPECT_EQ(numbers, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(game::OrvEventTrigger::TriggerAutoIndex, 0);
     EXPECT_EQ(game::MaskStateBehaviour::TriggerAutoIndex, 0);
