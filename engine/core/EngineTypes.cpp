@@ -1,16 +1,17 @@
 #include "engine/core/EngineTypes.h"
 
-#include "engine/core/Reflection.h"
-#include "engine/render/Camera.h"
+#include "engine/anim/AnimTypes.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderTypes.h"
 
 namespace engine {
 
 void RegisterEngineTypes() {
-    auto& r = TypeRegistry::Get();
-    r.Register<Camera>("Camera")
-        .Field("fieldOfView", &Camera::fieldOfView)
-        .Field("nearClip", &Camera::nearClip)
-        .Field("farClip", &Camera::farClip);
+    RegisterPhysicsTypes();
+    RegisterRenderTypes();
+    RegisterAnimTypes();
+    RegisterAudioTypes();
 }
 
 }  // namespace engine

@@ -33,7 +33,6 @@ Runtime::Runtime(RuntimeConfig config)
       prefs_(config.prefs ? std::move(config.prefs) : PrefsStore::OpenInMemory()),
       platform_(config.platform ? std::move(config.platform) : std::make_unique<Platform>()),
       touches_(std::make_unique<TouchInput>()),
-      tweens_(std::make_unique<TweenService>()),
       tasks_(time_),
       sceneLoader_(std::move(config.sceneLoader)),
       templateLoader_(std::move(config.templateLoader)) {
@@ -52,7 +51,15 @@ Runtime::~Runtime() {
         scene.graveyard.clear();
         scene.objects.clear();
     }
+    // Services go last, newest first: objects' destroy calls may still have reached them.
+    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
+        services_.erase(std::type_index(typeid(**it)));
+    }
     if (ActivePointer() == this) ActivePointer() = previousActive_;
+}
+
+TweenService& Runtime::Tweens() {
+    return Service<TweenService>();
 }
 
 void Runtime::SetInputSource(std::unique_ptr<InputSource> source) {

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/AssetRef.h"
@@ -23,9 +25,18 @@
 #include "engine/input/TouchInput.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PrefsStore.h"
-#include "engine/tween/TweenService.h"
 
 namespace engine {
+
+class TweenService;
+
+// A subsystem that lives as long as its runtime (physics world, tween service, animators,
+// audio, renderer). Made on first use by Runtime::Service<T>(); its constructor takes the
+// runtime and usually adds its frame systems. Services outlive every object of the runtime.
+class RuntimeService {
+public:
+    virtual ~RuntimeService() = default;
+};
 
 enum class FrameSlot {
     PhysicsStepBegin,  // inside each fixed step, after every OnPhysicsStep (physics-step tweens)
@@ -63,7 +74,28 @@ public:
     Platform& GetPlatform() { return *platform_; }
     TouchInput& Input() { return *touches_; }
     TaskScheduler& Tasks() { return tasks_; }
-    TweenService& Tweens() { return *tweens_; }
+    TweenService& Tweens();
+
+    // The runtime's service of type T, made on first use with T(Runtime&).
+    template <class T>
+    T& Service() {
+        static_assert(std::is_base_of_v<RuntimeService, T>);
+        auto it = services_.find(std::type_index(typeid(T)));
+        if (it == services_.end()) {
+            auto made = std::make_unique<T>(*this);
+            T* raw = made.get();
+            services_.emplace(std::type_index(typeid(T)), std::move(made));
+            serviceOrder_.push_back(raw);
+            return *raw;
+        }
+        return static_cast<T&>(*it->second);
+    }
+    // The service of type T if it was made, else null.
+    template <class T>
+    T* FindService() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
     void SetInputSource(std::unique_ptr<InputSource> source);
     InputSource* GetInputSource() const { return inputSource_.get(); }
 
@@ -182,7 +214,8 @@ private:
     std::unique_ptr<Platform> platform_;
     std::unique_ptr<TouchInput> touches_;
     std::unique_ptr<InputSource> inputSource_;
-    std::unique_ptr<TweenService> tweens_;
+    std::unordered_map<std::type_index, std::unique_ptr<RuntimeService>> services_;
+    std::vector<RuntimeService*> serviceOrder_;  // made in this order, released in reverse
     TaskScheduler tasks_;
 
     LoadedScene scenes_[2];

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
+#include "engine/tween/TweenService.h"
 #include "framework/EventName.h"
 #include "framework/Events.h"
 #include "game/course/MaskLevelMoney.h"
