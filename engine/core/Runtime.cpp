@@ -115,9 +115,10 @@ std::vector<SceneObject*> Runtime::Adopt(ObjectTree tree, SceneObject* parent) {
         }
         return p;
     };
-    std::vector<SceneObject*> order;
+    std::vector<SceneObject*> treeOrder;  // parents before children
     for (auto& o : tree.objects)
-        order.push_back(o.get());
+        treeOrder.push_back(o.get());
+    std::vector<SceneObject*> order = treeOrder;
     std::stable_sort(order.begin(), order.end(),
                      [&](SceneObject* a, SceneObject* b) { return priority(*a) > priority(*b); });
 
@@ -138,7 +139,7 @@ std::vector<SceneObject*> Runtime::Adopt(ObjectTree tree, SceneObject* parent) {
             AddRoot(root);
         }
     }
-    for (SceneObject* o : order) {
+    for (SceneObject* o : treeOrder) {
         o->persistent_ = o->parent_ ? o->parent_->persistent_ || o->persistent_ : o->persistent_;
         o->activeInScene_ = o->activeSelf_ && (!o->parent_ || o->parent_->activeInScene_);
     }

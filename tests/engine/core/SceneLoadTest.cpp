@@ -87,3 +87,24 @@ TEST_F(SceneLoadTest, AFailingLoadLeavesTheCurrentSceneRunning) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Adopt, ActivityFollowsTheParentEvenWhenAChildIsCreatedFirst) {
+    TypeRegistry::Get().Register<First>("TestFirst").Priority(100);
+    testsupport::TestWorld world;
+    std::vector<std::string> order;
+    gOrder = &order;
+    ObjectTree tree;
+    SceneObject* parent = tree.Add("parent");
+    parent->SetActive(false);
+    tree.Add("child", parent)->AddComponent<First>();  // priority: made before its parent
+    world.Rt().Adopt(std::move(tree));
+    EXPECT_TRUE(order.empty()) << "a component under an inactive parent is not created";
+    SceneObject* p = world.Rt().AllObjects().front();
+    p->SetActive(true);
+    EXPECT_EQ(order, (std::vector<std::string>{"first:child"}));
+    gOrder = nullptr;
+}
+
+}  // namespace
