@@ -1,5 +1,7 @@
 #include "engine/scene/SceneLoader.h"
 
+#include <map>
+
 #include <stdexcept>
 #include <utility>
 
@@ -47,7 +49,19 @@ std::vector<std::string> SceneLoader::Validate(const std::string& path) const {
 void SceneLoader::Install(Runtime& runtime) const {
     auto self = std::make_shared<const SceneLoader>(*this);
     runtime.SetSceneLoader([self](const std::string& path) { return self->LoadScene(path); });
-    runtime.SetTemplateLoader([self](const AssetRef& asset) { return self->LoadTemplate(asset); });
+    // A template is read and checked once; later copies are cloned from the built prototype,
+    // which copies the same registered fields the file sets.
+    auto prototypes = std::make_shared<std::map<std::string, std::shared_ptr<ObjectTree>>>();
+    runtime.SetTemplateLoader([self, prototypes](const AssetRef& asset) {
+        auto it = prototypes->find(asset.path);
+        if (it == prototypes->end()) {
+            auto built = std::make_shared<ObjectTree>(self->LoadTemplate(asset));
+            it = prototypes->emplace(asset.path, std::move(built)).first;
+        }
+        const std::vector<SceneObject*> roots = it->second->Roots();
+        if (roots.size() != 1) return self->LoadTemplate(asset);
+        return CloneTree(*roots.front());
+    });
 }
 
 }  // namespace engine

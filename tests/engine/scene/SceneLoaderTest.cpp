@@ -748,3 +748,31 @@ TEST_F(SceneLoaderTest, GarbledScenesNeverCrash) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(SceneLoaderTest, InstalledLoaderSpawnsIndependentTemplateCopies) {
+    {
+        Runtime rt;
+        Loader(GoodFiles()).Install(rt);
+        SceneObject* a = rt.Instantiate(AssetRef{"templates/Gate.template"});
+        SceneObject* b = rt.Instantiate(AssetRef{"templates/Gate.template"});
+        ASSERT_NE(a, b);
+        for (SceneObject* gate : {a, b}) {
+            auto* probe = gate->GetComponent<Probe>();
+            ASSERT_NE(probe, nullptr);
+            EXPECT_EQ(probe->target.Get(), gate->Find("Post")) << "internal references stay inside";
+            SceneObject* bulb = gate->Find("Post/Lamp/Bulb");
+            ASSERT_NE(bulb, nullptr);
+            EXPECT_EQ(bulb->GetComponent<Marker>()->value, 9);
+            EXPECT_EQ(bulb->GetComponent<Probe>()->target.Get(), gate->Find("Post/Lamp"));
+        }
+        a->GetComponent<Probe>()->count = 50;
+        EXPECT_EQ(b->GetComponent<Probe>()->count, 1);
+        EXPECT_THROW(rt.Instantiate(AssetRef{"templates/Missing.template"}), SceneError);
+    }
+}
+
+}  // namespace
+}  // namespace engine
