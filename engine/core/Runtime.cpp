@@ -12,20 +12,22 @@
 namespace engine {
 
 namespace {
-Runtime*& ActivePointer() {
-    static Runtime* active = nullptr;
-    return active;
+// Live runtimes, oldest first; the newest is the active one.
+std::vector<Runtime*>& LiveRuntimes() {
+    static std::vector<Runtime*> live;
+    return live;
 }
 }  // namespace
 
 Runtime& Runtime::Active() {
-    Runtime* rt = ActivePointer();
+    Runtime* rt = ActiveOrNull();
     if (!rt) throw std::logic_error("no runtime is running");
     return *rt;
 }
 
 Runtime* Runtime::ActiveOrNull() {
-    return ActivePointer();
+    const auto& live = LiveRuntimes();
+    return live.empty() ? nullptr : live.back();
 }
 
 Runtime::Runtime(RuntimeConfig config)
@@ -37,8 +39,7 @@ Runtime::Runtime(RuntimeConfig config)
       sceneLoader_(std::move(config.sceneLoader)),
       templateLoader_(std::move(config.templateLoader)) {
     scenes_[kActiveSlot].buildIndex = -1;
-    previousActive_ = ActivePointer();
-    ActivePointer() = this;
+    LiveRuntimes().push_back(this);
 }
 
 Runtime::~Runtime() {
@@ -55,7 +56,8 @@ Runtime::~Runtime() {
     for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
         services_.erase(std::type_index(typeid(**it)));
     }
-    if (ActivePointer() == this) ActivePointer() = previousActive_;
+    auto& live = LiveRuntimes();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
 TweenService& Runtime::Tweens() {

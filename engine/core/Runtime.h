@@ -64,7 +64,7 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    // The runtime that is driving the game (the most recently made one still alive).
+    // The runtime that is driving the game: the most recently made one still alive.
     static Runtime& Active();
     static Runtime* ActiveOrNull();
 
@@ -234,7 +234,6 @@ private:
     int pendingScene_ = -1;
     std::function<ObjectTree(const std::string&)> sceneLoader_;
     std::function<ObjectTree(const AssetRef&)> templateLoader_;
-    Runtime* previousActive_ = nullptr;
 };
 
 }  // namespace engine

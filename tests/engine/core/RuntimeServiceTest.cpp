@@ -39,3 +39,21 @@ TEST(RuntimeService, MadeOnceOnFirstUseAndReleasedAfterEveryObject) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Runtime, ActiveIsTheNewestLiveRuntimeWhateverOrderTheyEnd) {
+    auto a = std::make_unique<Runtime>();
+    auto b = std::make_unique<Runtime>();
+    EXPECT_EQ(&Runtime::Active(), b.get());
+    a.reset();
+    EXPECT_EQ(&Runtime::Active(), b.get());
+    auto c = std::make_unique<Runtime>();
+    b.reset();
+    EXPECT_EQ(&Runtime::Active(), c.get());
+    c.reset();
+    EXPECT_EQ(Runtime::ActiveOrNull(), nullptr);
+    EXPECT_THROW(Runtime::Active(), std::logic_error);
+}
+
+}  // namespace
