@@ -108,6 +108,20 @@ TEST_F(ScenarioTest, TouchScriptReachesTheBus) {
     EXPECT_EQ(Count(r.report, "TouchEnd"), 1);
 }
 
+TEST_F(ScenarioTest, SameSeedAndScriptReplayTheSameRun) {
+    const fs::path script = dir_ / "touches.txt";
+    std::ofstream(script) << "frame 3 0 began 100 100\ntime 0.5 0 moved 200 100\n"
+                             "frame 50 0 ended 200 100\n";
+    const std::string args = "--seed 9 --level 2 --input '" + script.string() + "'";
+    RunResult first = Run(args);
+    fs::remove_all(dir_ / "data");
+    RunResult second = Run(args);
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_EQ(first.report["events"], second.report["events"]);
+    EXPECT_EQ(first.report["frames"], second.report["frames"]);
+}
+
 TEST_F(ScenarioTest, BadInputStopsWithAClearMessage) {
     const fs::path script = dir_ / "bad.txt";
     std::ofstream(script) << "frame 5 0 began 270 300\nframe x 0 moved 1 1\n";
