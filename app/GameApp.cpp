@@ -1,10 +1,12 @@
 #include "app/GameApp.h"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "app/RunReport.h"
 #include "engine/core/Log.h"
@@ -12,6 +14,10 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/PrefsStore.h"
+#include "engine/platform/Window.h"
+#include "engine/render/DebugLines.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/Screenshot.h"
 #include "engine/scene/AssetFolder.h"
 #include "engine/scene/BuildList.h"
 #include "engine/scene/SceneError.h"
@@ -54,11 +60,6 @@ struct ObserverGuard {
 }  // namespace
 
 int RunGame(const GameOptions& options) {
-    if (!options.headless) {
-        std::printf(
-            "maskrun: windowed play needs the renderer, which this build does not have yet; "
-            "running headless\n");
-    }
     game::RegisterGameTypes();
 
     std::shared_ptr<engine::AssetFolder> assets;
@@ -93,6 +94,39 @@ int RunGame(const GameOptions& options) {
     }
 
     const std::filesystem::path dataDir = engine::DataDirectory::Resolve(options.dataDir);
+
+    // The window (visible or offscreen) must outlive the runtime: the renderer's GL objects
+    // are released with the runtime's services.
+    std::unique_ptr<engine::Window> window;
+    std::string screenshot = options.screenshotFile;
+    bool screenshotRequired = !screenshot.empty();
+    if (!options.headless) {
+        std::string why;
+        engine::Window::Options wo;
+        wo.width = options.width;
+        wo.height = options.height;
+        window = engine::Window::Open(wo, &why);
+        if (!window) {
+            if (screenshot.empty()) screenshot = (dataDir / "screenshot.png").string();
+            std::printf("maskrun: %s; running headless and rendering %s\n", why.c_str(),
+                        screenshot.c_str());
+        }
+    }
+    const bool windowed = window != nullptr;
+    if (!windowed && !screenshot.empty()) {
+        std::string why;
+        engine::Window::Options wo;
+        wo.width = options.width;
+        wo.height = options.height;
+        wo.offscreen = true;
+        window = engine::Window::Open(wo, &why);
+        if (!window) {
+            if (screenshotRequired) return Fail(3, "cannot render the screenshot: " + why);
+            std::printf("maskrun: cannot render a screenshot (%s)\n", why.c_str());
+            screenshot.clear();
+        }
+    }
+
     engine::RuntimeConfig config;
     config.seed = options.seed;
     config.prefs = engine::PrefsStore::Open(engine::DataDirectory::PrefsFile(dataDir));
@@ -100,7 +134,18 @@ int RunGame(const GameOptions& options) {
     engine::SceneLoader loader(assets);
     loader.Install(rt);
     rt.SetBuildList(build);
-    rt.SetInputSource(std::move(input));
+    if (windowed && options.inputFile.empty())
+        rt.SetInputSource(window->MakeInputSource());
+    else
+        rt.SetInputSource(std::move(input));
+    engine::SceneRenderer::SetAssetRoot(options.assetsDir);
+    engine::SceneRenderer* renderer = nullptr;
+    if (window) {
+        renderer = &rt.Service<engine::SceneRenderer>();
+        renderer->SetViewport(window->Width(), window->Height());
+        renderer->SetAutoRender(windowed);
+    }
+    if (options.debugDraw) rt.Service<engine::DebugLines>().enabled = true;
     game::GameLoop::ResetProcessState();
 
     if (options.level) game::GameLoop::SetLevel(*options.level);
@@ -120,16 +165,46 @@ int RunGame(const GameOptions& options) {
     });
     rt.OnSceneLoaded([&](int index) { report.RecordScene(SceneNameOf(rt.ScenePath(index))); });
 
-    // Without a bound the run lasts until the level's outcome, at most two minutes of play.
-    const double maxSeconds = options.seconds ? *options.seconds : (options.frames ? 1e12 : 120.0);
+    // Without a bound a headless run lasts until the level's outcome, at most two minutes of
+    // play; windowed play goes on until the window is closed.
+    const bool bounded = options.seconds || options.frames;
+    const double maxSeconds =
+        options.seconds ? *options.seconds : (bounded || windowed ? 1e12 : 120.0);
     const long maxFrames = options.frames ? *options.frames : -1;
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    auto nextFrame = last;
     try {
         rt.LoadSceneNow(startIndex);
         while (true) {
+            if (windowed) {
+                if (!window->PumpEvents()) break;
+                if (window->TakeResized()) renderer->SetViewport(window->Width(), window->Height());
+            }
             if (maxFrames >= 0 && rt.GetTime().frameCount >= maxFrames) break;
             if (rt.GetTime().unscaledTime + 1e-9 >= maxSeconds) break;
-            rt.Frame(options.frameSeconds);
-            if (outcome != "none" && !options.keepRunning) break;
+            if (!windowed) {
+                rt.Frame(options.frameSeconds);
+                if (outcome != "none" && !options.keepRunning) break;
+                continue;
+            }
+            const auto now = Clock::now();
+            rt.Frame(std::chrono::duration<double>(now - last).count());
+            last = now;
+            window->SwapBuffers();
+            if (outcome != "none" && !options.keepRunning && bounded) break;
+            // Frame pacing at the game's target rate (60 when it asks for the default).
+            const int fps = rt.GetTime().targetFrameRate > 0 ? rt.GetTime().targetFrameRate : 60;
+            nextFrame += std::chrono::duration_cast<Clock::duration>(
+                std::chrono::duration<double>(1.0 / fps));
+            if (nextFrame < Clock::now()) nextFrame = Clock::now();
+            std::this_thread::sleep_until(nextFrame);
+        }
+        if (renderer && !screenshot.empty()) {
+            renderer->Render();
+            engine::Screenshot::WritePng(screenshot, renderer->Width(), renderer->Height(),
+                                         renderer->ReadPixels());
+            std::printf("maskrun: screenshot written to %s\n", screenshot.c_str());
         }
     } catch (const engine::SceneError& e) {
         return Fail(2, e.what());

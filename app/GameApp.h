@@ -1,6 +1,6 @@
 #pragma once
-// The maskrun executable's two jobs: playing the game (headless until the window exists) and
-// checking the scenes of the build.
+// The maskrun executable's two jobs: playing the game (in a window, or headless with an
+// optional offscreen screenshot) and checking the scenes of the build.
 #include <optional>
 #include <string>
 
@@ -18,7 +18,11 @@ struct GameOptions {
     std::string scene;
     std::string reportFile;
     std::string assetsDir;
-    double frameSeconds = 1.0 / 60.0;
+    double frameSeconds = 1.0 / 60.0;  // per frame of a headless run
+    std::string screenshotFile;        // PNG of the last frame, written after the run
+    bool debugDraw = false;            // draw physics colliders
+    int width = 540;                   // window (or offscreen picture) size in pixels
+    int height = 960;
 };
 
 // Returns the process exit code: 0 played, 2 bad input (files, flags), 3 failure while playing.

@@ -29,6 +29,13 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", options.scene, "Play this scene of the build instead");
     cli.add_option("--report", options.reportFile, "Write a JSON report of the run");
     cli.add_option("--assets", options.assetsDir, "Assets folder");
+    cli.add_option("--screenshot", options.screenshotFile,
+                   "Write a PNG of the last frame after the run (works with --headless)");
+    cli.add_flag("--debug-draw", options.debugDraw, "Draw the physics colliders");
+    cli.add_option("--width", options.width, "Window width in pixels")
+        ->check(CLI::Range(16, 8192));
+    cli.add_option("--height", options.height, "Window height in pixels")
+        ->check(CLI::Range(16, 8192));
 
     auto* validate =
         cli.add_subcommand("validate", "Load every scene of the build and report problems");

@@ -9,6 +9,8 @@
 #include "framework/EventName.h"
 #include "framework/ScriptBase.h"
 #include "framework/StateBase.h"
+#include "framework/TimeControl.h"
+#include "framework/TimeController.h"
 #include "framework/TouchController.h"
 
 namespace OrvGameBase {
@@ -46,6 +48,14 @@ void RegisterFrameworkTypes() {
         .Method("TouchBegin", &TouchController::TouchBegin)
         .Method("TouchHold", &TouchController::TouchHold)
         .Method("TouchEnd", &TouchController::TouchEnd);
+    r.RegisterEnum<TimeControl::ControlType>("ControlType",
+                                             {{"StartIfNotWorking", 0}, {"AddToQueue", 1}, {"Immediate", 2}});
+    r.Register<TimeController>("TimeController")
+        .Base<ScriptBase>()
+        .Field("soundEffectMixerGroup", &TimeController::soundEffectMixerGroup)
+        .Field("musicMixerGroup", &TimeController::musicMixerGroup)
+        .Method("StopAll", &TimeController::StopAll)
+        .Method("ResetMixers", &TimeController::ResetMixers);
 }
 
 }  // namespace OrvGameBase

@@ -2,15 +2,123 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/Environment.h"
+#include "engine/render/LoopMover.h"
+#include "engine/render/MaterialDefinition.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/VirtualCamera.h"
+#include "engine/ui/AnchoredRect.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/TextLabel.h"
 
 namespace engine {
+
+namespace {
+
+void RegisterInterfaceTypes(TypeRegistry& r) {
+    r.RegisterEnum<CanvasMode>("CanvasMode", {{"ScreenOverlay", 0}, {"WorldSpace", 1}});
+    r.RegisterEnum<FillMethod>("FillMethod", {{"None", 0}, {"Horizontal", 1}, {"Vertical", 2}});
+    r.RegisterEnum<TextAlign>("TextAlign", {{"Left", 0}, {"Center", 1}, {"Right", 2}});
+    r.RegisterEnum<TextVerticalAlign>("TextVerticalAlign",
+                                      {{"Top", 0}, {"Middle", 1}, {"Bottom", 2}});
+    r.Register<Canvas>("Canvas")
+        .Field("renderMode", &Canvas::renderMode)
+        .Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("sortOrder", &Canvas::sortOrder);
+    r.Register<AnchoredRect>("AnchoredRect")
+        .Field("anchorMin", &AnchoredRect::anchorMin)
+        .Field("anchorMax", &AnchoredRect::anchorMax)
+        .Field("pivot", &AnchoredRect::pivot)
+        .Field("anchoredPosition", &AnchoredRect::anchoredPosition)
+        .Field("size", &AnchoredRect::size);
+    r.Register<CanvasGroup>("CanvasGroup")
+        .Field("alpha", &CanvasGroup::alpha)
+        .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+        .Field("interactable", &CanvasGroup::interactable);
+    r.Register<Image>("Image")
+        .Field("color", &Image::color)
+        .Field("texture", &Image::texture)
+        .Field("uvRect", &Image::uvRect)
+        .Field("fillMethod", &Image::fillMethod)
+        .Field("fillAmount", &Image::fillAmount)
+        .Field("raycastTarget", &Image::raycastTarget);
+    r.Register<TextLabel>("TextLabel")
+        .Field("text", &TextLabel::text)
+        .Field("fontSize", &TextLabel::fontSize)
+        .Field("color", &TextLabel::color)
+        .Field("alignment", &TextLabel::alignment)
+        .Field("verticalAlignment", &TextLabel::verticalAlignment)
+        .Field("raycastTarget", &TextLabel::raycastTarget);
+    r.Register<Button>("Button")
+        .Field("target", &Button::target)
+        .Field("method", &Button::method)
+        .Field("interactable", &Button::interactable)
+        .Method("Click", &Button::Click);
+}
+
+}  // namespace
 
 void RegisterRenderTypes() {
     auto& r = TypeRegistry::Get();
     r.Register<Camera>("Camera")
         .Field("fieldOfView", &Camera::fieldOfView)
         .Field("nearClip", &Camera::nearClip)
-        .Field("farClip", &Camera::farClip);
+        .Field("farClip", &Camera::farClip)
+        .Field("background", &Camera::background);
+    r.Register<MeshRenderer>("MeshRenderer")
+        .Field("mesh", &MeshRenderer::mesh)
+        .Field("material", &MeshRenderer::material)
+        .Field("color", &MeshRenderer::color);
+    r.Register<SkinnedMeshRenderer>("SkinnedMeshRenderer")
+        .Base<MeshRenderer>()
+        .Field("blendShapeWeights", &SkinnedMeshRenderer::blendShapeWeights);
+    r.Register<MaterialDefinition>("MaterialDefinition")
+        .Field("name", &MaterialDefinition::name)
+        .Field("baseColor", &MaterialDefinition::baseColor)
+        .Field("emissive", &MaterialDefinition::emissive)
+        .Field("texture", &MaterialDefinition::texture)
+        .Field("textureScale", &MaterialDefinition::textureScale)
+        .Field("textureOffset", &MaterialDefinition::textureOffset)
+        .Field("unlit", &MaterialDefinition::unlit);
+    r.Register<DirectionalLight>("DirectionalLight")
+        .Field("color", &DirectionalLight::color)
+        .Field("intensity", &DirectionalLight::intensity);
+    r.Register<Environment>("Environment")
+        .Field("ambient", &Environment::ambient)
+        .Field("fog", &Environment::fog)
+        .Field("fogColor", &Environment::fogColor)
+        .Field("fogStart", &Environment::fogStart)
+        .Field("fogEnd", &Environment::fogEnd);
+    r.Register<ParticleBurst>("ParticleBurst")
+        .Field("count", &ParticleBurst::count)
+        .Field("lifetime", &ParticleBurst::lifetime)
+        .Field("speed", &ParticleBurst::speed)
+        .Field("size", &ParticleBurst::size)
+        .Field("gravity", &ParticleBurst::gravity)
+        .Field("color", &ParticleBurst::color)
+        .Field("playOnEnable", &ParticleBurst::playOnEnable)
+        .Method("Play", &ParticleBurst::Play)
+        .Method("Stop", &ParticleBurst::Stop)
+        .Method("Detach", &ParticleBurst::Detach);
+    r.Register<VirtualCamera>("VirtualCamera")
+        .Field("priority", &VirtualCamera::priority)
+        .Field("follow", &VirtualCamera::follow)
+        .Field("fieldOfView", &VirtualCamera::fieldOfView)
+        .Field("trackedObjectOffset", &VirtualCamera::trackedObjectOffset)
+        .Field("cameraDistance", &VirtualCamera::cameraDistance)
+        .Field("screenY", &VirtualCamera::screenY)
+        .Field("blendSeconds", &VirtualCamera::blendSeconds);
+    r.Register<LoopMover>("LoopMover")
+        .Field("travel", &LoopMover::travel)
+        .Field("period", &LoopMover::period)
+        .Field("spinDegreesPerSecond", &LoopMover::spinDegreesPerSecond);
+    RegisterInterfaceTypes(r);
 }
 
 }  // namespace engine

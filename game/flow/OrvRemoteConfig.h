@@ -1,10 +1,53 @@
 #pragma once
-// The OrvRemoteConfig service of the persistent "Orv Extensions" object. This first form only takes
-// its place on that object; its behaviour comes with the service itself.
+// OrvRemoteConfig: the tuning values the publisher can change without a new build (game speed,
+// custom camera set-up; ad, notification and review settings). The values are process-wide
+// statics: built-in defaults, then the stored values of the last run, then whatever the
+// publisher's SDK delivers, which is stored again and announced with ConfigFetched.
+//
+// First wins: a second instance destroys itself when it starts. It lives on the persistent
+// "Orv Extensions" object made by the game loop.
+#include <optional>
+#include <string>
+
 #include "framework/ScriptBase.h"
 
 namespace game {
 
-class OrvRemoteConfig : public OrvGameBase::ScriptBase {};
+class OrvRemoteConfig : public OrvGameBase::ScriptBase {
+public:
+    enum class AdDependency : int { AND = 0, OR = 1 };
+
+    static int InterstitialTimeInterval;
+    static int InterstitialFrequency;
+    static AdDependency InterstitialDependency;
+    static int InterstitialFirstShowAt;
+    static bool InterstitialResetOnRewardedShow;
+    static bool AdsEnabled;
+    static bool ReviewMode;
+    static int RequestReviewLevel;
+    static bool SendNotification1Day;
+    static float GlobalGameSpeed;
+    static bool UseCustomVirtualCam;
+    // No value when the SDK did not deliver one; stored as an empty string.
+    static std::optional<std::string> VirtualCamAngles;
+    static std::optional<std::string> VirtualCamOffset;
+    static std::optional<std::string> VirtualCamOtherValues;
+
+    static void LoadConfig();
+    static void SaveConfig();
+    void ApplyPelkoConfig();
+
+    // Back to the built-in defaults and no instance, as a fresh process starts (tests, tools).
+    static void ResetProcessState();
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDestroyed() override;
+
+private:
+    static bool isConstructed;
+    bool isFirst_ = false;
+    int listenerId_ = 0;
+};
 
 }  // namespace game

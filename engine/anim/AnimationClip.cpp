@@ -1,0 +1,205 @@
+#include "engine/anim/AnimationClip.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/AnimDataError.h"
+#include "engine/anim/BlendShapeTarget.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+namespace {
+
+using Json = nlohmann::json;
+
+[[noreturn]] void Fail(const std::string& where, const std::string& field, const std::string& what) {
+    throw AnimDataError(where + ": field '" + field + "': " + what);
+}
+
+float Number(const Json& v, const std::string& where, const std::string& field) {
+    if (!v.is_number()) Fail(where, field, "expected a number");
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > 3.0e38) Fail(where, field, "number out of range");
+    return static_cast<float>(d);
+}
+
+ClipProperty PropertyOf(const Json& v, const std::string& where, const std::string& field) {
+    if (!v.is_string()) Fail(where, field, "expected a property name");
+    const std::string s = v.get<std::string>();
+    if (s == "position") return ClipProperty::Position;
+    if (s == "rotation") return ClipProperty::Rotation;
+    if (s == "scale") return ClipProperty::Scale;
+    if (s == "active") return ClipProperty::Active;
+    if (s == "blendShape") return ClipProperty::BlendShape;
+    Fail(where, field,
+         "unknown property '" + s + "' (position, rotation, scale, active, blendShape)");
+}
+
+Vec3 KeyValue(const Json& v, ClipProperty property, const std::string& where,
+              const std::string& field) {
+    switch (property) {
+        case ClipProperty::Active:
+            if (!v.is_boolean()) Fail(where, field, "expected true or false");
+            return Vec3(v.get<bool>() ? 1.0f : 0.0f, 0, 0);
+        case ClipProperty::BlendShape:
+            return Vec3(Number(v, where, field), 0, 0);
+        default:
+            if (!v.is_array() || v.size() != 3) Fail(where, field, "expected [x, y, z]");
+            return Vec3(Number(v[0], where, field), Number(v[1], where, field),
+                        Number(v[2], where, field));
+    }
+}
+
+Arg EventArg(const Json& v, const std::string& where, const std::string& field) {
+    if (v.is_null()) return Arg();
+    if (v.is_number_integer()) return Arg(v.get<int>());
+    if (v.is_number()) return Arg(Number(v, where, field));
+    if (v.is_string()) return Arg(v.get<std::string>());
+    if (v.is_array() && v.size() == 3) {
+        return Arg(Vec3(Number(v[0], where, field), Number(v[1], where, field),
+                        Number(v[2], where, field)));
+    }
+    Fail(where, field, "expected null, a number, a string or [x, y, z]");
+}
+
+void CheckKeys(const Json& object, std::initializer_list<const char*> allowed,
+               const std::string& where, const std::string& prefix) {
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (std::find_if(allowed.begin(), allowed.end(),
+                         [&](const char* a) { return it.key() == a; }) == allowed.end()) {
+            Fail(where, prefix + it.key(), "unknown field");
+        }
+    }
+}
+
+SceneObject* Resolve(SceneObject& root, const std::string& path) {
+    return path.empty() ? &root : root.Find(path);
+}
+
+}  // namespace
+
+AnimationClip AnimationClip::FromJson(const Json& json, const std::string& where) {
+    if (!json.is_object()) throw AnimDataError(where + ": expected an object");
+    CheckKeys(json, {"length", "loop", "tracks", "events"}, where, "");
+    AnimationClip clip;
+    if (json.contains("length")) clip.length = Number(json["length"], where, "length");
+    if (!(clip.length > 0.0f)) Fail(where, "length", "must be more than 0");
+    if (json.contains("loop")) {
+        if (!json["loop"].is_boolean()) Fail(where, "loop", "expected true or false");
+        clip.loop = json["loop"].get<bool>();
+    }
+    if (json.contains("tracks")) {
+        const Json& tracks = json["tracks"];
+        if (!tracks.is_array()) Fail(where, "tracks", "expected a list");
+        for (size_t i = 0; i < tracks.size(); ++i) {
+            const std::string f = "tracks[" + std::to_string(i) + "]";
+            const Json& t = tracks[i];
+            if (!t.is_object()) Fail(where, f, "expected an object");
+            CheckKeys(t, {"path", "property", "index", "keys"}, where, f + ".");
+            ClipTrack track;
+            if (t.contains("path")) {
+                if (!t["path"].is_string()) Fail(where, f + ".path", "expected a string");
+                track.path = t["path"].get<std::string>();
+            }
+            if (!t.contains("property")) Fail(where, f + ".property", "missing");
+            track.property = PropertyOf(t["property"], where, f + ".property");
+            if (t.contains("index")) {
+                if (!t["index"].is_number_integer() || t["index"].get<int>() < 0)
+                    Fail(where, f + ".index", "expected a blend-shape index (0 or more)");
+                track.blendShapeIndex = t["index"].get<int>();
+            }
+            if (!t.contains("keys") || !t["keys"].is_array() || t["keys"].empty())
+                Fail(where, f + ".keys", "expected a non-empty list of [time, value]");
+            for (size_t k = 0; k < t["keys"].size(); ++k) {
+                const std::string kf = f + ".keys[" + std::to_string(k) + "]";
+                const Json& key = t["keys"][k];
+                if (!key.is_array() || key.size() != 2) Fail(where, kf, "expected [time, value]");
+                ClipKey ck{Number(key[0], where, kf), KeyValue(key[1], track.property, where, kf)};
+                if (!track.keys.empty() && ck.time < track.keys.back().time)
+                    Fail(where, kf, "key times must not decrease");
+                track.keys.push_back(ck);
+            }
+            clip.tracks.push_back(std::move(track));
+        }
+    }
+    if (json.contains("events")) {
+        const Json& events = json["events"];
+        if (!events.is_array()) Fail(where, "events", "expected a list");
+        for (size_t i = 0; i < events.size(); ++i) {
+            const std::string f = "events[" + std::to_string(i) + "]";
+            const Json& e = events[i];
+            if (!e.is_object()) Fail(where, f, "expected an object");
+            CheckKeys(e, {"time", "method", "arg"}, where, f + ".");
+            ClipEvent ev;
+            if (!e.contains("time")) Fail(where, f + ".time", "missing");
+            ev.time = Number(e["time"], where, f + ".time");
+            if (ev.time < 0.0f || ev.time > clip.length)
+                Fail(where, f + ".time", "must lie within the clip (0 to length)");
+            if (!e.contains("method") || !e["method"].is_string() ||
+                e["method"].get<std::string>().empty())
+                Fail(where, f + ".method", "expected a method name");
+            ev.method = e["method"].get<std::string>();
+            if (e.contains("arg")) ev.arg = EventArg(e["arg"], where, f + ".arg");
+            clip.events.push_back(std::move(ev));
+        }
+        std::stable_sort(clip.events.begin(), clip.events.end(),
+                         [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
+    }
+    return clip;
+}
+
+Vec3 AnimationClip::Sample(const ClipTrack& track, float seconds) {
+    const auto& keys = track.keys;
+    if (seconds <= keys.front().time) return keys.front().value;
+    if (seconds >= keys.back().time) return keys.back().value;
+    // Binary search: clips of a few dozen keys per track are sampled every frame.
+    auto hi = std::upper_bound(keys.begin(), keys.end(), seconds,
+                               [](float t, const ClipKey& k) { return t < k.time; });
+    auto lo = hi - 1;
+    if (track.property == ClipProperty::Active) return lo->value;  // a step, not a blend
+    const float span = hi->time - lo->time;
+    const float u = span > 0.0f ? (seconds - lo->time) / span : 1.0f;
+    if (track.property == ClipProperty::Rotation) {
+        const Quat q = glm::slerp(QuatFromEuler(lo->value), QuatFromEuler(hi->value), u);
+        return EulerFromQuat(q);
+    }
+    return glm::mix(lo->value, hi->value, u);
+}
+
+void AnimationClip::Apply(SceneObject& root, float seconds, float weight) const {
+    const float w = std::clamp(weight, 0.0f, 1.0f);
+    for (const ClipTrack& track : tracks) {
+        SceneObject* target = Resolve(root, track.path);
+        if (!target) continue;  // a clip made for another rig: nothing to move
+        const Vec3 v = Sample(track, seconds);
+        switch (track.property) {
+            case ClipProperty::Position:
+                target->SetLocalPosition(glm::mix(target->LocalPosition(), v, w));
+                break;
+            case ClipProperty::Rotation:
+                target->SetLocalRotation(
+                    w >= 1.0f ? QuatFromEuler(v)
+                              : glm::slerp(target->LocalRotation(), QuatFromEuler(v), w));
+                break;
+            case ClipProperty::Scale:
+                target->SetLocalScale(glm::mix(target->LocalScale(), v, w));
+                break;
+            case ClipProperty::Active:
+                if (w >= 0.5f && target->ActiveSelf() != (v.x > 0.5f)) target->SetActive(v.x > 0.5f);
+                break;
+            case ClipProperty::BlendShape:
+                for (const auto& c : target->Components()) {
+                    if (c->IsDestroyed()) continue;
+                    if (auto* shapes = dynamic_cast<BlendShapeTarget*>(c.get())) {
+                        const float now = shapes->GetBlendShapeWeight(track.blendShapeIndex);
+                        shapes->SetBlendShapeWeight(track.blendShapeIndex,
+                                                    now + (v.x - now) * w);
+                    }
+                }
+                break;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+// A keyframe clip: tracks that move the animator's object and its descendants (position,
+// rotation, scale, active flag, blend-shape weight) and events that call a method by name.
+// Clips are data, read from controller files and clip files (docs/animation-audio-services.md).
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/Arg.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class SceneObject;
+
+enum class ClipProperty { Position, Rotation, Scale, Active, BlendShape };
+
+struct ClipKey {
+    float time = 0.0f;
+    Vec3 value{0.0f};  // rotation: Euler degrees; active and blend shape: x only
+};
+
+struct ClipTrack {
+    std::string path;  // "" is the animator's own object; else a "/"-separated child path
+    ClipProperty property = ClipProperty::Position;
+    int blendShapeIndex = 0;
+    std::vector<ClipKey> keys;  // sorted by time, at least one
+};
+
+struct ClipEvent {
+    float time = 0.0f;
+    std::string method;
+    Arg arg;
+};
+
+class AnimationClip {
+public:
+    std::string name;
+    float length = 1.0f;  // seconds, > 0
+    bool loop = false;
+    std::vector<ClipTrack> tracks;
+    std::vector<ClipEvent> events;  // sorted by time
+
+    // Reads one clip; throws AnimDataError naming `where` and the field at fault.
+    static AnimationClip FromJson(const nlohmann::json& json, const std::string& where);
+
+    // Writes the pose at `seconds` (already wrapped into the clip) onto `root`'s tree. With
+    // weight < 1 each value is blended from the object's current value toward the sampled one.
+    void Apply(SceneObject& root, float seconds, float weight = 1.0f) const;
+    // Calls `fn` for every event passed when the play time moves from `fromSeconds` to
+    // `toSeconds` (unwrapped: a looping clip's second pass starts at `length`). An event exactly
+    // at `fromSeconds` fires only with `includeStart` (the first frame of a state).
+    template <class Fn>
+    void ForEachEventPassed(double fromSeconds, double toSeconds, bool includeStart,
+                            Fn&& fn) const {
+        if (events.empty() || toSeconds < fromSeconds) return;
+        const double len = length;
+        if (!loop) {
+            toSeconds = std::min(toSeconds, len);
+            if (fromSeconds > len) return;
+        }
+        const long firstPass = loop ? static_cast<long>(std::floor(fromSeconds / len)) : 0;
+        const long lastPass = loop ? static_cast<long>(std::floor(toSeconds / len)) : 0;
+        for (long pass = firstPass; pass <= lastPass; ++pass) {
+            for (const ClipEvent& e : events) {
+                const double at = pass * len + e.time;
+                const bool after = includeStart ? at >= fromSeconds : at > fromSeconds;
+                if (after && at <= toSeconds) fn(e);
+            }
+        }
+    }
+    // The value of one track at `seconds`.
+    static Vec3 Sample(const ClipTrack& track, float seconds);
+};
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+// The runtime's animation service: reads and caches controller and clip files from the assets
+// folder, and once per frame (FrameSlot::Animation) advances every live animator, clip player
+// and spring bone, in that order.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/ControllerData.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+class AnimationController;
+class AssetFolder;
+class ClipPlayer;
+class SpringBone;
+
+class AnimationSystem final : public RuntimeService {
+public:
+    explicit AnimationSystem(Runtime& runtime);
+    ~AnimationSystem() override;
+
+    // Where controller and clip files are read from (the game's assets folder).
+    void SetAssets(std::shared_ptr<const AssetFolder> assets);
+    // The parsed file, or null after logging one error naming the file and the field. Each
+    // file is read once per runtime.
+    std::shared_ptr<const ControllerData> LoadController(const std::string& path);
+    std::shared_ptr<const AnimationClip> LoadClip(const std::string& path);
+
+    // Calls the event's method on every component of `object` whose type has it. False when
+    // none has it.
+    static bool InvokeEvent(SceneObject& object, const ClipEvent& event);
+
+    void Add(AnimationController* c) { controllers_.push_back(c); }
+    void Add(ClipPlayer* c) { players_.push_back(c); }
+    void Add(SpringBone* c) { springs_.push_back(c); }
+    void Remove(AnimationController* c);
+    void Remove(ClipPlayer* c);
+    void Remove(SpringBone* c);
+
+    // One frame of `dt` scaled seconds (what the frame system calls).
+    void Update(float dt);
+
+private:
+    Runtime& runtime_;
+    std::shared_ptr<const AssetFolder> assets_;
+    std::map<std::string, std::shared_ptr<const ControllerData>> controllerCache_;
+    std::map<std::string, std::shared_ptr<const AnimationClip>> clipCache_;
+    std::vector<AnimationController*> controllers_;
+    std::vector<ClipPlayer*> players_;
+    std::vector<SpringBone*> springs_;
+    bool updating_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,569 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsDebugDraw.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/DebugLines.h"
+
+namespace engine {
+
+namespace {
+
+// Collision groups of the world's own filter: anything with a body meets everything, static
+// colliders meet bodies only.
+constexpr int kBodyGroup = 1 << 6;
+constexpr int kStaticGroup = 1 << 7;
+constexpr int kBodyMask = kBodyGroup | kStaticGroup;
+constexpr int kStaticMask = kBodyGroup;
+
+// What a Bullet object's user pointer is.
+constexpr int kColliderObject = 1;
+constexpr int kBodyObject = 2;
+
+btVector3 ToBt(const Vec3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+Vec3 FromBt(const btVector3& v) {
+    return Vec3(v.x(), v.y(), v.z());
+}
+btQuaternion ToBt(const Quat& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+Quat FromBt(const btQuaternion& q) {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
+btTransform Pose(const Vec3& p, const Quat& r) {
+    return btTransform(ToBt(r), ToBt(p));
+}
+
+// Group and mask, plus: the parts of one body never meet each other (a trigger riding on a
+// body would otherwise touch that body's own shape).
+struct WorldFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask)) return false;
+        if (!(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) return false;
+        const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        return a->getUserIndex2() == 0 || a->getUserIndex2() != b->getUserIndex2();
+    }
+};
+
+bool Penetrating(const btPersistentManifold& m, int& index) {
+    for (int i = 0; i < m.getNumContacts(); ++i) {
+        if (m.getContactPoint(i).getDistance() <= 0.0f) {
+            index = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Runtime& runtime)
+    : runtime_(runtime),
+      config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                       solver_.get(), config_.get())),
+      filter_(std::make_unique<WorldFilter>()),
+      emptyShape_(std::make_unique<btEmptyShape>()) {
+    world_->setGravity(ToBt(gravity_));
+    // Static colliders only get their bounds refreshed when they move (see SyncBeforeStep).
+    world_->setForceUpdateAllAabbs(false);
+    broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
+    runtime_.AddSystem(FrameSlot::PhysicsStep, [this] { Step(runtime_.GetTime().physicsStep); });
+    runtime_.AddSystem(FrameSlot::PhysicsContacts, [this] { DeliverContacts(); });
+    runtime_.AddSystem(FrameSlot::Cameras, [this] {
+        if (DebugLines* lines = runtime_.FindService<DebugLines>(); lines && lines->enabled)
+            DrawDebug(*lines);
+    });
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components left the world when they were disabled; whatever is still listed goes now,
+    // before the Bullet world it belongs to.
+    for (Collider* c : std::vector<Collider*>(colliders_))
+        RemoveCollider(*c);
+    for (RigidBody* b : std::vector<RigidBody*>(bodies_))
+        RemoveBody(*b);
+}
+
+void PhysicsWorld::SetGravity(const Vec3& g) {
+    gravity_ = g;
+    world_->setGravity(ToBt(g));
+    for (RigidBody* b : bodies_) {
+        if (b->body_ && !b->useGravity) b->body_->setGravity(btVector3(0, 0, 0));
+    }
+}
+
+// ---- membership ----------------------------------------------------------------------------
+
+void PhysicsWorld::AddCollider(Collider& c) {
+    if (c.inWorld_) return;
+    c.inWorld_ = true;
+    c.dirty_ = true;
+    colliders_.push_back(&c);
+    changed_ = true;
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+    if (!c.inWorld_) return;
+    Detach(c);
+    c.inWorld_ = false;
+    c.body_ = nullptr;
+    c.shape_.reset();
+    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
+    EndPairsOf(c);
+    changed_ = true;
+}
+
+void PhysicsWorld::AddBody(RigidBody& b) {
+    if (b.inWorld_) return;
+    b.inWorld_ = true;
+    b.dirty_ = true;
+    if (b.id_ == 0) b.id_ = ++nextBodyId_;
+    bodies_.push_back(&b);
+    changed_ = true;
+}
+
+void PhysicsWorld::RemoveBody(RigidBody& b) {
+    if (!b.inWorld_) return;
+    if (b.body_) {
+        b.pendingVelocity_ = FromBt(b.body_->getLinearVelocity());
+        b.pendingAngularVelocity_ = FromBt(b.body_->getAngularVelocity());
+        world_->removeRigidBody(b.body_.get());
+    }
+    // Its solid colliders become static (or join an ancestor's body) at the next rebuild.
+    for (Collider* part : b.parts_)
+        part->dirty_ = true;
+    b.parts_.clear();
+    b.body_.reset();
+    b.compound_.reset();
+    b.inWorld_ = false;
+    bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &b), bodies_.end());
+    changed_ = true;
+}
+
+void PhysicsWorld::EndPairsOf(const Collider& c) {
+    auto involves = [&c](const Pair& p) { return p.a.Get() == &c || p.b.Get() == &c; };
+    for (auto* list : {&previous_, &current_}) {
+        for (const Pair& p : *list) {
+            if (involves(p) && list == &previous_) ended_.push_back(p);
+        }
+        list->erase(std::remove_if(list->begin(), list->end(), involves), list->end());
+    }
+}
+
+RigidBody* PhysicsWorld::FindBody(const Collider& c) const {
+    for (SceneObject* o = c.Owner(); o; o = o->Parent()) {
+        for (const auto& comp : o->Components()) {
+            auto* body = dynamic_cast<RigidBody*>(comp.get());
+            if (body && body->inWorld_) return body;
+        }
+    }
+    return nullptr;
+}
+
+void PhysicsWorld::Detach(Collider& c) {
+    if (c.object_) {
+        world_->removeCollisionObject(c.object_.get());
+        c.object_.reset();
+        standalone_.erase(std::remove(standalone_.begin(), standalone_.end(), &c),
+                          standalone_.end());
+        return;
+    }
+    RigidBody* body = c.body_;
+    if (!body) return;
+    auto it = std::find(body->parts_.begin(), body->parts_.end(), &c);
+    if (it != body->parts_.end()) {
+        // The compound drops the child at once, by swapping the last one into its place: the
+        // shape is about to be released, and no step may see it again.
+        const int index = static_cast<int>(it - body->parts_.begin());
+        if (body->compound_) body->compound_->removeChildShapeByIndex(index);
+        *it = body->parts_.back();
+        body->parts_.pop_back();
+    }
+    body->dirty_ = true;
+}
+
+void PhysicsWorld::MakeStandalone(Collider& c) {
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(c.shape_.get());
+    object->setUserPointer(&c);
+    object->setUserIndex(kColliderObject);
+    const Vec3 p = c.Owner()->Position();
+    const Quat r = c.Owner()->Rotation();
+    object->setWorldTransform(Pose(p, r) * btTransform(btQuaternion::getIdentity(),
+                                                       ToBt(c.center * c.builtScale_)));
+    c.syncedPosition_ = p;
+    c.syncedRotation_ = r;
+    int flags = 0;
+    if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (c.body_) {
+        // A trigger riding on a body: follows the body's object, never sleeps.
+        object->setUserIndex2(c.body_->id_);
+        object->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        object->setActivationState(DISABLE_DEACTIVATION);
+        world_->addCollisionObject(object.get(), kBodyGroup, kBodyMask);
+    } else {
+        object->setCollisionFlags(flags | btCollisionObject::CF_STATIC_OBJECT);
+        world_->addCollisionObject(object.get(), kStaticGroup, kStaticMask);
+        object->setActivationState(ISLAND_SLEEPING);
+    }
+    c.object_ = std::move(object);
+    standalone_.push_back(&c);
+}
+
+void PhysicsWorld::Rebuild() {
+    changed_ = false;
+    for (Collider* c : colliders_) {
+        RigidBody* body = FindBody(*c);
+        const Vec3 scale = c->Owner()->LossyScale();
+        const bool wantStandalone = c->isTrigger || !body;
+        const bool isStandalone = c->object_ != nullptr;
+        const bool isPart = !isStandalone && c->body_ && c->shape_;
+        if (!c->dirty_ && body == c->body_ && scale == c->builtScale_ &&
+            wantStandalone == isStandalone && (isStandalone || isPart)) {
+            continue;
+        }
+        Detach(*c);
+        c->body_ = body;
+        c->builtScale_ = scale;
+        c->shape_ = c->MakeShape(scale);
+        c->dirty_ = false;
+        if (wantStandalone) {
+            MakeStandalone(*c);
+        } else {
+            body->parts_.push_back(c);
+            body->dirty_ = true;
+        }
+    }
+    for (RigidBody* b : bodies_) {
+        if (b->dirty_ || !b->body_) RebuildBody(*b);
+    }
+}
+
+void PhysicsWorld::RebuildBody(RigidBody& b) {
+    Vec3 velocity = b.pendingVelocity_;
+    Vec3 angular = b.pendingAngularVelocity_;
+    if (b.body_) {
+        velocity = FromBt(b.body_->getLinearVelocity());
+        angular = FromBt(b.body_->getAngularVelocity());
+        world_->removeRigidBody(b.body_.get());
+        b.body_.reset();
+    }
+    std::sort(b.parts_.begin(), b.parts_.end(),
+              [](const Collider* x, const Collider* y) { return x->order_ < y->order_; });
+    SceneObject* owner = b.Owner();
+    const Vec3 p = owner->Position();
+    const Quat r = owner->Rotation();
+    const Quat inverse = glm::inverse(r);
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.parts_.size()));
+    for (Collider* part : b.parts_) {
+        SceneObject* o = part->Owner();
+        part->childPosition_ = o == owner ? Vec3(0.0f) : inverse * (o->Position() - p);
+        part->childRotation_ = o == owner ? Quat(1, 0, 0, 0) : inverse * o->Rotation();
+        const Vec3 offset = part->childRotation_ * (part->center * part->builtScale_);
+        compound->addChildShape(Pose(part->childPosition_ + offset, part->childRotation_),
+                                part->shape_.get());
+    }
+    btCollisionShape* shape = b.parts_.empty() ? static_cast<btCollisionShape*>(emptyShape_.get())
+                                               : compound.get();
+    float mass = 0.0f;
+    btVector3 inertia(0, 0, 0);
+    if (!b.isKinematic) {
+        mass = b.mass;
+        if (!(mass > 0.0f)) {
+            Log::Warning("RigidBody on '" + owner->Name() + "': mass " + std::to_string(b.mass) +
+                         " is not positive; using 1");
+            mass = 1.0f;
+        }
+        if (b.parts_.empty()) {
+            // A solid sphere of 1 m diameter, so that torques still turn a shapeless body.
+            const float i = 0.4f * mass * 0.25f;
+            inertia = btVector3(i, i, i);
+        } else {
+            compound->calculateLocalInertia(mass, inertia);
+        }
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    info.m_startWorldTransform = Pose(p, r);
+    info.m_linearDamping = std::clamp(b.drag, 0.0f, 1.0f);
+    info.m_angularDamping = std::clamp(b.angularDrag, 0.0f, 1.0f);
+    auto body = std::make_unique<btRigidBody>(info);
+    body->setUserPointer(&b);
+    body->setUserIndex(kBodyObject);
+    body->setUserIndex2(b.id_);
+    if (b.isKinematic) {
+        body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    }
+    body->setActivationState(DISABLE_DEACTIVATION);
+    if (!b.useGravity) body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    world_->addRigidBody(body.get(), kBodyGroup, kBodyMask);
+    if (!b.useGravity) body->setGravity(btVector3(0, 0, 0));
+    if (!b.isKinematic) {
+        body->setLinearVelocity(ToBt(velocity));
+        body->setAngularVelocity(ToBt(angular));
+    }
+    b.pendingVelocity_ = Vec3(0.0f);
+    b.pendingAngularVelocity_ = Vec3(0.0f);
+    b.syncedPosition_ = p;
+    b.syncedRotation_ = r;
+    b.compound_ = std::move(compound);
+    b.body_ = std::move(body);
+    b.dirty_ = false;
+    b.ApplyConstraints();
+}
+
+// ---- stepping ------------------------------------------------------------------------------
+
+void PhysicsWorld::SyncBeforeStep() {
+    // A scaled object gets its shape rebuilt.
+    for (Collider* c : colliders_) {
+        if (c->Owner()->LossyScale() != c->builtScale_) {
+            c->dirty_ = true;
+            changed_ = true;
+        }
+    }
+    if (changed_) Rebuild();
+
+    for (RigidBody* b : bodies_) {
+        btRigidBody& body = *b->body_;
+        SceneObject* o = b->Owner();
+        const Vec3 p = o->Position();
+        const Quat r = o->Rotation();
+        const bool written = p != b->syncedPosition_ || r != b->syncedRotation_;
+        const bool moving = b->hasMovePosition_ || b->hasMoveRotation_;
+        if (written || moving) {
+            const Vec3 tp = b->hasMovePosition_ ? b->movePosition_ : p;
+            const Quat tr = b->hasMoveRotation_ ? b->moveRotation_ : r;
+            body.setWorldTransform(Pose(tp, tr));
+            // A dynamic body placed by hand does not sweep there: no made-up velocity.
+            if (!b->isKinematic) body.setInterpolationWorldTransform(body.getWorldTransform());
+            b->syncedPosition_ = p;
+            b->syncedRotation_ = r;
+        }
+        // Colliders on child objects follow their objects relative to the body.
+        if (b->compound_) {
+            const Quat inverse = glm::inverse(r);
+            for (size_t i = 0; i < b->parts_.size(); ++i) {
+                Collider* part = b->parts_[i];
+                SceneObject* po = part->Owner();
+                if (po == o) continue;
+                const Vec3 cp = inverse * (po->Position() - p);
+                const Quat cr = inverse * po->Rotation();
+                if (cp == part->childPosition_ && cr == part->childRotation_) continue;
+                part->childPosition_ = cp;
+                part->childRotation_ = cr;
+                const Vec3 offset = cr * (part->center * part->builtScale_);
+                b->compound_->updateChildTransform(static_cast<int>(i), Pose(cp + offset, cr),
+                                                   i + 1 == b->parts_.size());
+            }
+        }
+    }
+    for (Collider* c : standalone_) {
+        SceneObject* o = c->Owner();
+        const Vec3 p = o->Position();
+        const Quat r = o->Rotation();
+        if (p == c->syncedPosition_ && r == c->syncedRotation_) continue;
+        c->syncedPosition_ = p;
+        c->syncedRotation_ = r;
+        btCollisionObject& object = *c->object_;
+        object.setWorldTransform(Pose(p, r) * btTransform(btQuaternion::getIdentity(),
+                                                          ToBt(c->center * c->builtScale_)));
+        if (!c->body_) world_->updateSingleAabb(&object);
+    }
+}
+
+void PhysicsWorld::WriteBackAfterStep() {
+    for (RigidBody* b : bodies_) {
+        const bool moved = b->hasMovePosition_ || b->hasMoveRotation_;
+        b->hasMovePosition_ = false;
+        b->hasMoveRotation_ = false;
+        if (b->isKinematic && !moved) continue;
+        const btTransform& t = b->body_->getWorldTransform();
+        SceneObject* o = b->Owner();
+        o->SetPosition(FromBt(t.getOrigin()));
+        o->SetRotation(FromBt(t.getRotation()));
+        b->syncedPosition_ = o->Position();
+        b->syncedRotation_ = o->Rotation();
+    }
+}
+
+void PhysicsWorld::Step(float seconds) {
+    if (!(seconds > 0.0f)) return;
+    SyncBeforeStep();
+    world_->stepSimulation(seconds, 0, seconds);
+    WriteBackAfterStep();
+    GatherPairs();
+    stepped_ = true;
+}
+
+Collider* PhysicsWorld::Resolve(const btCollisionObject* object, int childIndex) const {
+    if (object->getUserIndex() == kColliderObject) {
+        return static_cast<Collider*>(object->getUserPointer());
+    }
+    if (object->getUserIndex() != kBodyObject) return nullptr;
+    const auto* body = static_cast<const RigidBody*>(object->getUserPointer());
+    if (body->parts_.empty()) return nullptr;
+    if (childIndex < 0 || childIndex >= static_cast<int>(body->parts_.size())) childIndex = 0;
+    return body->parts_[static_cast<size_t>(childIndex)];
+}
+
+void PhysicsWorld::GatherPairs() {
+    current_.clear();
+    const int manifolds = dispatcher_->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold& m = *dispatcher_->getManifoldByIndexInternal(i);
+        int index = 0;
+        if (!Penetrating(m, index)) continue;
+        const btManifoldPoint& pt = m.getContactPoint(index);
+        Collider* ca = Resolve(m.getBody0(), pt.m_index0);
+        Collider* cb = Resolve(m.getBody1(), pt.m_index1);
+        if (!ca || !cb || ca == cb) continue;
+        auto velocity = [](const btCollisionObject* o) {
+            const btRigidBody* rb = btRigidBody::upcast(o);
+            return rb ? FromBt(rb->getLinearVelocity()) : Vec3(0.0f);
+        };
+        Pair pair;
+        pair.trigger = ca->isTrigger || cb->isTrigger;
+        pair.point = FromBt(pt.getPositionWorldOnB());
+        Vec3 normal = FromBt(pt.m_normalWorldOnB);  // from body1 towards body0
+        Vec3 va = velocity(m.getBody0());
+        Vec3 vb = velocity(m.getBody1());
+        if (cb->order_ < ca->order_) {
+            std::swap(ca, cb);
+            std::swap(va, vb);
+            normal = -normal;
+        }
+        pair.a = Ref<Collider>(ca);
+        pair.b = Ref<Collider>(cb);
+        pair.orderA = ca->order_;
+        pair.orderB = cb->order_;
+        pair.normalOnA = normal;
+        pair.velocityA = va;
+        pair.velocityB = vb;
+        current_.push_back(std::move(pair));
+    }
+    auto byOrder = [](const Pair& x, const Pair& y) {
+        return x.orderA != y.orderA ? x.orderA < y.orderA : x.orderB < y.orderB;
+    };
+    std::sort(current_.begin(), current_.end(), byOrder);
+    // One pair per collider pair, even when several shapes of two bodies touch.
+    current_.erase(std::unique(current_.begin(), current_.end(),
+                               [](const Pair& x, const Pair& y) {
+                                   return x.orderA == y.orderA && x.orderB == y.orderB;
+                               }),
+                   current_.end());
+}
+
+// ---- contact calls -------------------------------------------------------------------------
+
+namespace {
+enum CallKind { kEnter = 0, kStay = 1, kExit = 2 };
+}
+
+void PhysicsWorld::CallSide(Collider& self, Collider& other, int kind, const Pair* pair,
+                            bool sideA) {
+    // Calls go to the collider's object and to its body's object when that is another one.
+    SceneObject* objects[2] = {self.Owner(), nullptr};
+    if (RigidBody* body = self.body_; body && body->Owner() != self.Owner())
+        objects[1] = body->Owner();
+    Collision collision;
+    const bool collisionCall = pair && !pair->trigger;
+    if (collisionCall) {
+        collision.other = Ref<Collider>(&other);
+        RigidBody* otherBody = other.body_;
+        collision.otherBody = Ref<RigidBody>(otherBody);
+        collision.otherObject = Ref<SceneObject>(otherBody ? otherBody->Owner() : other.Owner());
+        collision.point = pair->point;
+        collision.normal = sideA ? pair->normalOnA : -pair->normalOnA;
+        collision.relativeVelocity =
+            sideA ? pair->velocityA - pair->velocityB : pair->velocityB - pair->velocityA;
+    }
+    for (SceneObject* o : objects) {
+        if (!o) continue;
+        scratch_.clear();
+        for (const auto& comp : o->Components())
+            scratch_.push_back(comp.get());
+        // Calls may add or remove components; the list was taken first, and each component is
+        // asked again whether it still runs.
+        const std::vector<Component*> targets = scratch_;
+        for (Component* c : targets) {
+            if (!c->IsLive()) continue;
+            if (collisionCall) {
+                c->OnCollisionStarted(collision);
+            } else if (kind == kEnter) {
+                c->OnTriggerEntered(other);
+            } else if (kind == kStay) {
+                c->OnTriggerStaying(other);
+            } else {
+                c->OnTriggerExited(other);
+            }
+        }
+    }
+}
+
+void PhysicsWorld::DeliverContacts() {
+    if (!stepped_ && ended_.empty()) return;
+    stepped_ = false;
+    std::vector<Pair> ended;
+    ended.swap(ended_);
+    std::vector<Pair> previous;
+    previous.swap(previous_);
+    previous_ = current_;  // what the next step is compared with
+    const std::vector<Pair> current = current_;
+
+    auto deliver = [this](const Pair& p, int kind) {
+        if (!p.trigger && kind != kEnter) return;  // solid contacts only report their start
+        Collider* a = p.a.Get();
+        Collider* b = p.b.Get();
+        if (!a || !b) return;
+        if (a->IsLive()) CallSide(*a, *b, kind, &p, true);
+        if (b->IsLive()) CallSide(*b, *a, kind, &p, false);
+    };
+    for (const Pair& p : ended)
+        deliver(p, kExit);
+    // Merge walk over two lists sorted by order: enters and stays in pair order, then exits.
+    size_t i = 0, j = 0;
+    std::vector<const Pair*> exits;
+    auto less = [](const Pair& x, const Pair& y) {
+        return x.orderA != y.orderA ? x.orderA < y.orderA : x.orderB < y.orderB;
+    };
+    while (i < current.size() || j < previous.size()) {
+        if (j >= previous.size() || (i < current.size() && less(current[i], previous[j]))) {
+            deliver(current[i++], kEnter);
+        } else if (i >= current.size() || less(previous[j], current[i])) {
+            exits.push_back(&previous[j++]);
+        } else {
+            deliver(current[i], kStay);
+            ++i;
+            ++j;
+        }
+    }
+    for (const Pair* p : exits)
+        deliver(*p, kExit);
+}
+
+// ---- debug view ----------------------------------------------------------------------------
+
+void PhysicsWorld::DrawDebug(DebugLines& lines) {
+    if (changed_) Rebuild();
+    PhysicsDebugDraw drawer(lines);
+    world_->setDebugDrawer(&drawer);
+    world_->debugDrawWorld();
+    world_->setDebugDrawer(nullptr);
+}
+
+}  // namespace engine

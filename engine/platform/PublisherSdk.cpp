@@ -1,0 +1,134 @@
+#include "engine/platform/PublisherSdk.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+PublisherSdk::PublisherSdk(Runtime& runtime)
+    : runtime_(runtime), startTime_(runtime.GetTime().unscaledTime) {
+    Deliver();
+    runtime_.AddSystem(FrameSlot::FrameUpdate, [this] {
+        if (waiting_ && runtime_.GetTime().unscaledTime + 1e-9 >= deliverAt_) Deliver();
+    });
+}
+
+void PublisherSdk::Deliver() {
+    waiting_ = false;
+    ready_ = true;
+    delivered_ = pending_;
+    // A listener may add or remove listeners: call the ones present now, from a copy.
+    const auto listeners = listeners_;
+    for (const auto& [id, fn] : listeners) {
+        if (fn) fn();
+    }
+}
+
+bool PublisherSdk::LoadValuesFromFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) {
+        Log::Warning("remote config " + file.string() + ": cannot be read; using defaults");
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json values;
+    try {
+        values = nlohmann::json::parse(text.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        Log::Warning("remote config " + file.string() + ": " + e.what() + "; using defaults");
+        return false;
+    }
+    if (!values.is_object()) {
+        Log::Warning("remote config " + file.string() +
+                     ": expected an object of key: value; using defaults");
+        return false;
+    }
+    SetValues(std::move(values));
+    return true;
+}
+
+void PublisherSdk::SetValues(nlohmann::json values) {
+    pending_ = values.is_object() ? std::move(values) : nlohmann::json::object();
+    reportedKeys_.clear();
+    if (ready_) Deliver();
+}
+
+void PublisherSdk::SetDeliveryDelay(float seconds) {
+    if (!(seconds > 0.0f)) {
+        Deliver();
+        return;
+    }
+    ready_ = false;
+    waiting_ = true;
+    delivered_ = nlohmann::json::object();
+    deliverAt_ = startTime_ + seconds;
+}
+
+const nlohmann::json* PublisherSdk::Lookup(const std::string& key) const {
+    auto it = delivered_.find(key);
+    return it == delivered_.end() || it->is_null() ? nullptr : &*it;
+}
+
+void PublisherSdk::WrongType(const std::string& key, const char* expected) const {
+    if (!reportedKeys_.insert(key).second) return;
+    Log::Warning("remote config value '" + key + "' is not " + expected + "; using its default");
+}
+
+float PublisherSdk::GetFloat(const std::string& key, float defaultValue) const {
+    const nlohmann::json* v = Lookup(key);
+    if (!v) return defaultValue;
+    if (!v->is_number()) {
+        WrongType(key, "a number");
+        return defaultValue;
+    }
+    return v->get<float>();
+}
+
+int PublisherSdk::GetInt(const std::string& key, int defaultValue) const {
+    const nlohmann::json* v = Lookup(key);
+    if (!v) return defaultValue;
+    if (!v->is_number_integer()) {
+        WrongType(key, "an integer");
+        return defaultValue;
+    }
+    return v->get<int>();
+}
+
+bool PublisherSdk::GetBool(const std::string& key, bool defaultValue) const {
+    const nlohmann::json* v = Lookup(key);
+    if (!v) return defaultValue;
+    if (v->is_boolean()) return v->get<bool>();
+    if (v->is_number_integer() && (v->get<int>() == 0 || v->get<int>() == 1))
+        return v->get<int>() == 1;
+    WrongType(key, "true or false");
+    return defaultValue;
+}
+
+std::string PublisherSdk::GetString(const std::string& key,
+                                    const std::string& defaultValue) const {
+    return FindString(key).value_or(defaultValue);
+}
+
+std::optional<std::string> PublisherSdk::FindString(const std::string& key) const {
+    const nlohmann::json* v = Lookup(key);
+    if (!v) return std::nullopt;
+    if (!v->is_string()) {
+        WrongType(key, "a string");
+        return std::nullopt;
+    }
+    return v->get<std::string>();
+}
+
+int PublisherSdk::AddValuesLoadedListener(std::function<void()> listener) {
+    listeners_.emplace_back(++nextListener_, std::move(listener));
+    return nextListener_;
+}
+
+void PublisherSdk::RemoveValuesLoadedListener(int id) {
+    std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// The game's window: an SDL2 window with a GL ES 3.0 context, its event pump, and the touches
+// it turns into (the mouse is finger 0, touch-screen fingers get their own ids). Offscreen
+// windows use SDL's offscreen driver so headless runs and tests can render without a display.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/platform/WindowInput.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+class Window {
+public:
+    struct Options {
+        int width = 540;
+        int height = 960;
+        bool offscreen = false;  // render without a display (SDL's offscreen driver, EGL)
+        std::string title = "maskrun";
+    };
+
+    // Opens a window; null with the reason in `error` when no window or GL ES 3 context can
+    // be made (no display, no EGL).
+    static std::unique_ptr<Window> Open(const Options& options, std::string* error = nullptr);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Handles pending events; false once the window was asked to close.
+    bool PumpEvents();
+    bool CloseRequested() const { return closeRequested_; }
+    void SwapBuffers();
+    // Size of the drawable in pixels.
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    bool Offscreen() const { return offscreen_; }
+    // True once after the drawable changed size.
+    bool TakeResized();
+
+    // An input source fed by this window's events; the window may be destroyed first.
+    std::unique_ptr<InputSource> MakeInputSource() const;
+
+private:
+    Window() = default;
+    void RefreshSize();
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool offscreen_ = false;
+    bool closeRequested_ = false;
+    bool resized_ = false;
+    int width_ = 0;
+    int height_ = 0;
+    std::shared_ptr<WindowInput> input_;
+    std::map<long long, int> fingerIds_;  // touch-screen finger -> the game's finger id
+};
+
+}  // namespace engine

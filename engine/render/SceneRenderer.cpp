@@ -1,0 +1,612 @@
+#include "engine/render/SceneRenderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+// The single-header library is not written for this warning level.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wtype-limits"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DebugLines.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/Environment.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasLayout.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/TextLabel.h"
+
+namespace engine {
+
+namespace {
+
+std::string& AssetRoot() {
+    static std::string root = "assets";
+    return root;
+}
+
+const char* kLitVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+uniform vec4 uUvST;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = uNormalMat * aNormal;
+    vUv = aUv * uUvST.xy + uUvST.zw;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kLitFragment = R"(#version 300 es
+precision mediump float;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform vec4 uEmissive;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCamPos;
+uniform vec3 uFogColor;
+uniform vec3 uFog;
+uniform float uUnlit;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    vec4 base = uColor * texture(uTex, vUv);
+    vec3 n = normalize(vNormal);
+    vec3 l = -uLightDir;
+    vec3 v = normalize(uCamPos - vWorld);
+    float diff = max(dot(n, l), 0.0);
+    float spec = pow(max(dot(n, normalize(l + v)), 0.0), 32.0) * step(0.0, diff);
+    vec3 lit = base.rgb * (uAmbient + uLightColor * diff) + uLightColor * spec * 0.15;
+    vec3 col = mix(lit, base.rgb, uUnlit) + uEmissive.rgb * uEmissive.a;
+    float f = uFog.z * clamp((length(uCamPos - vWorld) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    fragColor = vec4(mix(col, uFogColor, f), base.a);
+}
+)";
+
+const char* kUiVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aMask;
+uniform mat4 uMvp;
+out vec2 vUv;
+out vec4 vColor;
+out float vMask;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vMask = aMask;
+    gl_Position = uMvp * vec4(aPos, 1.0);
+}
+)";
+
+const char* kUiFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+in float vMask;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    vec4 t = texture(uTex, vUv);
+    fragColor = vColor * mix(t, vec4(1.0, 1.0, 1.0, t.r), vMask);
+}
+)";
+
+unsigned Compile(GLenum kind, const char* source) {
+    const GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        Log::Error(std::string("renderer: shader does not compile: ") + log);
+    }
+    return s;
+}
+
+unsigned Link(const char* vs, const char* fs) {
+    const GLuint p = glCreateProgram();
+    const GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs);
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) Log::Error("renderer: shader program does not link");
+    return p;
+}
+
+GLint U(unsigned program, const char* name) { return glGetUniformLocation(program, name); }
+
+unsigned MakeTexture(int w, int h, const unsigned char* rgba, bool repeat) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    return t;
+}
+
+std::vector<unsigned char> Pattern(bool checker) {
+    constexpr int n = 64;
+    std::vector<unsigned char> px(n * n * 4);
+    for (int y = 0; y < n; ++y) {
+        for (int x = 0; x < n; ++x) {
+            const bool dark = checker ? ((x / 32) ^ (y / 32)) & 1 : (y / 16) & 1;
+            const unsigned char v = dark ? 200 : 255;
+            unsigned char* p = &px[static_cast<size_t>((y * n + x) * 4)];
+            p[0] = p[1] = p[2] = v;
+            p[3] = 255;
+        }
+    }
+    return px;
+}
+
+}  // namespace
+
+struct SceneRenderer::GpuMesh {
+    std::weak_ptr<const Mesh> source;
+    uint64_t version = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+};
+
+void SceneRenderer::SetAssetRoot(std::string path) { AssetRoot() = std::move(path); }
+
+SceneRenderer::SceneRenderer(Runtime& runtime) : runtime_(runtime) {
+    runtime.AddSystem(FrameSlot::Render, [this] {
+        if (autoRender_) Render();
+    });
+}
+
+SceneRenderer::~SceneRenderer() {
+    if (!initialized_) return;
+    for (auto& [k, m] : meshes_) {
+        glDeleteVertexArrays(1, &m->vao);
+        glDeleteBuffers(1, &m->vbo);
+        glDeleteBuffers(1, &m->ibo);
+    }
+    for (auto& [k, t] : textures_)
+        glDeleteTextures(1, &t);
+    if (fontTexture_) glDeleteTextures(1, &fontTexture_);
+    glDeleteVertexArrays(1, &uiVao_);
+    glDeleteBuffers(1, &uiVbo_);
+    glDeleteVertexArrays(1, &blendVao_);
+    glDeleteBuffers(1, &blendVbo_);
+    glDeleteBuffers(1, &blendIbo_);
+    glDeleteProgram(litProgram_);
+    glDeleteProgram(uiProgram_);
+}
+
+void SceneRenderer::SetViewport(int width, int height) {
+    width_ = width;
+    height_ = height;
+    runtime_.GetPlatform().Quality().SetResolution(width, height,
+                                                   runtime_.GetPlatform().Quality().FullScreen());
+    runtime_.Input().SetScreenSize(width, height);
+}
+
+void SceneRenderer::Init() {
+    initialized_ = true;
+    litProgram_ = Link(kLitVertex, kLitFragment);
+    uiProgram_ = Link(kUiVertex, kUiFragment);
+    glGenVertexArrays(1, &uiVao_);
+    glGenBuffers(1, &uiVbo_);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    const GLsizei stride = sizeof(UiVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(20));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(36));
+    glGenVertexArrays(1, &blendVao_);
+    glGenBuffers(1, &blendVbo_);
+    glGenBuffers(1, &blendIbo_);
+    glBindVertexArray(blendVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, blendVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, blendIbo_);
+    for (GLuint i = 0; i < 3; ++i)
+        glEnableVertexAttribArray(i);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(0));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(12));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(24));
+    glBindVertexArray(0);
+    if (auto font = Font::Default()) {
+        glGenTextures(1, &fontTexture_);
+        glBindTexture(GL_TEXTURE_2D, fontTexture_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED,
+                     GL_UNSIGNED_BYTE, font->Atlas().data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+}
+
+unsigned SceneRenderer::Texture(const std::string& name) {
+    auto it = textures_.find(name);
+    if (it != textures_.end()) return it->second;
+    unsigned t = 0;
+    if (name.empty()) {
+        const unsigned char white[4] = {255, 255, 255, 255};
+        t = MakeTexture(1, 1, white, true);
+    } else if (name == "checker" || name == "stripes") {
+        t = MakeTexture(64, 64, Pattern(name == "checker").data(), true);
+    } else {
+        int w = 0, h = 0, n = 0;
+        const std::string path = AssetRoot() + "/" + name;
+        unsigned char* px = name.find("..") == std::string::npos
+                                ? stbi_load(path.c_str(), &w, &h, &n, 4)
+                                : nullptr;
+        if (px) {
+            t = MakeTexture(w, h, px, true);
+            stbi_image_free(px);
+        } else {
+            Log::Error("renderer: cannot load texture '" + name + "' (" + path +
+                       "); drawing it plain");
+            t = Texture("");
+        }
+    }
+    textures_[name] = t;
+    return t;
+}
+
+SceneRenderer::GpuMesh& SceneRenderer::Upload(const std::shared_ptr<const Mesh>& mesh) {
+    auto& slot = meshes_[mesh.get()];
+    if (slot && slot->source.lock() == mesh && slot->version == mesh->version) return *slot;
+    if (!slot) {
+        slot = std::make_unique<GpuMesh>();
+        glGenVertexArrays(1, &slot->vao);
+        glGenBuffers(1, &slot->vbo);
+        glGenBuffers(1, &slot->ibo);
+    }
+    slot->source = mesh;
+    slot->version = mesh->version;
+    std::vector<float> data;
+    data.reserve(mesh->positions.size() * 8);
+    for (size_t i = 0; i < mesh->positions.size(); ++i) {
+        const Vec3& p = mesh->positions[i];
+        const Vec3 n = i < mesh->normals.size() ? mesh->normals[i] : Vec3(0, 1, 0);
+        const Vec2 uv = i < mesh->uvs.size() ? mesh->uvs[i] : Vec2(0.0f);
+        data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+    }
+    glBindVertexArray(slot->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, slot->vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)),
+                 data.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot->ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
+                 mesh->indices.data(), GL_STATIC_DRAW);
+    for (GLuint i = 0; i < 3; ++i)
+        glEnableVertexAttribArray(i);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(0));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(12));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(24));
+    glBindVertexArray(0);
+    slot->indexCount = static_cast<GLsizei>(mesh->indices.size());
+    return *slot;
+}
+
+void SceneRenderer::Render() {
+    if (width_ <= 0 || height_ <= 0) return;
+    if (!initialized_) Init();
+    stats_ = Stats{};
+    ++frames_;
+    if (frames_ % 600 == 0) {
+        // Meshes released since they were uploaded give their buffers back.
+        for (auto it = meshes_.begin(); it != meshes_.end();) {
+            if (it->second->source.expired()) {
+                glDeleteVertexArrays(1, &it->second->vao);
+                glDeleteBuffers(1, &it->second->vbo);
+                glDeleteBuffers(1, &it->second->ibo);
+                it = meshes_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+    Camera* cam = Camera::Main(runtime_);
+    const Rgba bg = cam ? cam->background : Rgba{0.1f, 0.1f, 0.12f, 1.0f};
+    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (cam) {
+        const Mat4 viewProj = cam->ProjectionMatrix() * cam->ViewMatrix();
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        DrawMeshes(viewProj, cam->Owner()->Position());
+        DrawParticlesAndLines(viewProj, *cam->Owner());
+        glDepthMask(GL_FALSE);
+        for (Canvas* c : runtime_.FindComponents<Canvas>()) {
+            if (c->IsLive() && c->renderMode == CanvasMode::WorldSpace)
+                DrawCanvas(*c, viewProj * c->Owner()->LocalToWorld(), true);
+        }
+    } else if (auto* lines = runtime_.FindService<DebugLines>()) {
+        lines->Clear();
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    std::vector<Canvas*> overlays;
+    for (Canvas* c : runtime_.FindComponents<Canvas>())
+        if (c->IsLive() && c->renderMode == CanvasMode::ScreenOverlay) overlays.push_back(c);
+    std::stable_sort(overlays.begin(), overlays.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    for (Canvas* c : overlays) {
+        const UiRect r = c->RootRect();
+        DrawCanvas(*c, glm::ortho(0.0f, r.max.x, 0.0f, r.max.y, -1.0f, 1.0f), false);
+    }
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::DrawMeshes(const Mat4& viewProj, const Vec3& camPos) {
+    DirectionalLight* light = nullptr;
+    for (DirectionalLight* l : runtime_.FindComponents<DirectionalLight>())
+        if (l->IsLive()) {
+            light = l;
+            break;
+        }
+    Environment env;
+    for (Environment* e : runtime_.FindComponents<Environment>())
+        if (e->IsLive()) {
+            env.ambient = e->ambient;
+            env.fog = e->fog;
+            env.fogColor = e->fogColor;
+            env.fogStart = e->fogStart;
+            env.fogEnd = e->fogEnd;
+            break;
+        }
+    const Vec3 lightDir = light ? light->Owner()->Forward() : glm::normalize(Vec3(0.3f, -1, 0.5f));
+    const Rgba lc = light ? light->color : Rgba{0, 0, 0, 1};
+    const float li = light ? light->intensity : 0.0f;
+    glUseProgram(litProgram_);
+    glUniformMatrix4fv(U(litProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3f(U(litProgram_, "uLightDir"), lightDir.x, lightDir.y, lightDir.z);
+    glUniform3f(U(litProgram_, "uLightColor"), lc.r * li, lc.g * li, lc.b * li);
+    glUniform3f(U(litProgram_, "uAmbient"), env.ambient.r, env.ambient.g, env.ambient.b);
+    glUniform3f(U(litProgram_, "uCamPos"), camPos.x, camPos.y, camPos.z);
+    glUniform3f(U(litProgram_, "uFogColor"), env.fogColor.r, env.fogColor.g, env.fogColor.b);
+    glUniform3f(U(litProgram_, "uFog"), env.fogStart, env.fogEnd, env.fog ? 1.0f : 0.0f);
+    glUniform1i(U(litProgram_, "uTex"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    const GLint uModel = U(litProgram_, "uModel"), uNormal = U(litProgram_, "uNormalMat"),
+                uColor = U(litProgram_, "uColor"), uEmissive = U(litProgram_, "uEmissive"),
+                uUvST = U(litProgram_, "uUvST"), uUnlit = U(litProgram_, "uUnlit");
+    std::vector<Vec3> blendedPositions, blendedNormals;
+    std::vector<float> scratch;
+    for (MeshRenderer* r : runtime_.FindComponents<MeshRenderer>()) {
+        if (!r->IsLive()) continue;
+        const std::shared_ptr<const Mesh> mesh = r->GetMesh();
+        const std::shared_ptr<Material> mat = r->SharedMaterial();
+        if (!mesh || !mat || mesh->indices.empty()) continue;
+        const Mat4 model = r->Owner()->LocalToWorld();
+        const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
+        glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(model));
+        glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(normalMat));
+        glUniform4f(uColor, mat->baseColor.r, mat->baseColor.g, mat->baseColor.b,
+                    mat->baseColor.a);
+        glUniform4f(uEmissive, mat->emissive.r, mat->emissive.g, mat->emissive.b,
+                    mat->emissive.a);
+        const auto& st = mat->BaseMap();
+        glUniform4f(uUvST, st.scale.x, st.scale.y, st.offset.x, st.offset.y);
+        glUniform1f(uUnlit, mat->unlit ? 1.0f : 0.0f);
+        glBindTexture(GL_TEXTURE_2D, Texture(mat->texture));
+        auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r);
+        const bool blended =
+            skinned && std::any_of(skinned->blendShapeWeights.begin(),
+                                   skinned->blendShapeWeights.end(),
+                                   [](float w) { return w != 0.0f; }) &&
+            !mesh->blendShapes.empty();
+        if (blended) {
+            mesh->Blend(skinned->blendShapeWeights, blendedPositions, blendedNormals);
+            scratch.clear();
+            for (size_t i = 0; i < blendedPositions.size(); ++i) {
+                const Vec3& p = blendedPositions[i];
+                const Vec3& n = blendedNormals[i];
+                const Vec2 uv = i < mesh->uvs.size() ? mesh->uvs[i] : Vec2(0.0f);
+                scratch.insert(scratch.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+            }
+            glBindVertexArray(blendVao_);
+            glBindBuffer(GL_ARRAY_BUFFER, blendVbo_);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(float)),
+                         scratch.data(), GL_STREAM_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
+                         mesh->indices.data(), GL_STREAM_DRAW);
+        } else {
+            glBindVertexArray(Upload(mesh).vao);
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh->indices.size()), GL_UNSIGNED_INT,
+                       nullptr);
+        ++stats_.drawCalls;
+        stats_.triangles += static_cast<long>(mesh->TriangleCount());
+    }
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::AddUiQuad(unsigned texture, const Vec3 c[4], const Vec2 uv[4],
+                              const Rgba& color, float mask, const Mat4* toWorld) {
+    if (uiBatches_.empty() || uiBatches_.back().texture != texture)
+        uiBatches_.push_back(UiBatch{texture, uiVertices_.size(), 0});
+    static const int order[6] = {0, 1, 2, 0, 2, 3};
+    for (int i : order) {
+        Vec3 p = c[i];
+        if (toWorld) p = Vec3(*toWorld * Vec4(p, 1.0f));
+        uiVertices_.push_back(
+            UiVertex{p.x, p.y, p.z, uv[i].x, uv[i].y, color.r, color.g, color.b, color.a, mask});
+    }
+    uiBatches_.back().count += 6;
+}
+
+void SceneRenderer::FlushUi(const Mat4& mvp) {
+    if (uiVertices_.empty()) return;
+    glUseProgram(uiProgram_);
+    glUniformMatrix4fv(U(uiProgram_, "uMvp"), 1, GL_FALSE, glm::value_ptr(mvp));
+    glUniform1i(U(uiProgram_, "uTex"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)),
+                 uiVertices_.data(), GL_STREAM_DRAW);
+    for (const UiBatch& b : uiBatches_) {
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+        ++stats_.drawCalls;
+        stats_.triangles += static_cast<long>(b.count / 3);
+    }
+    glBindVertexArray(0);
+    uiVertices_.clear();
+    uiBatches_.clear();
+}
+
+void SceneRenderer::DrawParticlesAndLines(const Mat4& viewProj, const SceneObject& camera) {
+    const Vec3 right = camera.Right(), up = camera.Up();
+    const unsigned white = Texture("");
+    const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (ParticleBurst* p : runtime_.FindComponents<ParticleBurst>()) {
+        if (!p->IsLive()) continue;
+        for (const auto& part : p->Particles()) {
+            const float h = p->size * 0.5f;
+            const Vec3 c[4] = {part.position - right * h - up * h,
+                               part.position + right * h - up * h,
+                               part.position + right * h + up * h,
+                               part.position - right * h + up * h};
+            Rgba col = p->color;
+            col.a *= 1.0f - std::clamp(part.age / std::max(p->lifetime, 1e-3f), 0.0f, 1.0f);
+            AddUiQuad(white, c, uv, col, 0.0f, nullptr);
+        }
+    }
+    FlushUi(viewProj);
+    DebugLines* lines = runtime_.FindService<DebugLines>();
+    if (!lines || lines->Lines().empty()) return;
+    for (const auto& l : lines->Lines()) {
+        for (const Vec3& p : {l.from, l.to})
+            uiVertices_.push_back(UiVertex{p.x, p.y, p.z, 0, 0, l.color.r, l.color.g, l.color.b,
+                                           l.color.a, 0.0f});
+    }
+    glUseProgram(uiProgram_);
+    glUniformMatrix4fv(U(uiProgram_, "uMvp"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glBindTexture(GL_TEXTURE_2D, white);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)),
+                 uiVertices_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(uiVertices_.size()));
+    ++stats_.drawCalls;
+    glBindVertexArray(0);
+    uiVertices_.clear();
+    lines->Clear();
+}
+
+void SceneRenderer::DrawCanvas(Canvas& canvas, const Mat4& mvp, bool worldSpace) {
+    (void)worldSpace;  // world-space canvases come with their object's matrix in `mvp`
+    auto font = Font::Default();
+    CanvasLayout::Walk(canvas, [&](const UiNode& n) {
+        if (n.alpha <= 0.0f) return;
+        if (const Image* img = n.object->GetComponent<Image>(); img && img->IsLive()) {
+            UiRect r = n.rect;
+            Vec4 uvr = img->uvRect;
+            const float fill = img->VisibleFill();
+            if (img->fillMethod == FillMethod::Horizontal) {
+                r.max.x = r.min.x + r.Size().x * fill;
+                uvr.z *= fill;
+            } else if (img->fillMethod == FillMethod::Vertical) {
+                r.max.y = r.min.y + r.Size().y * fill;
+                uvr.w *= fill;
+            }
+            if (fill > 0.0f) {
+                const Vec3 c[4] = {{r.min.x, r.min.y, 0}, {r.max.x, r.min.y, 0},
+                                   {r.max.x, r.max.y, 0}, {r.min.x, r.max.y, 0}};
+                // Textures are stored top row first, so v grows downwards on screen.
+                const Vec2 uv[4] = {{uvr.x, uvr.y + uvr.w},
+                                    {uvr.x + uvr.z, uvr.y + uvr.w},
+                                    {uvr.x + uvr.z, uvr.y},
+                                    {uvr.x, uvr.y}};
+                Rgba col = img->color;
+                col.a *= n.alpha;
+                AddUiQuad(Texture(img->texture), c, uv, col, 0.0f, nullptr);
+            }
+        }
+        if (const TextLabel* t = n.object->GetComponent<TextLabel>();
+            t && t->IsLive() && font && fontTexture_ && !t->text.empty()) {
+            Rgba col = t->color;
+            col.a *= n.alpha;
+            for (const Font::Quad& q :
+                 font->Layout(t->text, t->fontSize, n.rect, t->alignment, t->verticalAlignment)) {
+                const Vec3 c[4] = {{q.min.x, q.min.y, 0}, {q.max.x, q.min.y, 0},
+                                   {q.max.x, q.max.y, 0}, {q.min.x, q.max.y, 0}};
+                const Vec2 uv[4] = {{q.uvMin.x, q.uvMax.y}, {q.uvMax.x, q.uvMax.y},
+                                    {q.uvMax.x, q.uvMin.y}, {q.uvMin.x, q.uvMin.y}};
+                AddUiQuad(fontTexture_, c, uv, col, 1.0f, nullptr);
+            }
+        }
+    });
+    FlushUi(mvp);
+}
+
+std::vector<uint8_t> SceneRenderer::ReadPixels() const {
+    std::vector<uint8_t> px(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
+    if (px.empty()) return px;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    // GL rows start at the bottom; images start at the top.
+    const size_t row = static_cast<size_t>(width_) * 4;
+    for (int y = 0; y < height_ / 2; ++y)
+        std::swap_ranges(px.begin() + static_cast<long>(y * row),
+                         px.begin() + static_cast<long>((y + 1) * row),
+                         px.begin() + static_cast<long>((height_ - 1 - y) * row));
+    return px;
+}
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#pragma once
+// The GL ES 3 renderer: draws the live mesh renderers of the scene through the main camera
+// with one directional light, ambient light and distance fog, then particle bursts, debug
+// lines, world-space canvases and the screen overlay canvases. A runtime service: once given
+// a viewport it draws in the Render slot of every frame (or on demand with Render()). GL
+// objects are made on first draw in the context that is current then, which must outlive
+// the runtime.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+class Mesh;
+class Canvas;
+
+class SceneRenderer final : public RuntimeService {
+public:
+    struct Stats {
+        int drawCalls = 0;
+        long triangles = 0;
+    };
+
+    explicit SceneRenderer(Runtime& runtime);
+    ~SceneRenderer() override;
+
+    // Size of the framebuffer in pixels; also becomes the screen resolution the game sees.
+    void SetViewport(int width, int height);
+    // Draw in the Render slot of each frame (windowed play); off: only on Render().
+    void SetAutoRender(bool on) { autoRender_ = on; }
+    void Render();
+    const Stats& LastStats() const { return stats_; }
+    // The framebuffer as RGBA rows from the top.
+    std::vector<uint8_t> ReadPixels() const;
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+    // Folder that texture file names are relative to (the assets folder).
+    static void SetAssetRoot(std::string path);
+
+private:
+    struct GpuMesh;
+    struct UiVertex {
+        float x, y, z, u, v, r, g, b, a, mask;
+    };
+    struct UiBatch {
+        unsigned texture;
+        size_t first, count;
+    };
+
+    void Init();
+    void DrawMeshes(const Mat4& viewProj, const Vec3& camPos);
+    void DrawParticlesAndLines(const Mat4& viewProj, const SceneObject& camera);
+    void DrawCanvas(Canvas& canvas, const Mat4& mvp, bool worldSpace);
+    void FlushUi(const Mat4& mvp);
+    void AddUiQuad(unsigned texture, const Vec3 corners[4], const Vec2 uvs[4], const Rgba& color,
+                   float mask, const Mat4* toWorld);
+    GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
+    unsigned Texture(const std::string& name);
+
+    Runtime& runtime_;
+    bool autoRender_ = false;
+    bool initialized_ = false;
+    int width_ = 0;
+    int height_ = 0;
+    Stats stats_;
+    unsigned litProgram_ = 0;
+    unsigned uiProgram_ = 0;
+    unsigned uiVao_ = 0, uiVbo_ = 0;
+    unsigned blendVao_ = 0, blendVbo_ = 0, blendIbo_ = 0;
+    unsigned fontTexture_ = 0;
+    std::map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
+    std::map<std::string, unsigned> textures_;
+    std::vector<UiVertex> uiVertices_;
+    std::vector<UiBatch> uiBatches_;
+    long frames_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,142 @@
+#include "game/flow/OrvRemoteConfig.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/PrefsStore.h"
+#include "engine/platform/PublisherSdk.h"
+#include "framework/Events.h"
+
+namespace game {
+
+int OrvRemoteConfig::InterstitialTimeInterval = 30;
+int OrvRemoteConfig::InterstitialFrequency = 1;
+OrvRemoteConfig::AdDependency OrvRemoteConfig::InterstitialDependency =
+    OrvRemoteConfig::AdDependency::AND;
+int OrvRemoteConfig::InterstitialFirstShowAt = 0;
+bool OrvRemoteConfig::InterstitialResetOnRewardedShow = true;
+bool OrvRemoteConfig::AdsEnabled = true;
+bool OrvRemoteConfig::ReviewMode = false;
+int OrvRemoteConfig::RequestReviewLevel = 2147483647;
+bool OrvRemoteConfig::SendNotification1Day = true;
+float OrvRemoteConfig::GlobalGameSpeed = 1.0f;
+bool OrvRemoteConfig::UseCustomVirtualCam = false;
+std::optional<std::string> OrvRemoteConfig::VirtualCamAngles;
+std::optional<std::string> OrvRemoteConfig::VirtualCamOffset;
+std::optional<std::string> OrvRemoteConfig::VirtualCamOtherValues;
+bool OrvRemoteConfig::isConstructed = false;
+
+namespace {
+
+engine::PrefsStore& Prefs() {
+    return engine::Runtime::Active().Prefs();
+}
+
+std::optional<std::string> StoredString(const char* key) {
+    std::string s = Prefs().GetString(key, "");
+    if (s.empty()) return std::nullopt;
+    return s;
+}
+
+}  // namespace
+
+void OrvRemoteConfig::ResetProcessState() {
+    InterstitialTimeInterval = 30;
+    InterstitialFrequency = 1;
+    InterstitialDependency = AdDependency::AND;
+    InterstitialFirstShowAt = 0;
+    InterstitialResetOnRewardedShow = true;
+    AdsEnabled = true;
+    ReviewMode = false;
+    RequestReviewLevel = 2147483647;
+    SendNotification1Day = true;
+    GlobalGameSpeed = 1.0f;
+    UseCustomVirtualCam = false;
+    VirtualCamAngles.reset();
+    VirtualCamOffset.reset();
+    VirtualCamOtherValues.reset();
+    isConstructed = false;
+}
+
+void OrvRemoteConfig::LoadConfig() {
+    engine::PrefsStore& p = Prefs();
+    InterstitialTimeInterval = p.GetInt("interstitial_time_interval", 30);
+    InterstitialFrequency = p.GetInt("interstitial_frequency", 1);
+    const int dependency = p.GetInt("interstitial_dependency", 0);
+    InterstitialDependency = dependency == 1 ? AdDependency::OR : AdDependency::AND;
+    InterstitialFirstShowAt = p.GetInt("interstitial_first_show_at", 0);
+    InterstitialResetOnRewardedShow = p.GetInt("interstitial_reset_on_rewarded_show", 1) == 1;
+    AdsEnabled = p.GetInt("ads_enabled", 1) == 1;
+    SendNotification1Day = p.GetInt("SendNotification1Day", 1) == 1;
+    UseCustomVirtualCam = p.GetInt("UseCustomVirtualCam", 0) == 1;
+    VirtualCamAngles = StoredString("VirtualCamAngles");
+    VirtualCamOffset = StoredString("VirtualCamOffset");
+    VirtualCamOtherValues = StoredString("VirtualCamOtherValues");
+}
+
+void OrvRemoteConfig::SaveConfig() {
+    engine::PrefsStore& p = Prefs();
+    p.SetInt("interstitial_time_interval", InterstitialTimeInterval);
+    p.SetInt("interstitial_frequency", InterstitialFrequency);
+    p.SetInt("interstitial_dependency", static_cast<int>(InterstitialDependency));
+    p.SetInt("interstitial_first_show_at", InterstitialFirstShowAt);
+    p.SetInt("interstitial_reset_on_rewarded_show", InterstitialResetOnRewardedShow ? 1 : 0);
+    p.SetInt("ads_enabled", AdsEnabled ? 1 : 0);
+    p.SetInt("SendNotification1Day", SendNotification1Day ? 1 : 0);
+    p.SetFloat("GlobalGameSpeed", GlobalGameSpeed);
+    p.SetInt("UseCustomVirtualCam", UseCustomVirtualCam ? 1 : 0);
+    p.SetString("VirtualCamAngles", VirtualCamAngles.value_or(""));
+    p.SetString("VirtualCamOffset", VirtualCamOffset.value_or(""));
+    p.SetString("VirtualCamOtherValues", VirtualCamOtherValues.value_or(""));
+}
+
+void OrvRemoteConfig::ApplyPelkoConfig() {
+    engine::PublisherSdk& sdk = GetRuntime().Service<engine::PublisherSdk>();
+    const float speed = sdk.GetFloat("game_speed", 1.0f);
+    // Durations are divided by the speed and motion multiplied by it: zero, negative or
+    // non-finite values would divide by zero or run the game backwards.
+    if (std::isfinite(speed) && speed > 0.0f) {
+        GlobalGameSpeed = speed;
+    } else {
+        engine::Log::Warning("remote config: game_speed " + std::to_string(speed) +
+                             " is not a positive number; keeping 1");
+        GlobalGameSpeed = 1.0f;
+    }
+    UseCustomVirtualCam = sdk.GetBool("custom_camera_use", false);
+    VirtualCamAngles = sdk.FindString("custom_camera_angles");
+    VirtualCamOffset = sdk.FindString("custom_camera_offset");
+    VirtualCamOtherValues = sdk.FindString("custom_camera_values");
+    SaveConfig();
+    OrvGameBase::Events::InvokeEvent(OrvGameBase::EventName::ConfigFetched, engine::Arg());
+}
+
+void OrvRemoteConfig::OnCreate() {
+    if (!isConstructed) LoadConfig();
+}
+
+void OrvRemoteConfig::OnStart() {
+    if (isConstructed) {
+        GetRuntime().Destroy(this);
+        return;
+    }
+    isConstructed = true;
+    isFirst_ = true;
+    engine::PublisherSdk& sdk = GetRuntime().Service<engine::PublisherSdk>();
+    // Held outside the bus, so it survives disabling like the SDK's own callback list would;
+    // removed when this instance goes.
+    listenerId_ = sdk.AddValuesLoadedListener([this] { ApplyPelkoConfig(); });
+    if (sdk.IsReady()) ApplyPelkoConfig();
+}
+
+void OrvRemoteConfig::OnDestroyed() {
+    ScriptBase::OnDestroyed();
+    if (!isFirst_) return;
+    if (auto* sdk = GetRuntime().FindService<engine::PublisherSdk>())
+        sdk->RemoveValuesLoadedListener(listenerId_);
+    // The instance of this runtime is gone: a later runtime starts its own.
+    isConstructed = false;
+}
+
+}  // namespace game

@@ -1,0 +1,46 @@
+#include "engine/anim/ClipPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/scene/AssetFolder.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(ClipPlayer, PlaysTheDefaultClipWithNormalisedTimeAndSpeed) {
+    testsupport::TestWorld world;
+    world.Rt().Service<AnimationSystem>().SetAssets(AssetFolder::InMemory(
+        {{"anim/Bob.clip",
+          R"({"length": 2, "loop": false, "tracks": [{"property": "scale", "keys": [[0, [1,1,1]], [2, [3,3,3]]]}]})"}}));
+    SceneObject* o = world.Create("o");
+    o->SetActive(false);
+    auto* player = o->AddComponent<ClipPlayer>();
+    player->clip = "anim/Bob.clip";
+    player->playAutomatically = false;
+    o->SetActive(true);
+    ASSERT_NE(player->Clip(), nullptr);
+    EXPECT_FLOAT_EQ(player->State().NormalizedSpeed(), 0.5f);  // one 2 s clip per 2 s
+
+    player->State().normalizedTime = 0.25f;
+    player->State().SetNormalizedSpeed(1.0f);  // twice the clip's pace
+    player->Play();
+    world.Step(15);  // 0.25 s at one length per second
+    EXPECT_NEAR(player->State().normalizedTime, 0.5f, 1e-4f);
+    EXPECT_NEAR(o->LocalScale().x, 2.0f, 1e-3f);
+    world.Step(60);
+    EXPECT_FALSE(player->IsPlaying());  // stops at the end of a clip that does not loop
+    EXPECT_FLOAT_EQ(player->State().normalizedTime, 1.0f);
+    EXPECT_NEAR(o->LocalScale().x, 3.0f, 1e-4f);
+
+    // Disabled, it stands still.
+    player->State().normalizedTime = 0.0f;
+    player->Play();
+    player->SetEnabled(false);
+    world.Step(10);
+    EXPECT_FLOAT_EQ(player->State().normalizedTime, 0.0f);
+}
+
+}  // namespace

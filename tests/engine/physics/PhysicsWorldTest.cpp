@@ -1,0 +1,256 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/DebugLines.h"
+#include "engine/tween/TweenService.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using engine::BoxCollider;
+using engine::Collider;
+using engine::RigidBody;
+using engine::SceneObject;
+using engine::Vec3;
+
+// Writes every contact call into a shared log as "<object>:<call>:<other object>".
+class ContactLog final : public engine::Component {
+public:
+    std::vector<std::string>* log = nullptr;
+    void OnTriggerEntered(Collider& other) override { Write("enter", other); }
+    void OnTriggerStaying(Collider& other) override { Write("stay", other); }
+    void OnTriggerExited(Collider& other) override { Write("exit", other); }
+    void OnCollisionStarted(const engine::Collision& c) override {
+        log->push_back(Owner()->Name() + ":hit:" + c.otherObject->Name());
+    }
+
+private:
+    void Write(const char* what, Collider& other) {
+        log->push_back(Owner()->Name() + ":" + what + ":" + other.Owner()->Name());
+    }
+};
+
+class Physics : public ::testing::Test {
+protected:
+    Physics() {
+        world.Rt().Tweens();  // made up front so that no system is added during a frame
+        world.Rt().Service<engine::PhysicsWorld>();
+    }
+    SceneObject* Box(const std::string& name, Vec3 at, bool trigger, int body /*0 none 1 kin 2 dyn*/) {
+        SceneObject* o = world.Create(name);
+        o->SetPosition(at);
+        if (body > 0) {
+            auto* rb = o->AddComponent<RigidBody>();
+            rb->isKinematic = body == 1;
+            rb->useGravity = false;
+        }
+        auto* box = o->AddComponent<BoxCollider>();
+        box->isTrigger = trigger;
+        o->AddComponent<ContactLog>()->log = &log;
+        return o;
+    }
+    int Count(const std::string& entry) const {
+        int n = 0;
+        for (const auto& l : log)
+            n += l == entry;
+        return n;
+    }
+    testsupport::TestWorld world;
+    std::vector<std::string> log;
+};
+
+// Every pair with a body on at least one side reports: kinematic-static, kinematic-kinematic,
+// dynamic-static; static-static never does.
+TEST_F(Physics, TriggerPairsWithABodyReportEnterStayExit) {
+    struct Case {
+        int bodyA, bodyB;
+        bool reports;
+    };
+    for (const Case c : {Case{1, 0, true}, Case{1, 1, true}, Case{2, 0, true}, Case{0, 0, false}}) {
+        testsupport::TestWorld w;
+        log.clear();
+        world.Rt();  // keep the fixture's world alive; this case uses its own
+        auto make = [&](const std::string& name, Vec3 at, bool trigger, int body) {
+            SceneObject* o = w.Create(name);
+            o->SetPosition(at);
+            if (body > 0) {
+                auto* rb = o->AddComponent<RigidBody>();
+                rb->isKinematic = body == 1;
+                rb->useGravity = false;
+            }
+            o->AddComponent<BoxCollider>()->isTrigger = trigger;
+            o->AddComponent<ContactLog>()->log = &log;
+            return o;
+        };
+        w.Rt().Tweens();
+        SceneObject* mover = make("mover", Vec3(5, 0, 0), false, c.bodyA);
+        make("zone", Vec3(0, 0, 0), true, c.bodyB);
+        w.Step(3);
+        EXPECT_EQ(Count("mover:enter:zone"), 0);
+        mover->SetPosition(Vec3(0.2f, 0, 0));  // written transform: carried in before the step
+        w.Step(3);
+        EXPECT_EQ(Count("mover:enter:zone"), c.reports ? 1 : 0) << c.bodyA << c.bodyB;
+        EXPECT_EQ(Count("zone:enter:mover"), c.reports ? 1 : 0);
+        EXPECT_GE(Count("zone:stay:mover"), c.reports ? 1 : 0);
+        mover->SetPosition(Vec3(5, 0, 0));
+        w.Step(3);
+        EXPECT_EQ(Count("zone:exit:mover"), c.reports ? 1 : 0);
+        EXPECT_EQ(Count("mover:exit:zone"), c.reports ? 1 : 0);
+    }
+}
+
+TEST_F(Physics, StayComesEveryStepAndDisablingEndsThenReenablingEntersAfresh) {
+    Box("runner", Vec3(0, 0, 0), false, 1);
+    SceneObject* piece = Box("piece", Vec3(0.3f, 0, 0), true, 0);
+    world.Step(1);  // 1/60 s holds no 0.02 s step yet
+    world.Step(5);  // 6/60 s in all: 5 steps
+    EXPECT_EQ(Count("piece:enter:runner"), 1);
+    EXPECT_EQ(Count("piece:stay:runner"), 4);
+    log.clear();
+    piece->GetComponent<BoxCollider>()->SetEnabled(false);
+    piece->GetComponent<BoxCollider>()->SetEnabled(true);  // same frame, no step between
+    world.Step(3);
+    EXPECT_EQ(Count("piece:exit:runner"), 1);
+    EXPECT_EQ(Count("runner:exit:piece"), 1);
+    EXPECT_EQ(Count("piece:enter:runner"), 1);
+    log.clear();
+    piece->SetActive(false);  // deactivation removes it from the world
+    world.Step(3);
+    EXPECT_EQ(Count("runner:exit:piece"), 1);
+    EXPECT_EQ(Count("runner:stay:piece"), 0);
+}
+
+TEST_F(Physics, ContactsAreDeliveredInCreationOrder) {
+    SceneObject* runner = Box("runner", Vec3(0, 0, 0), false, 1);
+    Box("b", Vec3(0.1f, 0, 0), true, 0);
+    Box("a", Vec3(-0.1f, 0, 0), true, 0);
+    (void)runner;
+    world.Step(2);
+    std::vector<std::string> enters;
+    for (const auto& l : log)
+        if (l.find(":enter:") != std::string::npos) enters.push_back(l);
+    EXPECT_EQ(enters, (std::vector<std::string>{"runner:enter:b", "b:enter:runner",
+                                                 "runner:enter:a", "a:enter:runner"}));
+}
+
+TEST_F(Physics, KinematicMoveAtFiftyStepsPerSecond) {
+    SceneObject* runner = Box("runner", Vec3(0, 0, 0), false, 1);
+    auto* rb = runner->GetComponent<RigidBody>();
+    Box("gate", Vec3(0, 0, 2), true, 0);
+    class Mover final : public engine::Component {
+    public:
+        RigidBody* rb = nullptr;
+        int steps = 0;
+        void OnPhysicsStep() override {
+            ++steps;
+            rb->MoveKinematicPosition(rb->Position() + Vec3(0, 0, 5.0f * GetTime().frameTime));
+        }
+    };
+    auto* mover = runner->AddComponent<Mover>();
+    mover->rb = rb;
+    world.Step(60);  // one second
+    EXPECT_EQ(mover->steps, 50);
+    EXPECT_NEAR(runner->Position().z, 5.0f, 1e-3f);
+    EXPECT_NEAR(rb->Velocity().z, 5.0f, 1e-2f);  // a sweep, not a teleport
+    EXPECT_EQ(Count("gate:enter:runner"), 1);
+    EXPECT_EQ(Count("gate:exit:runner"), 1);
+}
+
+TEST_F(Physics, DynamicBodyFallsBouncesAndReportsCollisionStart) {
+    SceneObject* floor = Box("floor", Vec3(0, -1, 0), false, 0);
+    floor->GetComponent<BoxCollider>()->size = Vec3(10, 1, 10);
+    SceneObject* ball = world.Create("ball");
+    ball->SetPosition(Vec3(0, 2, 0));
+    ball->AddComponent<RigidBody>();
+    ball->AddComponent<engine::SphereCollider>();
+    ball->AddComponent<ContactLog>()->log = &log;
+    world.Step(120);
+    EXPECT_EQ(Count("ball:hit:floor"), 1);
+    EXPECT_EQ(Count("floor:hit:ball"), 1);
+    EXPECT_NEAR(ball->Position().y, 0.0f, 0.05f);  // resting on the floor's top at -0.5
+}
+
+TEST_F(Physics, ImpulsesTorqueFreezeAndGravity) {
+    SceneObject* o = world.Create("body");
+    auto* rb = o->AddComponent<RigidBody>();
+    o->AddComponent<BoxCollider>();
+    rb->mass = 2.0f;  // joined this frame: no step has built it yet
+    rb->SetUseGravity(false);
+    rb->SetVelocity(Vec3(0));
+    rb->ApplyImpulse(Vec3(4, 0, 0));
+    EXPECT_NEAR(rb->Velocity().x, 2.0f, 1e-4f);  // impulse / mass
+    rb->ApplyVelocityChange(Vec3(0, 0, 3));
+    EXPECT_NEAR(rb->Velocity().z, 3.0f, 1e-4f);  // whatever the mass
+    rb->ApplyTorqueImpulse(Vec3(0, 1, 0));
+    EXPECT_GT(rb->AngularVelocity().y, 0.0f);
+    const float y = o->Position().y;
+    world.Step(6);
+    EXPECT_NEAR(o->Position().y, y, 1e-4f);  // no gravity
+    EXPECT_GT(o->Position().x, 0.1f);
+
+    rb->FreezeAll();
+    const Vec3 frozen = o->Position();
+    rb->ApplyImpulse(Vec3(10, 10, 10));
+    rb->SetUseGravity(true);
+    world.Step(6);
+    EXPECT_NEAR(glm::length(o->Position() - frozen), 0.0f, 1e-4f);
+    rb->ClearConstraints();
+    world.Step(6);
+    EXPECT_LT(o->Position().y, frozen.y - 0.01f);  // gravity on again, free again
+
+    // Switched to kinematic at run time: the simulation stops moving it.
+    rb->SetKinematic(true);
+    world.Step(1);
+    const Vec3 held = o->Position();
+    world.Step(6);
+    EXPECT_NEAR(glm::length(o->Position() - held), 0.0f, 1e-4f);
+}
+
+TEST_F(Physics, BodyAddedAtRunTimeIsDynamicWithGravityAndScaleApplies) {
+    SceneObject* o = world.Create("late");
+    o->AddComponent<engine::CapsuleCollider>();
+    world.Step(3);
+    EXPECT_EQ(o->Position().y, 0.0f);  // static
+    auto* rb = o->AddComponent<RigidBody>();
+    EXPECT_FALSE(rb->IsKinematic());
+    world.Step(12);
+    EXPECT_LT(o->Position().y, -0.05f);
+    EXPECT_LT(rb->Velocity().y, 0.0f);
+
+    // A scaled static box reaches further.
+    SceneObject* wide = Box("wide", Vec3(0, 50, 0), true, 0);
+    SceneObject* probe = Box("probe", Vec3(1.5f, 50, 0), false, 1);
+    world.Step(3);
+    EXPECT_EQ(Count("wide:enter:probe"), 0);
+    wide->SetLocalScale(Vec3(4, 1, 1));
+    world.Step(3);
+    EXPECT_EQ(Count("wide:enter:probe"), 1);
+    (void)probe;
+}
+
+TEST_F(Physics, DestroyedObjectsLeaveTheWorldAndDebugLinesDrawColliders) {
+    SceneObject* runner = Box("runner", Vec3(0, 0, 0), false, 1);
+    SceneObject* piece = Box("piece", Vec3(0.2f, 0, 0), true, 0);
+    world.Step(3);
+    world.Rt().Destroy(piece);
+    world.Step(3);
+    EXPECT_EQ(Count("runner:exit:piece"), 1);
+    EXPECT_EQ(world.Rt().Service<engine::PhysicsWorld>().ContactCount(), 0u);
+
+    auto& lines = world.Rt().Service<engine::DebugLines>();
+    lines.enabled = true;
+    world.Step(1);
+    EXPECT_GE(lines.Lines().size(), 12u);  // at least the runner's box edges
+    (void)runner;
+}
+
+}  // namespace
