@@ -557,8 +557,9 @@ void Runtime::AddSystem(FrameSlot slot, std::function<void()> system) {
 }
 
 void Runtime::RunSlot(FrameSlot slot) {
-    for (auto& [s, fn] : systems_) {
-        if (s == slot) fn();
+    // By index: a service made inside a slot adds its systems while this loop runs.
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        if (systems_[i].first == slot) systems_[i].second();
     }
 }
 

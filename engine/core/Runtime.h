@@ -7,6 +7,7 @@
 //
 // One runtime drives the game at a time; Runtime::Active() reaches it from the game's static
 // operations (the level flow and the stored progress are process-wide by design).
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -223,7 +224,8 @@ private:
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<Object>> pendingDestroys_;
     std::vector<TimedDestroy> timedDestroys_;
-    std::vector<std::pair<FrameSlot, std::function<void()>>> systems_;
+    // A deque: adding a system never moves the one that is running.
+    std::deque<std::pair<FrameSlot, std::function<void()>>> systems_;
     std::vector<std::function<void(int)>> sceneLoadedCallbacks_;
     int iterating_ = 0;
     uint64_t nextCreationOrder_ = 1;

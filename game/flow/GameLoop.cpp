@@ -264,6 +264,7 @@ void GameLoop::ResetStatics() {
 }
 
 void GameLoop::ResetProcessState() {
+    OrvRemoteConfig::ResetProcessState();
     isExtrasLoaded = false;
     UsableScenes.reset();
     Instance = nullptr;
