@@ -145,7 +145,8 @@ int RunGame(const GameOptions& options) {
         renderer->SetViewport(window->Width(), window->Height());
         renderer->SetAutoRender(windowed);
     }
-    if (options.debugDraw) rt.Service<engine::DebugLines>().enabled = true;
+    // Lines are only collected when something draws (and so clears) them each frame.
+    if (options.debugDraw && renderer) rt.Service<engine::DebugLines>().enabled = true;
     game::GameLoop::ResetProcessState();
 
     if (options.level) game::GameLoop::SetLevel(*options.level);

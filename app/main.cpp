@@ -32,8 +32,7 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", options.screenshotFile,
                    "Write a PNG of the last frame after the run (works with --headless)");
     cli.add_flag("--debug-draw", options.debugDraw, "Draw the physics colliders");
-    cli.add_option("--width", options.width, "Window width in pixels")
-        ->check(CLI::Range(16, 8192));
+    cli.add_option("--width", options.width, "Window width in pixels")->check(CLI::Range(16, 8192));
     cli.add_option("--height", options.height, "Window height in pixels")
         ->check(CLI::Range(16, 8192));
 

@@ -48,8 +48,8 @@ void RegisterFrameworkTypes() {
         .Method("TouchBegin", &TouchController::TouchBegin)
         .Method("TouchHold", &TouchController::TouchHold)
         .Method("TouchEnd", &TouchController::TouchEnd);
-    r.RegisterEnum<TimeControl::ControlType>("ControlType",
-                                             {{"StartIfNotWorking", 0}, {"AddToQueue", 1}, {"Immediate", 2}});
+    r.RegisterEnum<TimeControl::ControlType>(
+        "ControlType", {{"StartIfNotWorking", 0}, {"AddToQueue", 1}, {"Immediate", 2}});
     r.Register<TimeController>("TimeController")
         .Base<ScriptBase>()
         .Field("soundEffectMixerGroup", &TimeController::soundEffectMixerGroup)

@@ -54,7 +54,8 @@ void TimeControl::SmoothChangeTimeScale(float timeScale, float speed, ControlTyp
                                         bool changeMixers, float delay) {
     TimeController* c = Admit(type);
     if (!c) return;
-    c->workingTasks.push_back(c->StartTask(c->ChangeTimeScale(timeScale, speed, delay, changeMixers)));
+    c->workingTasks.push_back(
+        c->StartTask(c->ChangeTimeScale(timeScale, speed, delay, changeMixers)));
 }
 
 void TimeControl::Normalize(float speed, ControlType type, bool changeMixers) {
@@ -69,8 +70,7 @@ void TimeControl::SmoothChangeThenNormalize(float timeScale, float speed, Contro
 void TimeControl::SmoothChangeThenNormalize(float timeScale, float timeChangeSpeed,
                                             float normalizeSpeed, ControlType type,
                                             bool changeMixers) {
-    SmoothChangeThenNormalize(timeScale, timeChangeSpeed, normalizeSpeed, 0.0f, type,
-                              changeMixers);
+    SmoothChangeThenNormalize(timeScale, timeChangeSpeed, normalizeSpeed, 0.0f, type, changeMixers);
 }
 
 void TimeControl::SmoothChangeThenNormalize(float timeScale, float timeChangeSpeed,
@@ -99,7 +99,8 @@ void TimeControl::ResetMixers() {
 }
 
 void TimeControl::SetMusicMixerPitchToScale(float speed, bool useCurrent, float targetScale) {
-    if (TimeController* c = instance.Alive()) c->SetMusicMixerToScale(speed, useCurrent, targetScale);
+    if (TimeController* c = instance.Alive())
+        c->SetMusicMixerToScale(speed, useCurrent, targetScale);
 }
 
 float TimeControl::GetLastMusicMixerScale() {

@@ -39,8 +39,7 @@ public:
     float GetSoundPitchScale(bool useCurrent, float targetScale);
     void SetMusicMixerToScale(float speed, bool useCurrent, float targetScale);
     // The change task; started (and listed in workingTasks) by TimeControl.
-    engine::TimedTask ChangeTimeScale(float timeScale, float speed, float delay,
-                                      bool changeMixers);
+    engine::TimedTask ChangeTimeScale(float timeScale, float speed, float delay, bool changeMixers);
 
     // Sets the time scale, the physics step and, when asked, the sound-effect pitch.
     void Apply(float timeScale, bool changeMixers);

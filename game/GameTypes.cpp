@@ -60,7 +60,11 @@ void RegisterGameTypes() {
         .Field("seconds", &LevelEndTimer::seconds)
         .Field("fail", &LevelEndTimer::fail)
         .Method("EndLevel", &LevelEndTimer::EndLevel);
-    r.Register<OrvRemoteConfig>("OrvRemoteConfig").Base<OrvGameBase::ScriptBase>().Method("ApplyPelkoConfig", &OrvRemoteConfig::ApplyPelkoConfig).StaticMethod("LoadConfig", &OrvRemoteConfig::LoadConfig).StaticMethod("SaveConfig", &OrvRemoteConfig::SaveConfig);
+    r.Register<OrvRemoteConfig>("OrvRemoteConfig")
+        .Base<OrvGameBase::ScriptBase>()
+        .Method("ApplyPelkoConfig", &OrvRemoteConfig::ApplyPelkoConfig)
+        .StaticMethod("LoadConfig", &OrvRemoteConfig::LoadConfig)
+        .StaticMethod("SaveConfig", &OrvRemoteConfig::SaveConfig);
     r.Register<Ads>("Ads");
     r.Register<Analytics>("Analytics");
     r.Register<ReviewPopUp>("ReviewPopUp");

@@ -13,7 +13,8 @@ namespace {
 
 using Json = nlohmann::json;
 
-[[noreturn]] void Fail(const std::string& where, const std::string& field, const std::string& what) {
+[[noreturn]] void Fail(const std::string& where, const std::string& field,
+                       const std::string& what) {
     throw AnimDataError(where + ": field '" + field + "': " + what);
 }
 
@@ -186,15 +187,15 @@ void AnimationClip::Apply(SceneObject& root, float seconds, float weight) const 
                 target->SetLocalScale(glm::mix(target->LocalScale(), v, w));
                 break;
             case ClipProperty::Active:
-                if (w >= 0.5f && target->ActiveSelf() != (v.x > 0.5f)) target->SetActive(v.x > 0.5f);
+                if (w >= 0.5f && target->ActiveSelf() != (v.x > 0.5f))
+                    target->SetActive(v.x > 0.5f);
                 break;
             case ClipProperty::BlendShape:
                 for (const auto& c : target->Components()) {
                     if (c->IsDestroyed()) continue;
                     if (auto* shapes = dynamic_cast<BlendShapeTarget*>(c.get())) {
                         const float now = shapes->GetBlendShapeWeight(track.blendShapeIndex);
-                        shapes->SetBlendShapeWeight(track.blendShapeIndex,
-                                                    now + (v.x - now) * w);
+                        shapes->SetBlendShapeWeight(track.blendShapeIndex, now + (v.x - now) * w);
                     }
                 }
                 break;

@@ -19,15 +19,22 @@ AnimationController::AnimationController() = default;
 AnimationController::~AnimationController() = default;
 
 void AnimationController::OnCreate() {
-    AnimationSystem& system = GetRuntime().Service<AnimationSystem>();
-    system.Add(this);
-    if (!data_ && !controller.empty()) {
-        auto data = system.LoadController(controller);
-        if (data) SetControllerData(std::move(data));
-    }
+    GetRuntime().Service<AnimationSystem>().Add(this);
+    TryLoad();
 }
 
-void AnimationController::OnEnabled() { EnterDefaultStates(); }
+// Scenes set `controller` before the component is created; code that adds the component to a
+// live object sets it afterwards, so the first update tries again (once: errors log once).
+void AnimationController::TryLoad() {
+    if (data_ || loadTried_ || controller.empty()) return;
+    loadTried_ = true;
+    if (auto data = GetRuntime().Service<AnimationSystem>().LoadController(controller))
+        SetControllerData(std::move(data));
+}
+
+void AnimationController::OnEnabled() {
+    EnterDefaultStates();
+}
 
 void AnimationController::OnDisabled() {
     // Disabling leaves the state machine; the next enable starts again in the default states.
@@ -45,7 +52,8 @@ void AnimationController::SetControllerData(std::shared_ptr<const ControllerData
     layers_.clear();
     behaviours_.clear();
     if (!data_) return;
-    for (const AnimParameter& p : data_->parameters) params_.push_back(p.defaultValue);
+    for (const AnimParameter& p : data_->parameters)
+        params_.push_back(p.defaultValue);
     layers_.resize(data_->layers.size());
     MakeBehaviours();
     if (IsLive()) EnterDefaultStates();
@@ -108,7 +116,9 @@ float AnimationController::GetFloat(const std::string& name) const {
 
 // ---- states -------------------------------------------------------------------------------
 
-int AnimationController::LayerCount() const { return static_cast<int>(layers_.size()); }
+int AnimationController::LayerCount() const {
+    return static_cast<int>(layers_.size());
+}
 
 const std::vector<std::unique_ptr<StateBehaviour>>& AnimationController::Behaviours(
     int layer, int state) const {
@@ -155,7 +165,8 @@ void AnimationController::Enter(int layer, int state, float normalizedTime) {
     l.freshEntry = true;
     // Behaviours may switch states themselves; iterate by index over a stable list.
     const auto& list = behaviours_[layer][state];
-    for (size_t i = 0; i < list.size(); ++i) list[i]->OnStateEntered();
+    for (size_t i = 0; i < list.size(); ++i)
+        list[i]->OnStateEntered();
 }
 
 void AnimationController::Leave(int layer, bool machineToo) {
@@ -163,9 +174,11 @@ void AnimationController::Leave(int layer, bool machineToo) {
     const int state = l.state;
     if (state < 0) return;
     const auto& list = behaviours_[layer][state];
-    for (size_t i = 0; i < list.size(); ++i) list[i]->OnStateLeft();
+    for (size_t i = 0; i < list.size(); ++i)
+        list[i]->OnStateLeft();
     if (machineToo) {
-        for (size_t i = 0; i < list.size(); ++i) list[i]->OnStateMachineLeft();
+        for (size_t i = 0; i < list.size(); ++i)
+            list[i]->OnStateMachineLeft();
     }
 }
 
@@ -206,12 +219,24 @@ bool AnimationController::ConditionsHold(const AnimTransition& t) const {
         const float v = params_[c.parameter];
         bool ok = false;
         switch (c.mode) {
-            case ConditionMode::If: ok = v != 0.0f; break;
-            case ConditionMode::IfNot: ok = v == 0.0f; break;
-            case ConditionMode::Greater: ok = v > c.threshold; break;
-            case ConditionMode::Less: ok = v < c.threshold; break;
-            case ConditionMode::Equals: ok = static_cast<int>(v) == static_cast<int>(c.threshold); break;
-            case ConditionMode::NotEqual: ok = static_cast<int>(v) != static_cast<int>(c.threshold); break;
+            case ConditionMode::If:
+                ok = v != 0.0f;
+                break;
+            case ConditionMode::IfNot:
+                ok = v == 0.0f;
+                break;
+            case ConditionMode::Greater:
+                ok = v > c.threshold;
+                break;
+            case ConditionMode::Less:
+                ok = v < c.threshold;
+                break;
+            case ConditionMode::Equals:
+                ok = static_cast<int>(v) == static_cast<int>(c.threshold);
+                break;
+            case ConditionMode::NotEqual:
+                ok = static_cast<int>(v) != static_cast<int>(c.threshold);
+                break;
         }
         if (!ok) return false;
     }
@@ -228,8 +253,8 @@ void AnimationController::FireEvents(const AnimationClip& clip, double from, dou
             const std::string key = clip.name + "/" + e.method;
             if (std::find(warnedEvents_.begin(), warnedEvents_.end(), key) == warnedEvents_.end()) {
                 warnedEvents_.push_back(key);
-                Log::Warning("clip '" + clip.name + "' of " + data_->file + ": event '" +
-                             e.method + "' has no receiver on '" + owner->Name() + "'");
+                Log::Warning("clip '" + clip.name + "' of " + data_->file + ": event '" + e.method +
+                             "' has no receiver on '" + owner->Name() + "'");
             }
         }
     });
@@ -307,7 +332,8 @@ void AnimationController::ApplyPose() {
         };
         if (l.fromState >= 0) {
             sample(l.fromState, l.fromTime, layerWeight);
-            sample(l.state, l.time, layerWeight * std::clamp(l.fadeElapsed / l.fadeDuration, 0.0f, 1.0f));
+            sample(l.state, l.time,
+                   layerWeight * std::clamp(l.fadeElapsed / l.fadeDuration, 0.0f, 1.0f));
         } else {
             sample(l.state, l.time, layerWeight);
         }
@@ -350,9 +376,11 @@ void AnimationController::RunIKPass() {
 }
 
 void AnimationController::Advance(float dt) {
+    TryLoad();
     if (!data_ || !Owner()) return;
     if (!entered_) EnterDefaultStates();
-    for (int layer = 0; layer < LayerCount() && IsLive(); ++layer) StepLayer(layer, dt);
+    for (int layer = 0; layer < LayerCount() && IsLive(); ++layer)
+        StepLayer(layer, dt);
     if (!IsLive()) return;
     ApplyPose();
     if (ikPass) RunIKPass();

@@ -97,6 +97,7 @@ private:
         float positionWeight = 0.0f, rotationWeight = 0.0f;
     };
 
+    void TryLoad();
     int Param(const std::string& name, ParameterType type) const;
     void MakeBehaviours();
     void EnterDefaultStates();
@@ -117,6 +118,7 @@ private:
     // [layer][state] -> behaviours, one instance per animator.
     std::vector<std::vector<std::vector<std::unique_ptr<StateBehaviour>>>> behaviours_;
     bool entered_ = false;
+    bool loadTried_ = false;
     float lookAtWeight_ = 0.0f;
     Vec3 lookAtPosition_{0.0f};
     Goal goals_[2];

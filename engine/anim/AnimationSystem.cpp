@@ -1,6 +1,7 @@
 #include "engine/anim/AnimationSystem.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/anim/AnimDataError.h"
 #include "engine/anim/AnimationController.h"
@@ -19,8 +20,10 @@ void Erase(std::vector<T*>& list, T* item, bool updating) {
     auto it = std::find(list.begin(), list.end(), item);
     if (it == list.end()) return;
     // During an update the slot is cleared and compacted afterwards, so indices stay valid.
-    if (updating) *it = nullptr;
-    else list.erase(it);
+    if (updating)
+        *it = nullptr;
+    else
+        list.erase(it);
 }
 
 template <class T, class Fn>
@@ -39,8 +42,7 @@ void Compact(std::vector<T*>& list) {
 }  // namespace
 
 AnimationSystem::AnimationSystem(Runtime& runtime) : runtime_(runtime) {
-    runtime_.AddSystem(FrameSlot::Animation,
-                       [this] { Update(runtime_.GetTime().frameTime); });
+    runtime_.AddSystem(FrameSlot::Animation, [this] { Update(runtime_.GetTime().frameTime); });
 }
 
 AnimationSystem::~AnimationSystem() = default;
@@ -88,6 +90,39 @@ std::shared_ptr<const AnimationClip> AnimationSystem::LoadClip(const std::string
     return clip;
 }
 
+std::vector<std::string> AnimationSystem::ValidateFiles(const AssetFolder& assets) {
+    std::vector<std::string> problems;
+    std::error_code ec;
+    const std::filesystem::path folder = assets.Root() / "anim";
+    if (assets.Root().empty() || !std::filesystem::is_directory(folder, ec)) return problems;
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string ext = entry.path().extension().string();
+        if (ext == ".controller" || ext == ".clip")
+            files.push_back("anim/" + entry.path().filename().string());
+    }
+    std::sort(files.begin(), files.end());
+    for (const std::string& path : files) {
+        try {
+            const std::string text = assets.Read(path);
+            if (path.size() > 5 && path.compare(path.size() - 5, 5, ".clip") == 0) {
+                nlohmann::json json;
+                try {
+                    json = nlohmann::json::parse(text);
+                } catch (const nlohmann::json::parse_error& e) {
+                    throw AnimDataError(path + ": not valid JSON: " + e.what());
+                }
+                AnimationClip::FromJson(json, path);
+            } else {
+                ControllerData::Parse(text, path);
+            }
+        } catch (const std::exception& e) {
+            problems.emplace_back(e.what());
+        }
+    }
+    return problems;
+}
+
 bool AnimationSystem::InvokeEvent(SceneObject& object, const ClipEvent& event) {
     // Collected first: a called method may add or destroy components.
     std::vector<std::pair<Ref<Component>, const TypeInfo*>> targets;
@@ -107,9 +142,15 @@ bool AnimationSystem::InvokeEvent(SceneObject& object, const ClipEvent& event) {
     return !targets.empty();
 }
 
-void AnimationSystem::Remove(AnimationController* c) { Erase(controllers_, c, updating_); }
-void AnimationSystem::Remove(ClipPlayer* c) { Erase(players_, c, updating_); }
-void AnimationSystem::Remove(SpringBone* c) { Erase(springs_, c, updating_); }
+void AnimationSystem::Remove(AnimationController* c) {
+    Erase(controllers_, c, updating_);
+}
+void AnimationSystem::Remove(ClipPlayer* c) {
+    Erase(players_, c, updating_);
+}
+void AnimationSystem::Remove(SpringBone* c) {
+    Erase(springs_, c, updating_);
+}
 
 void AnimationSystem::Update(float dt) {
     updating_ = true;

@@ -18,8 +18,8 @@ public:
     // Clip lengths per second; 1 / length plays the clip at its own pace.
     float NormalizedSpeed() const { return speed / length; }
     void SetNormalizedSpeed(float v) { speed = v * length; }
-    float speed = 1.0f;    // 1: the clip's own pace
-    float length = 1.0f;   // seconds, from the clip
+    float speed = 1.0f;   // 1: the clip's own pace
+    float length = 1.0f;  // seconds, from the clip
 };
 
 class ClipPlayer : public Component {

@@ -33,7 +33,8 @@ void CheckKeys(const Json& object, std::initializer_list<const char*> allowed,
                const std::string& file, const std::string& prefix) {
     for (auto it = object.begin(); it != object.end(); ++it) {
         bool known = false;
-        for (const char* a : allowed) known = known || it.key() == a;
+        for (const char* a : allowed)
+            known = known || it.key() == a;
         if (!known) Fail(file, prefix + it.key(), "unknown field");
     }
 }
@@ -62,7 +63,8 @@ void LoadFields(const TypeInfo& type, Object& target, const Json& fields) {
     PlainValues ctx;
     for (auto it = fields.begin(); it != fields.end(); ++it) {
         const FieldInfo* field = nullptr;
-        for (const TypeInfo* t = &type; t && !field; t = t->base) field = t->FindField(it.key());
+        for (const TypeInfo* t = &type; t && !field; t = t->base)
+            field = t->FindField(it.key());
         if (!field) throw FieldError("field '" + it.key() + "': unknown field");
         try {
             field->codec->Load(FieldAddress(*field, target), it.value(), ctx);
@@ -120,11 +122,16 @@ std::shared_ptr<const ControllerData> ControllerData::Parse(const std::string& t
             if (data->FindParameter(p.name) >= 0)
                 Fail(file, f + ".name", "duplicate parameter '" + p.name + "'");
             const std::string type = String(ps[i], "type", file, f + ".type");
-            if (type == "trigger") p.type = ParameterType::Trigger;
-            else if (type == "bool") p.type = ParameterType::Bool;
-            else if (type == "int") p.type = ParameterType::Int;
-            else if (type == "float") p.type = ParameterType::Float;
-            else Fail(file, f + ".type", "unknown type '" + type + "' (trigger, bool, int, float)");
+            if (type == "trigger")
+                p.type = ParameterType::Trigger;
+            else if (type == "bool")
+                p.type = ParameterType::Bool;
+            else if (type == "int")
+                p.type = ParameterType::Int;
+            else if (type == "float")
+                p.type = ParameterType::Float;
+            else
+                Fail(file, f + ".type", "unknown type '" + type + "' (trigger, bool, int, float)");
             if (ps[i].contains("default")) {
                 const Json& d = ps[i]["default"];
                 if (p.type == ParameterType::Bool || p.type == ParameterType::Trigger)
@@ -179,7 +186,8 @@ std::shared_ptr<const ControllerData> ControllerData::Parse(const std::string& t
             if (s.contains("clip") && !s["clip"].is_null()) {
                 const std::string clip = String(s, "clip", file, sf + ".clip");
                 auto found = clipIndex.find(clip);
-                if (found == clipIndex.end()) Fail(file, sf + ".clip", "no clip named '" + clip + "'");
+                if (found == clipIndex.end())
+                    Fail(file, sf + ".clip", "no clip named '" + clip + "'");
                 state.clip = found->second;
             }
             if (s.contains("speed")) state.speed = Number(s["speed"], file, sf + ".speed");
@@ -221,7 +229,8 @@ std::shared_ptr<const ControllerData> ControllerData::Parse(const std::string& t
         if (l.contains("defaultState")) {
             const std::string d = String(l, "defaultState", file, lf + ".defaultState");
             layer.defaultState = stateIndex(d);
-            if (layer.defaultState < 0) Fail(file, lf + ".defaultState", "no state named '" + d + "'");
+            if (layer.defaultState < 0)
+                Fail(file, lf + ".defaultState", "no state named '" + d + "'");
         }
         std::vector<AnimTransition> fromAny, fromStates;
         if (l.contains("transitions")) {
@@ -244,8 +253,10 @@ std::shared_ptr<const ControllerData> ControllerData::Parse(const std::string& t
                 if (tr.to == -2) Fail(file, tf + ".to", "no state named '" + to + "'");
                 if (t.contains("hasExitTime"))
                     tr.hasExitTime = Bool(t["hasExitTime"], file, tf + ".hasExitTime");
-                if (t.contains("exitTime")) tr.exitTime = Number(t["exitTime"], file, tf + ".exitTime");
-                if (t.contains("duration")) tr.duration = Number(t["duration"], file, tf + ".duration");
+                if (t.contains("exitTime"))
+                    tr.exitTime = Number(t["exitTime"], file, tf + ".exitTime");
+                if (t.contains("duration"))
+                    tr.duration = Number(t["duration"], file, tf + ".duration");
                 if (tr.duration < 0.0f) Fail(file, tf + ".duration", "must not be negative");
                 if (t.contains("offset")) tr.offset = Number(t["offset"], file, tf + ".offset");
                 if (t.contains("canTransitionToSelf"))
@@ -262,18 +273,28 @@ std::shared_ptr<const ControllerData> ControllerData::Parse(const std::string& t
                         TransitionCondition cond;
                         const std::string p = String(c, "parameter", file, cf + ".parameter");
                         cond.parameter = data->FindParameter(p);
-                        if (cond.parameter < 0) Fail(file, cf + ".parameter", "no parameter named '" + p + "'");
+                        if (cond.parameter < 0)
+                            Fail(file, cf + ".parameter", "no parameter named '" + p + "'");
                         const ParameterType pt = data->parameters[cond.parameter].type;
                         const std::string mode =
                             c.contains("mode") ? String(c, "mode", file, cf + ".mode") : "if";
-                        const bool logical = pt == ParameterType::Trigger || pt == ParameterType::Bool;
-                        if (mode == "if" && logical) cond.mode = ConditionMode::If;
-                        else if (mode == "ifNot" && pt == ParameterType::Bool) cond.mode = ConditionMode::IfNot;
-                        else if (mode == "greater" && !logical) cond.mode = ConditionMode::Greater;
-                        else if (mode == "less" && !logical) cond.mode = ConditionMode::Less;
-                        else if (mode == "equals" && pt == ParameterType::Int) cond.mode = ConditionMode::Equals;
-                        else if (mode == "notEqual" && pt == ParameterType::Int) cond.mode = ConditionMode::NotEqual;
-                        else Fail(file, cf + ".mode", "mode '" + mode + "' does not fit parameter '" + p + "'");
+                        const bool logical =
+                            pt == ParameterType::Trigger || pt == ParameterType::Bool;
+                        if (mode == "if" && logical)
+                            cond.mode = ConditionMode::If;
+                        else if (mode == "ifNot" && pt == ParameterType::Bool)
+                            cond.mode = ConditionMode::IfNot;
+                        else if (mode == "greater" && !logical)
+                            cond.mode = ConditionMode::Greater;
+                        else if (mode == "less" && !logical)
+                            cond.mode = ConditionMode::Less;
+                        else if (mode == "equals" && pt == ParameterType::Int)
+                            cond.mode = ConditionMode::Equals;
+                        else if (mode == "notEqual" && pt == ParameterType::Int)
+                            cond.mode = ConditionMode::NotEqual;
+                        else
+                            Fail(file, cf + ".mode",
+                                 "mode '" + mode + "' does not fit parameter '" + p + "'");
                         if (!logical) {
                             if (!c.contains("value")) Fail(file, cf + ".value", "missing");
                             cond.threshold = Number(c["value"], file, cf + ".value");
@@ -287,7 +308,8 @@ std::shared_ptr<const ControllerData> ControllerData::Parse(const std::string& t
             }
         }
         layer.transitions = std::move(fromAny);
-        for (auto& t : fromStates) layer.transitions.push_back(std::move(t));
+        for (auto& t : fromStates)
+            layer.transitions.push_back(std::move(t));
         data->layers.push_back(std::move(layer));
     }
     return data;

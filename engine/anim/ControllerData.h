@@ -31,13 +31,13 @@ struct TransitionCondition {
 };
 
 struct AnimTransition {
-    int from = -1;    // state index; -1: from any state
-    int to = -1;      // state index; -1: leaves the state machine
+    int from = -1;  // state index; -1: from any state
+    int to = -1;    // state index; -1: leaves the state machine
     std::vector<TransitionCondition> conditions;
     bool hasExitTime = false;
-    float exitTime = 1.0f;  // normalised time of the source state
-    float duration = 0.0f;  // seconds of cross-fade
-    float offset = 0.0f;    // normalised start time in the destination
+    float exitTime = 1.0f;             // normalised time of the source state
+    float duration = 0.0f;             // seconds of cross-fade
+    float offset = 0.0f;               // normalised start time in the destination
     bool canTransitionToSelf = false;  // any-state transitions only
 };
 

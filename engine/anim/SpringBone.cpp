@@ -89,9 +89,8 @@ void SpringBone::Advance(float dt) {
     // mass is carried along.
     const float carryMove = 1.0f - std::clamp(centerOfMassInertia, 0.0f, 1.0f);
     const float carryTurn = 1.0f - std::clamp(rotationInertia, 0.0f, 1.0f);
-    const Quat turn = glm::slerp(Quat(1, 0, 0, 0),
-                                 glm::normalize(parentRot * glm::inverse(lastParentRotation_)),
-                                 carryTurn);
+    const Quat turn = glm::slerp(
+        Quat(1, 0, 0, 0), glm::normalize(parentRot * glm::inverse(lastParentRotation_)), carryTurn);
     mass_ = lastAnchor_ + turn * (mass_ - lastAnchor_) + (anchor - lastAnchor_) * carryMove;
     velocity_ = turn * velocity_;
 

@@ -25,9 +25,9 @@ public:
     Vec3 windDirection{1.0f, 0.0f, 0.0f};
     float windStrength = 0.0f;  // acceleration in spring units (see docs)
     bool useNoise = false;
-    float noiseStrength = 0.0f;  // displacement, in bone lengths
-    float noiseScale = 0.0f;     // how much neighbouring bones differ
-    float noiseSpeed = 0.0f;     // how fast the noise changes
+    float noiseStrength = 0.0f;   // displacement, in bone lengths
+    float noiseScale = 0.0f;      // how much neighbouring bones differ
+    float noiseSpeed = 0.0f;      // how fast the noise changes
     float springStrength = 0.5f;  // 0..1: stiffness of the pull back to rest
     float damping = 0.5f;         // 0..1: how fast the sway dies out
 

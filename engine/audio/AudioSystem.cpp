@@ -17,7 +17,9 @@ std::optional<std::string>& DeviceName() {
 }
 }  // namespace
 
-void AudioSystem::SetDeviceName(std::optional<std::string> name) { DeviceName() = std::move(name); }
+void AudioSystem::SetDeviceName(std::optional<std::string> name) {
+    DeviceName() = std::move(name);
+}
 
 AudioSystem::AudioSystem(Runtime& runtime) : runtime_(runtime) {
     const auto& name = DeviceName();
@@ -53,7 +55,8 @@ AudioSystem::~AudioSystem() {
             alSourceStop(v.source);
             alDeleteSources(1, &v.source);
         }
-        for (const auto& [clip, buffer] : buffers_) alDeleteBuffers(1, &buffer);
+        for (const auto& [clip, buffer] : buffers_)
+            alDeleteBuffers(1, &buffer);
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(context_);
     }
@@ -131,7 +134,8 @@ unsigned AudioSystem::BufferOf(const SoundClip& clip) {
     alGenBuffers(1, &buffer);
     if (alGetError() != AL_NO_ERROR) return 0;
     alBufferData(buffer, AL_FORMAT_MONO16, clip.samples.data(),
-                 static_cast<ALsizei>(clip.samples.size() * sizeof(int16_t)), SoundClip::kSampleRate);
+                 static_cast<ALsizei>(clip.samples.size() * sizeof(int16_t)),
+                 SoundClip::kSampleRate);
     buffers_[&clip] = buffer;
     return buffer;
 }
@@ -146,7 +150,8 @@ void AudioSystem::ApplyLevels(const Voice& v) const {
 }
 
 void AudioSystem::GroupsChanged() {
-    for (const Voice& v : voices_) ApplyLevels(v);
+    for (const Voice& v : voices_)
+        ApplyLevels(v);
 }
 
 void AudioSystem::Configure(unsigned voice, const SoundClip* clip, float gain, float pitch,

@@ -12,10 +12,14 @@ constexpr double kTwoPi = 6.283185307179586;
 float Shape(Wave wave, double phase, uint32_t& noise) {
     const double p = phase - std::floor(phase);
     switch (wave) {
-        case Wave::Sine: return static_cast<float>(std::sin(kTwoPi * p));
-        case Wave::Square: return p < 0.5 ? 0.8f : -0.8f;
-        case Wave::Triangle: return static_cast<float>(p < 0.5 ? 4 * p - 1 : 3 - 4 * p);
-        case Wave::Saw: return static_cast<float>(2 * p - 1) * 0.8f;
+        case Wave::Sine:
+            return static_cast<float>(std::sin(kTwoPi * p));
+        case Wave::Square:
+            return p < 0.5 ? 0.8f : -0.8f;
+        case Wave::Triangle:
+            return static_cast<float>(p < 0.5 ? 4 * p - 1 : 3 - 4 * p);
+        case Wave::Saw:
+            return static_cast<float>(2 * p - 1) * 0.8f;
         case Wave::Noise:
             noise = noise * 1664525u + 1013904223u;  // a small LCG: enough for a hiss
             return static_cast<float>(noise >> 8) / static_cast<float>(1u << 23) - 1.0f;
@@ -32,7 +36,8 @@ SoundVoice Voice(Wave w, float start, float duration, float fromHz, float toHz, 
 
 SoundClip SoundClip::Synthesize(std::string name, const SoundRecipe& recipe, uint32_t seed) {
     float end = 0.0f;
-    for (const SoundVoice& v : recipe.voices) end = std::max(end, v.start + v.duration);
+    for (const SoundVoice& v : recipe.voices)
+        end = std::max(end, v.start + v.duration);
     std::vector<float> mix(static_cast<size_t>(std::ceil(end * kSampleRate)), 0.0f);
     uint32_t noise = seed;
     for (const SoundVoice& v : recipe.voices) {
@@ -65,8 +70,8 @@ SoundClip SoundClip::Synthesize(std::string name, const SoundRecipe& recipe, uin
 }
 
 const std::vector<std::string>& SoundClip::BuiltinNames() {
-    static const std::vector<std::string> names = {"success", "fail",  "pickup", "coin",
-                                                   "hit",     "whoosh", "click", "music"};
+    static const std::vector<std::string> names = {"success", "fail",   "pickup", "coin",
+                                                   "hit",     "whoosh", "click",  "music"};
     return names;
 }
 
@@ -76,8 +81,8 @@ std::optional<SoundRecipe> SoundClip::BuiltinRecipe(const std::string& name) {
         // A rising major arpeggio with a held top note.
         const float notes[] = {523.25f, 659.25f, 783.99f, 1046.5f};
         for (int i = 0; i < 4; ++i) {
-            r.voices.push_back(Voice(Wave::Triangle, 0.09f * i, i == 3 ? 0.45f : 0.12f,
-                                     notes[i], notes[i], 0.45f, 0.005f, i == 3 ? 0.3f : 0.04f));
+            r.voices.push_back(Voice(Wave::Triangle, 0.09f * i, i == 3 ? 0.45f : 0.12f, notes[i],
+                                     notes[i], 0.45f, 0.005f, i == 3 ? 0.3f : 0.04f));
         }
     } else if (name == "fail") {
         // Two falling square notes, a minor second apart.
@@ -87,7 +92,8 @@ std::optional<SoundRecipe> SoundClip::BuiltinRecipe(const std::string& name) {
         r.voices.push_back(Voice(Wave::Sine, 0.0f, 0.09f, 880.0f, 1760.0f, 0.5f, 0.002f, 0.03f));
     } else if (name == "coin") {
         r.voices.push_back(Voice(Wave::Square, 0.0f, 0.06f, 987.8f, 987.8f, 0.25f, 0.002f, 0.01f));
-        r.voices.push_back(Voice(Wave::Square, 0.06f, 0.2f, 1318.5f, 1318.5f, 0.25f, 0.002f, 0.15f));
+        r.voices.push_back(
+            Voice(Wave::Square, 0.06f, 0.2f, 1318.5f, 1318.5f, 0.25f, 0.002f, 0.15f));
     } else if (name == "hit") {
         r.voices.push_back(Voice(Wave::Noise, 0.0f, 0.12f, 1.0f, 1.0f, 0.6f, 0.001f, 0.1f));
         r.voices.push_back(Voice(Wave::Sine, 0.0f, 0.15f, 160.0f, 60.0f, 0.7f, 0.001f, 0.1f));
@@ -102,8 +108,8 @@ std::optional<SoundRecipe> SoundClip::BuiltinRecipe(const std::string& name) {
         for (int bar = 0; bar < 2; ++bar) {
             for (int beat = 0; beat < 4; ++beat) {
                 const float t = bar * 2.0f + beat * 0.5f;
-                r.voices.push_back(Voice(Wave::Triangle, t, 0.45f, bass[beat], bass[beat], 0.35f,
-                                         0.01f, 0.1f));
+                r.voices.push_back(
+                    Voice(Wave::Triangle, t, 0.45f, bass[beat], bass[beat], 0.35f, 0.01f, 0.1f));
                 for (int k = 0; k < 2; ++k) {
                     const float f = arp[(beat + k + bar) % 4] * (bar == 1 ? 0.8909f : 1.0f);
                     r.voices.push_back(

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-AudioSystem& SoundSource::Audio() const { return GetRuntime().Service<AudioSystem>(); }
+AudioSystem& SoundSource::Audio() const {
+    return GetRuntime().Service<AudioSystem>();
+}
 
 bool SoundSource::EnsureVoice() {
     AudioSystem& audio = Audio();

@@ -15,7 +15,7 @@ class Runtime;
 
 class SoundSource : public Component {
 public:
-    std::string clip;               // a clip name ("success", "music", ...)
+    std::string clip;                // a clip name ("success", "music", ...)
     std::string mixerGroup = "SFX";  // "SFX", "Music" or "Master"
     float volume = 1.0f;
     float pitch = 1.0f;
@@ -35,8 +35,8 @@ public:
     // Re-applies volume and pitch after they were changed.
     void ApplyLevels();
     // A temporary positional source at `position` playing `clipName` once.
-    static void PlayClipAtPoint(Runtime& runtime, const std::string& clipName,
-                                const Vec3& position, float volume = 1.0f);
+    static void PlayClipAtPoint(Runtime& runtime, const std::string& clipName, const Vec3& position,
+                                float volume = 1.0f);
 
     // The OpenAL source of the main voice (0 without a device or before the first play).
     unsigned Voice() const { return voice_; }

@@ -19,7 +19,8 @@ void Collider::OnEnabled() {
 }
 
 void Collider::OnDisabled() {
-    if (PhysicsWorld* world = GetRuntime().FindService<PhysicsWorld>()) world->RemoveCollider(*this);
+    if (PhysicsWorld* world = GetRuntime().FindService<PhysicsWorld>())
+        world->RemoveCollider(*this);
 }
 
 void Collider::ShapeChanged() {

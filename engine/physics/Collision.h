@@ -10,7 +10,7 @@ class RigidBody;
 class SceneObject;
 
 struct Collision {
-    Ref<Collider> other;          // the other side's collider
+    Ref<Collider> other;           // the other side's collider
     Ref<SceneObject> otherObject;  // the other body's object (the collider's own when it has none)
     Ref<RigidBody> otherBody;      // the other side's body, when it has one
     Vec3 point{0.0f};              // a contact point in world space

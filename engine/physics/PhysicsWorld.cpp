@@ -190,7 +190,11 @@ void PhysicsWorld::Detach(Collider& c) {
         // The compound drops the child at once, by swapping the last one into its place: the
         // shape is about to be released, and no step may see it again.
         const int index = static_cast<int>(it - body->parts_.begin());
-        if (body->compound_) body->compound_->removeChildShapeByIndex(index);
+        if (body->compound_) {
+            body->compound_->removeChildShapeByIndex(index);
+        } else if (body->body_) {
+            body->body_->setCollisionShape(emptyShape_.get());  // it used the shape directly
+        }
         *it = body->parts_.back();
         body->parts_.pop_back();
     }
@@ -204,8 +208,8 @@ void PhysicsWorld::MakeStandalone(Collider& c) {
     object->setUserIndex(kColliderObject);
     const Vec3 p = c.Owner()->Position();
     const Quat r = c.Owner()->Rotation();
-    object->setWorldTransform(Pose(p, r) * btTransform(btQuaternion::getIdentity(),
-                                                       ToBt(c.center * c.builtScale_)));
+    object->setWorldTransform(
+        Pose(p, r) * btTransform(btQuaternion::getIdentity(), ToBt(c.center * c.builtScale_)));
     c.syncedPosition_ = p;
     c.syncedRotation_ = r;
     int flags = 0;
@@ -278,8 +282,15 @@ void PhysicsWorld::RebuildBody(RigidBody& b) {
         compound->addChildShape(Pose(part->childPosition_ + offset, part->childRotation_),
                                 part->shape_.get());
     }
-    btCollisionShape* shape = b.parts_.empty() ? static_cast<btCollisionShape*>(emptyShape_.get())
-                                               : compound.get();
+    btCollisionShape* shape =
+        b.parts_.empty() ? static_cast<btCollisionShape*>(emptyShape_.get()) : compound.get();
+    // One collider on the body's own object, centred: its shape serves directly, which spares
+    // Bullet the compound's per-pair work (most bodies of a level are like this).
+    if (b.parts_.size() == 1 && b.parts_[0]->Owner() == owner &&
+        b.parts_[0]->center == Vec3(0.0f)) {
+        shape = b.parts_[0]->shape_.get();
+        compound.reset();
+    }
     float mass = 0.0f;
     btVector3 inertia(0, 0, 0);
     if (!b.isKinematic) {
@@ -294,7 +305,7 @@ void PhysicsWorld::RebuildBody(RigidBody& b) {
             const float i = 0.4f * mass * 0.25f;
             inertia = btVector3(i, i, i);
         } else {
-            compound->calculateLocalInertia(mass, inertia);
+            shape->calculateLocalInertia(mass, inertia);
         }
     }
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
@@ -498,9 +509,8 @@ void PhysicsWorld::CallSide(Collider& self, Collider& other, int kind, const Pai
         for (const auto& comp : o->Components())
             scratch_.push_back(comp.get());
         // Calls may add or remove components; the list was taken first, and each component is
-        // asked again whether it still runs.
-        const std::vector<Component*> targets = scratch_;
-        for (Component* c : targets) {
+        // asked again whether it still runs. (Contact calls never nest, so one buffer serves.)
+        for (Component* c : scratch_) {
             if (!c->IsLive()) continue;
             if (collisionCall) {
                 c->OnCollisionStarted(collision);
@@ -522,8 +532,10 @@ void PhysicsWorld::DeliverContacts() {
     ended.swap(ended_);
     std::vector<Pair> previous;
     previous.swap(previous_);
-    previous_ = current_;  // what the next step is compared with
-    const std::vector<Pair> current = current_;
+    // Calls may take colliders out of the world, which edits the member lists: walk locals.
+    const std::vector<Pair> current = std::move(current_);
+    current_.clear();
+    previous_ = current;  // what the next step is compared with
 
     auto deliver = [this](const Pair& p, int kind) {
         if (!p.trigger && kind != kEnter) return;  // solid contacts only report their start

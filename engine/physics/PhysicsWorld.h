@@ -46,7 +46,7 @@ public:
     void DrawDebug(DebugLines& lines);
 
     // Number of touching pairs found by the last step.
-    size_t ContactCount() const { return current_.size(); }
+    size_t ContactCount() const { return previous_.size(); }
     btDiscreteDynamicsWorld& Bullet() { return *world_; }
 
     // ---- used by colliders and bodies ----

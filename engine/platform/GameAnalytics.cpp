@@ -13,16 +13,21 @@ std::string UtcNow() {
     const auto now = std::chrono::system_clock::now();
     const std::time_t t = std::chrono::system_clock::to_time_t(now);
     const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
+        1000;
     std::tm tm{};
     gmtime_r(&t, &tm);
     char buf[96];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900,
-                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
+                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
+                  static_cast<int>(ms));
     return buf;
 }
 
 }  // namespace
+
+GameAnalytics::GameAnalytics(Runtime& runtime)
+    : GameAnalytics(runtime.Prefs().File().parent_path()) {}
 
 GameAnalytics::GameAnalytics(std::filesystem::path dataDirectory) {
     if (!dataDirectory.empty()) file_ = std::move(dataDirectory) / "analytics.jsonl";
@@ -30,29 +35,40 @@ GameAnalytics::GameAnalytics(std::filesystem::path dataDirectory) {
 
 const char* GameAnalytics::Name(ProgressionStatus status) {
     switch (status) {
-        case ProgressionStatus::Start: return "start";
-        case ProgressionStatus::Complete: return "complete";
-        case ProgressionStatus::Fail: return "fail";
+        case ProgressionStatus::Start:
+            return "start";
+        case ProgressionStatus::Complete:
+            return "complete";
+        case ProgressionStatus::Fail:
+            return "fail";
     }
     return "?";
 }
 
 const char* GameAnalytics::Name(AdAction action) {
     switch (action) {
-        case AdAction::Show: return "show";
-        case AdAction::RewardReceived: return "reward_received";
-        case AdAction::FailedShow: return "failed_show";
-        case AdAction::Clicked: return "clicked";
-        case AdAction::Request: return "request";
+        case AdAction::Show:
+            return "show";
+        case AdAction::RewardReceived:
+            return "reward_received";
+        case AdAction::FailedShow:
+            return "failed_show";
+        case AdAction::Clicked:
+            return "clicked";
+        case AdAction::Request:
+            return "request";
     }
     return "?";
 }
 
 const char* GameAnalytics::Name(AdType type) {
     switch (type) {
-        case AdType::Interstitial: return "interstitial";
-        case AdType::RewardedVideo: return "rewarded_video";
-        case AdType::Banner: return "banner";
+        case AdType::Interstitial:
+            return "interstitial";
+        case AdType::RewardedVideo:
+            return "rewarded_video";
+        case AdType::Banner:
+            return "banner";
     }
     return "?";
 }
@@ -69,7 +85,8 @@ bool GameAnalytics::ProgressionEvent(ProgressionStatus status, const std::string
         warnedUninitialized_ = true;
         return false;
     }
-    return AppendLine({{"event", "progression"}, {"status", Name(status)}, {"progression", progression}});
+    return AppendLine(
+        {{"event", "progression"}, {"status", Name(status)}, {"progression", progression}});
 }
 
 bool GameAnalytics::AdEvent(AdAction action, AdType type, const std::string& networkName,

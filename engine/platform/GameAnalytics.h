@@ -2,12 +2,15 @@
 // The desktop game-analytics backend: every event is one JSON line appended to
 // analytics.jsonl in the data directory and flushed at once, so a crash loses nothing already
 // reported. Initialise once; events before that are refused. The publisher SDK stand-in
-// writes its level reports through AppendLine into the same file.
+// writes its level reports through AppendLine into the same file. As a runtime service it
+// is reached with runtime.Service<GameAnalytics>().
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "engine/core/Runtime.h"
 
 namespace engine {
 
@@ -15,8 +18,11 @@ enum class ProgressionStatus { Start, Complete, Fail };
 enum class AdAction { Show, RewardReceived, FailedShow, Clicked, Request };
 enum class AdType { Interstitial, RewardedVideo, Banner };
 
-class GameAnalytics {
+class GameAnalytics final : public RuntimeService {
 public:
+    // The service of a runtime writes into the data directory that holds the runtime's store
+    // (in memory when the store is).
+    explicit GameAnalytics(Runtime& runtime);
     // An empty directory keeps the lines in memory only (tests, runs without a data folder).
     explicit GameAnalytics(std::filesystem::path dataDirectory);
 
@@ -32,7 +38,7 @@ public:
     // Appends one object as one line, adding "seq" (1, 2, ...) and "time" (UTC, ISO 8601).
     bool AppendLine(nlohmann::json line);
 
-    const std::filesystem::path& File() const { return file_; }  // empty in memory
+    const std::filesystem::path& File() const { return file_; }       // empty in memory
     const std::vector<std::string>& Lines() const { return lines_; }  // this run's lines
 
     static const char* Name(ProgressionStatus status);

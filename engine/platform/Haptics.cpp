@@ -18,13 +18,20 @@ void Haptics::Play(HapticPattern pattern, double time) {
 
 const char* Haptics::Name(HapticPattern pattern) {
     switch (pattern) {
-        case HapticPattern::SoftImpact: return "SoftImpact";
-        case HapticPattern::MediumImpact: return "MediumImpact";
-        case HapticPattern::HeavyImpact: return "HeavyImpact";
-        case HapticPattern::RigidImpact: return "RigidImpact";
-        case HapticPattern::Selection: return "Selection";
-        case HapticPattern::Success: return "Success";
-        case HapticPattern::Failure: return "Failure";
+        case HapticPattern::SoftImpact:
+            return "SoftImpact";
+        case HapticPattern::MediumImpact:
+            return "MediumImpact";
+        case HapticPattern::HeavyImpact:
+            return "HeavyImpact";
+        case HapticPattern::RigidImpact:
+            return "RigidImpact";
+        case HapticPattern::Selection:
+            return "Selection";
+        case HapticPattern::Success:
+            return "Success";
+        case HapticPattern::Failure:
+            return "Failure";
     }
     return "?";
 }
@@ -36,7 +43,8 @@ std::string Haptics::Summary() const {
         if (!counts_[i]) continue;
         total += counts_[i];
         if (!parts.empty()) parts += ", ";
-        parts += std::string(Name(static_cast<HapticPattern>(i))) + " " + std::to_string(counts_[i]);
+        parts +=
+            std::string(Name(static_cast<HapticPattern>(i))) + " " + std::to_string(counts_[i]);
     }
     std::string s = std::string("haptics ") + (Enabled() ? "on" : "off") + ", " +
                     std::to_string(total) + (total == 1 ? " pulse" : " pulses");

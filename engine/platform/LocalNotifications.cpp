@@ -16,7 +16,9 @@ struct Statement {
         if (db) sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
     }
     ~Statement() { sqlite3_finalize(s); }
-    void Text(int i, const std::string& v) { sqlite3_bind_text(s, i, v.c_str(), -1, SQLITE_TRANSIENT); }
+    void Text(int i, const std::string& v) {
+        sqlite3_bind_text(s, i, v.c_str(), -1, SQLITE_TRANSIENT);
+    }
     std::string Column(int i) const {
         const auto* t = sqlite3_column_text(s, i);
         return t ? reinterpret_cast<const char*>(t) : "";
@@ -48,14 +50,18 @@ LocalNotifications::LocalNotifications(const std::filesystem::path& databaseFile
     }
     // The store holds its own connection to the same file.
     sqlite3_busy_timeout(db_, 2000);
-    Exec("CREATE TABLE IF NOT EXISTS notification_channels (id TEXT PRIMARY KEY, name TEXT "
-         "NOT NULL, importance INTEGER NOT NULL, description TEXT NOT NULL)");
-    Exec("CREATE TABLE IF NOT EXISTS notifications (id INTEGER PRIMARY KEY AUTOINCREMENT, title "
-         "TEXT NOT NULL, body TEXT NOT NULL, fire_time INTEGER NOT NULL, small_icon TEXT NOT "
-         "NULL, large_icon TEXT NOT NULL, channel TEXT NOT NULL)");
+    Exec(
+        "CREATE TABLE IF NOT EXISTS notification_channels (id TEXT PRIMARY KEY, name TEXT "
+        "NOT NULL, importance INTEGER NOT NULL, description TEXT NOT NULL)");
+    Exec(
+        "CREATE TABLE IF NOT EXISTS notifications (id INTEGER PRIMARY KEY AUTOINCREMENT, title "
+        "TEXT NOT NULL, body TEXT NOT NULL, fire_time INTEGER NOT NULL, small_icon TEXT NOT "
+        "NULL, large_icon TEXT NOT NULL, channel TEXT NOT NULL)");
 }
 
-LocalNotifications::~LocalNotifications() { sqlite3_close(db_); }
+LocalNotifications::~LocalNotifications() {
+    sqlite3_close(db_);
+}
 
 bool LocalNotifications::Exec(const char* sql) const {
     char* error = nullptr;
@@ -84,7 +90,8 @@ int64_t LocalNotifications::Schedule(const std::string& title, const std::string
                                      const std::string& smallIcon, const std::string& largeIcon,
                                      const std::string& channel) {
     bool known = false;
-    for (const auto& c : Channels()) known = known || c.id == channel;
+    for (const auto& c : Channels())
+        known = known || c.id == channel;
     if (!known) {
         // A phone drops a notification sent on a channel it does not know; say so here.
         Log::Warning("notifications: channel '" + channel + "' is not registered; '" + title +
@@ -109,11 +116,14 @@ int64_t LocalNotifications::Schedule(const std::string& title, const std::string
     return sqlite3_last_insert_rowid(db_);
 }
 
-bool LocalNotifications::CancelAll() { return Exec("DELETE FROM notifications"); }
+bool LocalNotifications::CancelAll() {
+    return Exec("DELETE FROM notifications");
+}
 
 std::vector<NotificationChannel> LocalNotifications::Channels() const {
     std::vector<NotificationChannel> out;
-    Statement st(db_, "SELECT id, name, importance, description FROM notification_channels ORDER BY id");
+    Statement st(db_,
+                 "SELECT id, name, importance, description FROM notification_channels ORDER BY id");
     while (st.s && sqlite3_step(st.s) == SQLITE_ROW) {
         out.push_back({st.Column(0), st.Column(1), sqlite3_column_int(st.s, 2), st.Column(3)});
     }

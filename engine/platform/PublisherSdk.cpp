@@ -107,8 +107,7 @@ bool PublisherSdk::GetBool(const std::string& key, bool defaultValue) const {
     return defaultValue;
 }
 
-std::string PublisherSdk::GetString(const std::string& key,
-                                    const std::string& defaultValue) const {
+std::string PublisherSdk::GetString(const std::string& key, const std::string& defaultValue) const {
     return FindString(key).value_or(defaultValue);
 }
 

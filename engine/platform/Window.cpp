@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -26,6 +27,15 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
     // Touch screens send real finger events; the mouse copies SDL would add would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+#ifdef __linux__
+    // Without a display server there is nothing to probe; SDL's probing would only print the
+    // window systems' own complaints.
+    if (!options.offscreen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+        !std::getenv("SDL_VIDEODRIVER")) {
+        SetError(error, "no display");
+        return nullptr;
+    }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         SetError(error, std::string("no display (") + SDL_GetError() + ")");
         return nullptr;
@@ -37,6 +47,10 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
         return nullptr;
     }
     w->offscreen_ = options.offscreen;
+    // The GL library stays loaded for the process: SDL would unload it with every window, and
+    // the driver leaks its one-time set-up on each reload.
+    static bool glLoaded = false;
+    if (!glLoaded && SDL_GL_LoadLibrary(nullptr) == 0) glLoaded = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -68,10 +82,10 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
 
 Window::~Window() {
     if (context_) SDL_GL_DeleteContext(context_);
-    if (window_) {
-        SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
+    // The video subsystem of a window that opened stays up for the process: shutting it down
+    // unloads the GL driver, which leaks a little inside the driver every time and makes the
+    // next window load it again.
+    if (window_) SDL_DestroyWindow(window_);
 }
 
 void Window::RefreshSize() {
@@ -118,44 +132,48 @@ bool Window::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT:
-            closeRequested_ = true;
-            break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshSize();
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                input_->PointerDown(0, mouse(e.button.x, e.button.y));
-            break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID)
-                input_->PointerMove(0, mouse(e.motion.x, e.motion.y));
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                input_->PointerUp(0, mouse(e.button.x, e.button.y));
-            break;
-        case SDL_FINGERDOWN:
-            input_->PointerDown(idOf(e.tfinger.fingerId), finger(e.tfinger.x, e.tfinger.y));
-            break;
-        case SDL_FINGERMOTION:
-            input_->PointerMove(idOf(e.tfinger.fingerId), finger(e.tfinger.x, e.tfinger.y));
-            break;
-        case SDL_FINGERUP:
-            input_->PointerUp(idOf(e.tfinger.fingerId), finger(e.tfinger.x, e.tfinger.y));
-            fingerIds.erase(e.tfinger.fingerId);
-            break;
-        default:
-            break;
+            case SDL_QUIT:
+                closeRequested_ = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshSize();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    input_->PointerDown(0, mouse(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    input_->PointerMove(0, mouse(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    input_->PointerUp(0, mouse(e.button.x, e.button.y));
+                break;
+            case SDL_FINGERDOWN:
+                input_->PointerDown(idOf(e.tfinger.fingerId), finger(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERMOTION:
+                input_->PointerMove(idOf(e.tfinger.fingerId), finger(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERUP:
+                input_->PointerUp(idOf(e.tfinger.fingerId), finger(e.tfinger.x, e.tfinger.y));
+                fingerIds.erase(e.tfinger.fingerId);
+                break;
+            default:
+                break;
         }
     }
     return !closeRequested_;
 }
 
-void Window::SwapBuffers() { SDL_GL_SwapWindow(window_); }
+void Window::SwapBuffers() {
+    SDL_GL_SwapWindow(window_);
+}
 
-std::unique_ptr<InputSource> Window::MakeInputSource() const { return WindowInput::Source(input_); }
+std::unique_ptr<InputSource> Window::MakeInputSource() const {
+    return WindowInput::Source(input_);
+}
 
 }  // namespace engine

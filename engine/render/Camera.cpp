@@ -16,8 +16,12 @@ Camera* Camera::Main(Runtime& runtime) {
     return first;
 }
 
-int Camera::PixelWidth() const { return GetRuntime().GetPlatform().Quality().ScreenWidth(); }
-int Camera::PixelHeight() const { return GetRuntime().GetPlatform().Quality().ScreenHeight(); }
+int Camera::PixelWidth() const {
+    return GetRuntime().GetPlatform().Quality().ScreenWidth();
+}
+int Camera::PixelHeight() const {
+    return GetRuntime().GetPlatform().Quality().ScreenHeight();
+}
 
 float Camera::Aspect() const {
     const QualitySettings& q = GetRuntime().GetPlatform().Quality();
@@ -28,8 +32,8 @@ float Camera::Aspect() const {
 
 Mat4 Camera::ViewMatrix() const {
     // World to camera space: +x right, +y up, +z forward (the world's own handedness).
-    const Mat4 pose = glm::translate(Mat4(1.0f), Owner()->Position()) *
-                      glm::mat4_cast(Owner()->Rotation());
+    const Mat4 pose =
+        glm::translate(Mat4(1.0f), Owner()->Position()) * glm::mat4_cast(Owner()->Rotation());
     return glm::inverse(pose);
 }
 

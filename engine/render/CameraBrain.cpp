@@ -9,7 +9,9 @@ CameraBrain::CameraBrain(Runtime& runtime) : runtime_(runtime) {
     runtime.AddSystem(FrameSlot::Cameras, [this] { Update(); });
 }
 
-VirtualCamera* CameraBrain::Live() const { return live_ ? live_.Get() : nullptr; }
+VirtualCamera* CameraBrain::Live() const {
+    return live_ ? live_.Get() : nullptr;
+}
 
 VirtualCamera* CameraBrain::Select(Runtime& runtime) {
     VirtualCamera* best = nullptr;

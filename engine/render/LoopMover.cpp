@@ -5,7 +5,9 @@
 
 namespace engine {
 
-void LoopMover::OnStart() { start_ = Owner()->LocalPosition(); }
+void LoopMover::OnStart() {
+    start_ = Owner()->LocalPosition();
+}
 
 void LoopMover::OnFrame() {
     clock_ += GetTime().frameTime;

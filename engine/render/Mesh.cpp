@@ -85,45 +85,46 @@ std::vector<ProfilePoint> Arc(float cx, float cy, float r, float from, float to,
 
 std::shared_ptr<Mesh> Mesh::Build(PrimitiveType type, int segments) {
     auto m = std::make_shared<Mesh>();
+    m->cullBackFaces = true;
     const int seg = std::max(segments, 3);
     switch (type) {
-    case PrimitiveType::Box: {
-        const float h = 0.5f;
-        AddQuad(*m, {-h, -h, h}, {0, 0, -1}, {0, 1, 0}, {-1, 0, 0});
-        AddQuad(*m, {h, -h, -h}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0});
-        AddQuad(*m, {-h, -h, -h}, {1, 0, 0}, {0, 0, 1}, {0, -1, 0});
-        AddQuad(*m, {-h, h, -h}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0});
-        AddQuad(*m, {h, -h, -h}, {-1, 0, 0}, {0, 1, 0}, {0, 0, -1});
-        AddQuad(*m, {-h, -h, h}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
-        break;
-    }
-    case PrimitiveType::Plane:
-        AddQuad(*m, {-0.5f, 0, -0.5f}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0});
-        break;
-    case PrimitiveType::Sphere:
-        AddRevolution(*m, Arc(0, 0, 0.5f, -kPi / 2, kPi / 2, seg / 2), seg);
-        break;
-    case PrimitiveType::Capsule: {
-        auto p = Arc(0, -0.25f, 0.25f, -kPi / 2, 0, seg / 4);
-        auto top = Arc(0, 0.25f, 0.25f, 0, kPi / 2, seg / 4);
-        p.insert(p.end(), top.begin(), top.end());
-        AddRevolution(*m, p, seg);
-        break;
-    }
-    case PrimitiveType::Cylinder:
-        AddRevolution(*m, {{0.5f, -0.5f, {1, 0}}, {0.5f, 0.5f, {1, 0}}}, seg);
-        AddDisk(*m, 0.5f, 0.5f, true, seg);
-        AddDisk(*m, -0.5f, 0.5f, false, seg);
-        break;
-    case PrimitiveType::Cone: {
-        const Vec2 n = glm::normalize(Vec2(1.0f, 0.5f));
-        AddRevolution(*m, {{0.5f, -0.5f, n}, {0.0f, 0.5f, n}}, seg);
-        AddDisk(*m, -0.5f, 0.5f, false, seg);
-        break;
-    }
-    case PrimitiveType::Torus:
-        AddRevolution(*m, Arc(0.35f, 0, 0.15f, -kPi, kPi, seg / 2), seg);
-        break;
+        case PrimitiveType::Box: {
+            const float h = 0.5f;
+            AddQuad(*m, {-h, -h, h}, {0, 0, -1}, {0, 1, 0}, {-1, 0, 0});
+            AddQuad(*m, {h, -h, -h}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0});
+            AddQuad(*m, {-h, -h, -h}, {1, 0, 0}, {0, 0, 1}, {0, -1, 0});
+            AddQuad(*m, {-h, h, -h}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0});
+            AddQuad(*m, {h, -h, -h}, {-1, 0, 0}, {0, 1, 0}, {0, 0, -1});
+            AddQuad(*m, {-h, -h, h}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
+            break;
+        }
+        case PrimitiveType::Plane:
+            AddQuad(*m, {-0.5f, 0, -0.5f}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0});
+            break;
+        case PrimitiveType::Sphere:
+            AddRevolution(*m, Arc(0, 0, 0.5f, -kPi / 2, kPi / 2, seg / 2), seg);
+            break;
+        case PrimitiveType::Capsule: {
+            auto p = Arc(0, -0.25f, 0.25f, -kPi / 2, 0, seg / 4);
+            auto top = Arc(0, 0.25f, 0.25f, 0, kPi / 2, seg / 4);
+            p.insert(p.end(), top.begin(), top.end());
+            AddRevolution(*m, p, seg);
+            break;
+        }
+        case PrimitiveType::Cylinder:
+            AddRevolution(*m, {{0.5f, -0.5f, {1, 0}}, {0.5f, 0.5f, {1, 0}}}, seg);
+            AddDisk(*m, 0.5f, 0.5f, true, seg);
+            AddDisk(*m, -0.5f, 0.5f, false, seg);
+            break;
+        case PrimitiveType::Cone: {
+            const Vec2 n = glm::normalize(Vec2(1.0f, 0.5f));
+            AddRevolution(*m, {{0.5f, -0.5f, n}, {0.0f, 0.5f, n}}, seg);
+            AddDisk(*m, -0.5f, 0.5f, false, seg);
+            break;
+        }
+        case PrimitiveType::Torus:
+            AddRevolution(*m, Arc(0.35f, 0, 0.15f, -kPi, kPi, seg / 2), seg);
+            break;
     }
     return m;
 }

@@ -28,7 +28,7 @@ public:
 
     // The shared unit primitive of a kind (box and plane 1 wide, sphere diameter 1, ...).
     static std::shared_ptr<const Mesh> Primitive(PrimitiveType type);
-    static std::shared_ptr<Mesh> Build(PrimitiveType type, int segments = 24);
+    static std::shared_ptr<Mesh> Build(PrimitiveType type, int segments = 16);
     // Parses a primitive's name ("box", "sphere", ...); false for anything else.
     static bool ParsePrimitive(const std::string& name, PrimitiveType& out);
 
@@ -41,6 +41,9 @@ public:
     // Positions and normals with the blend shapes mixed in at `weights` (0-100 each).
     void Blend(const std::vector<float>& weights, std::vector<Vec3>& outPositions,
                std::vector<Vec3>& outNormals) const;
+    // Back faces are culled only for meshes known to wind clockwise seen from outside (the
+    // primitives); meshes from data are drawn two-sided, whatever their winding.
+    bool cullBackFaces = false;
     // Bumped by writers that change the arrays, so uploaded copies are refreshed.
     uint64_t version = 0;
 };

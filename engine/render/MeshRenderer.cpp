@@ -5,24 +5,30 @@
 
 namespace engine {
 
-void MeshRenderer::OnCreate() { Resolve(); }
+void MeshRenderer::OnCreate() {
+    Resolve();
+}
 
 void MeshRenderer::Resolve() {
-    if (!mesh_) {
+    if (!mesh_ || mesh != resolvedMesh_) {
         PrimitiveType type = PrimitiveType::Box;
         if (!Mesh::ParsePrimitive(mesh, type)) {
             Log::Error("MeshRenderer on '" + (Owner() ? Owner()->Name() : std::string("?")) +
                        "': unknown mesh '" + mesh + "', drawing a box");
         }
         mesh_ = Mesh::Primitive(type);
+        resolvedMesh_ = mesh;
     }
-    if (!material_) {
-        if (material.empty()) {
-            material_ = std::make_shared<Material>();
-            material_->baseColor = color;
-        } else {
-            material_ = Material::Shared(material);
-        }
+    if (!material_ || material != resolvedMaterial_) {
+        ownMaterial_ = material.empty();
+        material_ = ownMaterial_ ? std::make_shared<Material>() : Material::Shared(material);
+        if (ownMaterial_) material_->baseColor = color;
+        resolvedMaterial_ = material;
+        resolvedColor_ = color;
+    }
+    if (ownMaterial_ && !(color == resolvedColor_)) {
+        material_->baseColor = color;
+        resolvedColor_ = color;
     }
 }
 
@@ -31,13 +37,20 @@ std::shared_ptr<const Mesh> MeshRenderer::GetMesh() {
     return mesh_;
 }
 
-void MeshRenderer::SetMesh(std::shared_ptr<const Mesh> m) { mesh_ = std::move(m); }
+void MeshRenderer::SetMesh(std::shared_ptr<const Mesh> m) {
+    mesh_ = std::move(m);
+    resolvedMesh_ = mesh;
+}
 
 std::shared_ptr<Material> MeshRenderer::SharedMaterial() {
     Resolve();
     return material_;
 }
 
-void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> m) { material_ = std::move(m); }
+void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> m) {
+    material_ = std::move(m);
+    resolvedMaterial_ = material;
+    ownMaterial_ = false;
+}
 
 }  // namespace engine

@@ -29,6 +29,12 @@ protected:
     void Resolve();
     std::shared_ptr<const Mesh> mesh_;
     std::shared_ptr<Material> material_;
+    // What the fields said when they were last resolved: a later write to `mesh`, `material`
+    // or `color` takes effect on the next draw, a SetMesh/SetSharedMaterial stays until then.
+    std::string resolvedMesh_;
+    std::string resolvedMaterial_;
+    Rgba resolvedColor_{};
+    bool ownMaterial_ = false;
 };
 
 }  // namespace engine

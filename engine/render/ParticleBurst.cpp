@@ -21,7 +21,9 @@ void ParticleBurst::Play() {
     }
 }
 
-void ParticleBurst::Detach() { Owner()->SetParent(nullptr, true); }
+void ParticleBurst::Detach() {
+    Owner()->SetParent(nullptr, true);
+}
 
 void ParticleBurst::OnFrame() {
     const float dt = GetTime().frameTime;

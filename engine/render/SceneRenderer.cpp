@@ -151,7 +151,9 @@ unsigned Link(const char* vs, const char* fs) {
     return p;
 }
 
-GLint U(unsigned program, const char* name) { return glGetUniformLocation(program, name); }
+GLint U(unsigned program, const char* name) {
+    return glGetUniformLocation(program, name);
+}
 
 unsigned MakeTexture(int w, int h, const unsigned char* rgba, bool repeat) {
     GLuint t = 0;
@@ -191,11 +193,19 @@ struct SceneRenderer::GpuMesh {
     GLsizei indexCount = 0;
 };
 
-void SceneRenderer::SetAssetRoot(std::string path) { AssetRoot() = std::move(path); }
+void SceneRenderer::SetAssetRoot(std::string path) {
+    AssetRoot() = std::move(path);
+}
 
 SceneRenderer::SceneRenderer(Runtime& runtime) : runtime_(runtime) {
     runtime.AddSystem(FrameSlot::Render, [this] {
-        if (autoRender_) Render();
+        if (autoRender_) {
+            Render();
+        } else if (auto* lines = runtime_.FindService<DebugLines>()) {
+            // Frames that are not drawn keep only their own lines, for an on-demand draw.
+            heldLines_ = lines->Lines();
+            lines->Clear();
+        }
     });
 }
 
@@ -281,9 +291,8 @@ unsigned SceneRenderer::Texture(const std::string& name) {
     } else {
         int w = 0, h = 0, n = 0;
         const std::string path = AssetRoot() + "/" + name;
-        unsigned char* px = name.find("..") == std::string::npos
-                                ? stbi_load(path.c_str(), &w, &h, &n, 4)
-                                : nullptr;
+        unsigned char* px =
+            name.find("..") == std::string::npos ? stbi_load(path.c_str(), &w, &h, &n, 4) : nullptr;
         if (px) {
             t = MakeTexture(w, h, px, true);
             stbi_image_free(px);
@@ -318,8 +327,8 @@ SceneRenderer::GpuMesh& SceneRenderer::Upload(const std::shared_ptr<const Mesh>&
     }
     glBindVertexArray(slot->vao);
     glBindBuffer(GL_ARRAY_BUFFER, slot->vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)),
-                 data.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot->ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
@@ -425,28 +434,63 @@ void SceneRenderer::DrawMeshes(const Mat4& viewProj, const Vec3& camPos) {
                 uUvST = U(litProgram_, "uUvST"), uUnlit = U(litProgram_, "uUnlit");
     std::vector<Vec3> blendedPositions, blendedNormals;
     std::vector<float> scratch;
+    struct Item {
+        MeshRenderer* renderer;
+        std::shared_ptr<const Mesh> mesh;
+        std::shared_ptr<Material> mat;
+        Mat4 model;
+        float distance;
+        bool transparent;
+    };
+    std::vector<Item> items;
     for (MeshRenderer* r : runtime_.FindComponents<MeshRenderer>()) {
         if (!r->IsLive()) continue;
-        const std::shared_ptr<const Mesh> mesh = r->GetMesh();
-        const std::shared_ptr<Material> mat = r->SharedMaterial();
+        std::shared_ptr<const Mesh> mesh = r->GetMesh();
+        std::shared_ptr<Material> mat = r->SharedMaterial();
         if (!mesh || !mat || mesh->indices.empty()) continue;
         const Mat4 model = r->Owner()->LocalToWorld();
+        const float d = glm::length(Vec3(model[3]) - camPos);
+        const bool transparent = mat->baseColor.a < 1.0f;
+        items.push_back(Item{r, std::move(mesh), std::move(mat), model, d, transparent});
+    }
+    // Opaque first, nearest first, so hidden pixels fail the depth test before shading (it
+    // matters on a software rasteriser); then transparent ones farthest first, blended.
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.transparent != b.transparent) return !a.transparent;
+        return a.transparent ? a.distance > b.distance : a.distance < b.distance;
+    });
+    glDisable(GL_BLEND);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    bool blending = false;
+    bool culling = false;
+    for (Item& item : items) {
+        MeshRenderer* r = item.renderer;
+        const std::shared_ptr<const Mesh>& mesh = item.mesh;
+        const std::shared_ptr<Material>& mat = item.mat;
+        const Mat4& model = item.model;
+        if (item.transparent && !blending) {
+            glEnable(GL_BLEND);
+            blending = true;
+        }
+        if (mesh->cullBackFaces != culling) {
+            culling = mesh->cullBackFaces;
+            culling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+        }
         const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
         glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(model));
         glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(normalMat));
-        glUniform4f(uColor, mat->baseColor.r, mat->baseColor.g, mat->baseColor.b,
-                    mat->baseColor.a);
-        glUniform4f(uEmissive, mat->emissive.r, mat->emissive.g, mat->emissive.b,
-                    mat->emissive.a);
+        glUniform4f(uColor, mat->baseColor.r, mat->baseColor.g, mat->baseColor.b, mat->baseColor.a);
+        glUniform4f(uEmissive, mat->emissive.r, mat->emissive.g, mat->emissive.b, mat->emissive.a);
         const auto& st = mat->BaseMap();
         glUniform4f(uUvST, st.scale.x, st.scale.y, st.offset.x, st.offset.y);
         glUniform1f(uUnlit, mat->unlit ? 1.0f : 0.0f);
         glBindTexture(GL_TEXTURE_2D, Texture(mat->texture));
         auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r);
         const bool blended =
-            skinned && std::any_of(skinned->blendShapeWeights.begin(),
-                                   skinned->blendShapeWeights.end(),
-                                   [](float w) { return w != 0.0f; }) &&
+            skinned &&
+            std::any_of(skinned->blendShapeWeights.begin(), skinned->blendShapeWeights.end(),
+                        [](float w) { return w != 0.0f; }) &&
             !mesh->blendShapes.empty();
         if (blended) {
             mesh->Blend(skinned->blendShapeWeights, blendedPositions, blendedNormals);
@@ -473,6 +517,8 @@ void SceneRenderer::DrawMeshes(const Mat4& viewProj, const Vec3& camPos) {
         stats_.triangles += static_cast<long>(mesh->TriangleCount());
     }
     glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
 }
 
 void SceneRenderer::AddUiQuad(unsigned texture, const Vec3 c[4], const Vec2 uv[4],
@@ -518,10 +564,9 @@ void SceneRenderer::DrawParticlesAndLines(const Mat4& viewProj, const SceneObjec
         if (!p->IsLive()) continue;
         for (const auto& part : p->Particles()) {
             const float h = p->size * 0.5f;
-            const Vec3 c[4] = {part.position - right * h - up * h,
-                               part.position + right * h - up * h,
-                               part.position + right * h + up * h,
-                               part.position - right * h + up * h};
+            const Vec3 c[4] = {
+                part.position - right * h - up * h, part.position + right * h - up * h,
+                part.position + right * h + up * h, part.position - right * h + up * h};
             Rgba col = p->color;
             col.a *= 1.0f - std::clamp(part.age / std::max(p->lifetime, 1e-3f), 0.0f, 1.0f);
             AddUiQuad(white, c, uv, col, 0.0f, nullptr);
@@ -529,11 +574,13 @@ void SceneRenderer::DrawParticlesAndLines(const Mat4& viewProj, const SceneObjec
     }
     FlushUi(viewProj);
     DebugLines* lines = runtime_.FindService<DebugLines>();
-    if (!lines || lines->Lines().empty()) return;
-    for (const auto& l : lines->Lines()) {
+    if (!lines) return;
+    const auto& source = lines->Lines().empty() ? heldLines_ : lines->Lines();
+    if (source.empty()) return;
+    for (const auto& l : source) {
         for (const Vec3& p : {l.from, l.to})
-            uiVertices_.push_back(UiVertex{p.x, p.y, p.z, 0, 0, l.color.r, l.color.g, l.color.b,
-                                           l.color.a, 0.0f});
+            uiVertices_.push_back(
+                UiVertex{p.x, p.y, p.z, 0, 0, l.color.r, l.color.g, l.color.b, l.color.a, 0.0f});
     }
     glUseProgram(uiProgram_);
     glUniformMatrix4fv(U(uiProgram_, "uMvp"), 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -547,6 +594,7 @@ void SceneRenderer::DrawParticlesAndLines(const Mat4& viewProj, const SceneObjec
     glBindVertexArray(0);
     uiVertices_.clear();
     lines->Clear();
+    heldLines_.clear();
 }
 
 void SceneRenderer::DrawCanvas(Canvas& canvas, const Mat4& mvp, bool worldSpace) {
@@ -566,8 +614,10 @@ void SceneRenderer::DrawCanvas(Canvas& canvas, const Mat4& mvp, bool worldSpace)
                 uvr.w *= fill;
             }
             if (fill > 0.0f) {
-                const Vec3 c[4] = {{r.min.x, r.min.y, 0}, {r.max.x, r.min.y, 0},
-                                   {r.max.x, r.max.y, 0}, {r.min.x, r.max.y, 0}};
+                const Vec3 c[4] = {{r.min.x, r.min.y, 0},
+                                   {r.max.x, r.min.y, 0},
+                                   {r.max.x, r.max.y, 0},
+                                   {r.min.x, r.max.y, 0}};
                 // Textures are stored top row first, so v grows downwards on screen.
                 const Vec2 uv[4] = {{uvr.x, uvr.y + uvr.w},
                                     {uvr.x + uvr.z, uvr.y + uvr.w},
@@ -584,10 +634,14 @@ void SceneRenderer::DrawCanvas(Canvas& canvas, const Mat4& mvp, bool worldSpace)
             col.a *= n.alpha;
             for (const Font::Quad& q :
                  font->Layout(t->text, t->fontSize, n.rect, t->alignment, t->verticalAlignment)) {
-                const Vec3 c[4] = {{q.min.x, q.min.y, 0}, {q.max.x, q.min.y, 0},
-                                   {q.max.x, q.max.y, 0}, {q.min.x, q.max.y, 0}};
-                const Vec2 uv[4] = {{q.uvMin.x, q.uvMax.y}, {q.uvMax.x, q.uvMax.y},
-                                    {q.uvMax.x, q.uvMin.y}, {q.uvMin.x, q.uvMin.y}};
+                const Vec3 c[4] = {{q.min.x, q.min.y, 0},
+                                   {q.max.x, q.min.y, 0},
+                                   {q.max.x, q.max.y, 0},
+                                   {q.min.x, q.max.y, 0}};
+                const Vec2 uv[4] = {{q.uvMin.x, q.uvMax.y},
+                                    {q.uvMax.x, q.uvMax.y},
+                                    {q.uvMax.x, q.uvMin.y},
+                                    {q.uvMin.x, q.uvMin.y}};
                 AddUiQuad(fontTexture_, c, uv, col, 1.0f, nullptr);
             }
         }

@@ -13,6 +13,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/DebugLines.h"
 
 namespace engine {
 
@@ -79,6 +80,7 @@ private:
     std::vector<UiVertex> uiVertices_;
     std::vector<UiBatch> uiBatches_;
     long frames_ = 0;
+    std::vector<DebugLines::Line> heldLines_;
 };
 
 }  // namespace engine

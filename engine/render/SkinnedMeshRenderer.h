@@ -4,11 +4,12 @@
 // renderer (a frozen copy of a mask).
 #include <vector>
 
+#include "engine/anim/BlendShapeTarget.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace engine {
 
-class SkinnedMeshRenderer : public MeshRenderer {
+class SkinnedMeshRenderer : public MeshRenderer, public BlendShapeTarget {
 public:
     std::vector<float> blendShapeWeights;
 
@@ -16,8 +17,8 @@ public:
     void SetSharedMesh(std::shared_ptr<const Mesh> m) { SetMesh(std::move(m)); }
     int BlendShapeCount();
     // Out-of-range indices are ignored with a log line; weights are clamped to 0-100.
-    void SetBlendShapeWeight(int index, float weight);
-    float GetBlendShapeWeight(int index) const;
+    void SetBlendShapeWeight(int index, float weight) override;
+    float GetBlendShapeWeight(int index) const override;
 };
 
 }  // namespace engine

@@ -10,7 +10,9 @@ void VirtualCamera::OnEnabled() {
     activation_ = GetRuntime().Service<CameraBrain>().NextActivationStamp();
 }
 
-Quat VirtualCamera::DesiredRotation() const { return Owner()->Rotation(); }
+Quat VirtualCamera::DesiredRotation() const {
+    return Owner()->Rotation();
+}
 
 Vec3 VirtualCamera::DesiredPosition() const {
     SceneObject* target = GetFollow();

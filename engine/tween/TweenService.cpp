@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/tween/AlphaTarget.h"
 #include "engine/tween/AnchoredPositionTarget.h"
@@ -352,6 +353,10 @@ float TweenHandle::Duration() const {
 // ---- service -------------------------------------------------------------------------------
 
 TweenService::TweenService(Runtime& runtime) : runtime_(runtime) {
+    // The physics world is made first: services add their frame systems when they are made,
+    // and a first collider made by a tween callback would otherwise add them while the frame
+    // loop walks its systems.
+    runtime_.Service<PhysicsWorld>();
     runtime_.AddSystem(FrameSlot::PhysicsStepBegin,
                        [this] { Run(physics_, runtime_.GetTime().physicsStep); });
     runtime_.AddSystem(FrameSlot::FrameUpdate, [this] {
@@ -401,10 +406,12 @@ void TweenService::Run(List& list, float dt) {
     // Tweens made by callbacks of this pass wait for the next one.
     const size_t count = list.size();
     bool anyFinished = false;
+    ++running_;
     for (size_t i = 0; i < count; ++i) {
         Tween* t = list[i].get();
         if (!t->Advance(dt)) anyFinished = true;
     }
+    --running_;
     if (anyFinished) {
         list.erase(std::remove_if(list.begin(), list.end(),
                                   [](const std::shared_ptr<Tween>& t) { return t->Finished(); }),
@@ -422,7 +429,17 @@ int TweenService::KillKey(const void* key) {
             }
         }
     }
+    if (n > 0) Compact();
     return n;
+}
+
+void TweenService::Compact() {
+    if (running_ > 0) return;
+    for (List* list : {&frame_, &physics_, &unscaled_}) {
+        list->erase(std::remove_if(list->begin(), list->end(),
+                                   [](const std::shared_ptr<Tween>& t) { return t->Finished(); }),
+                    list->end());
+    }
 }
 
 int TweenService::Kill(const Object* target) {
@@ -451,6 +468,7 @@ int TweenService::KillAll() {
             }
         }
     }
+    Compact();
     return n;
 }
 
@@ -491,30 +509,30 @@ TweenHandle TweenService::Rotate(SceneObject* o, const Vec3& to, float d, Rotate
     if (mode == RotateMode::Plain)
         return Add(std::make_shared<EulerRotation>(o, nullptr, Space::World, to, false), o, o, d);
     const Quat q = QuatFromEuler(to);
-    return Add(std::make_shared<ShortestRotation>(o, nullptr, Space::World, [q] { return q; }),
-               o, o, d);
+    return Add(std::make_shared<ShortestRotation>(o, nullptr, Space::World, [q] { return q; }), o,
+               o, d);
 }
 TweenHandle TweenService::LocalRotate(SceneObject* o, const Vec3& to, float d, RotateMode mode) {
     if (mode == RotateMode::Plain)
         return Add(std::make_shared<EulerRotation>(o, nullptr, Space::Local, to, false), o, o, d);
     const Quat q = QuatFromEuler(to);
-    return Add(std::make_shared<ShortestRotation>(o, nullptr, Space::Local, [q] { return q; }),
-               o, o, d);
+    return Add(std::make_shared<ShortestRotation>(o, nullptr, Space::Local, [q] { return q; }), o,
+               o, d);
 }
 TweenHandle TweenService::RotateBy(SceneObject* o, const Vec3& by, float d) {
     return Add(std::make_shared<EulerRotation>(o, nullptr, Space::Local, by, true), o, o, d);
 }
 TweenHandle TweenService::RotateToQuat(SceneObject* o, const Quat& to, float d) {
     const Quat q = glm::normalize(to);
-    return Add(std::make_shared<ShortestRotation>(o, nullptr, Space::World, [q] { return q; }),
-               o, o, d);
+    return Add(std::make_shared<ShortestRotation>(o, nullptr, Space::World, [q] { return q; }), o,
+               o, d);
 }
 TweenHandle TweenService::BodyRotate(RigidBody* b, const Vec3& to, float d, RotateMode mode) {
     if (mode == RotateMode::Plain)
         return Add(std::make_shared<EulerRotation>(nullptr, b, Space::Body, to, false), b, b, d);
     const Quat q = QuatFromEuler(to);
-    return Add(std::make_shared<ShortestRotation>(nullptr, b, Space::Body, [q] { return q; }),
-               b, b, d);
+    return Add(std::make_shared<ShortestRotation>(nullptr, b, Space::Body, [q] { return q; }), b, b,
+               d);
 }
 TweenHandle TweenService::LookAt(SceneObject* o, const Vec3& point, float d, const Vec3& up) {
     // The facing is worked out when the tween starts, from where the object is then.

@@ -97,11 +97,14 @@ private:
     void Run(List& list, float dt);
     List& ListFor(TweenUpdate update);
     int KillKey(const void* key);
+    // Drops finished tweens now unless a pass is walking the lists (it drops them itself).
+    void Compact();
 
     Runtime& runtime_;
     List frame_;
     List physics_;
     List unscaled_;
+    int running_ = 0;
 };
 
 }  // namespace engine

@@ -19,8 +19,8 @@ void RegisterTweenEnums() {
     r.RegisterEnum<TweenUpdate>("TweenUpdate", {{"Frame", 0}, {"PhysicsStep", 1}, {"Unscaled", 2}});
     r.RegisterEnum<RotateMode>("RotateMode", {{"Shortest", 0}, {"Plain", 1}});
     r.RegisterEnum<PathType>("PathType", {{"Straight", 0}, {"CatmullRom", 1}, {"CubicBezier", 2}});
-    r.RegisterEnum<PathMode>("PathMode",
-                             {{"Ignore", 0}, {"Full3D", 1}, {"TopDown2D", 2}, {"Sidescroller2D", 3}});
+    r.RegisterEnum<PathMode>(
+        "PathMode", {{"Ignore", 0}, {"Full3D", 1}, {"TopDown2D", 2}, {"Sidescroller2D", 3}});
 }
 
 }  // namespace engine

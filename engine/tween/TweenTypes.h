@@ -26,10 +26,10 @@ enum class PathType : int {
 };
 
 enum class PathMode : int {
-    Ignore = 0,         // orientation in full 3D
+    Ignore = 0,  // orientation in full 3D
     Full3D = 1,
-    TopDown2D = 2,      // turns about the up axis only
-    Sidescroller2D = 3, // turns about the forward axis only
+    TopDown2D = 2,       // turns about the up axis only
+    Sidescroller2D = 3,  // turns about the forward axis only
 };
 
 // Registers Ease, LoopType, TweenUpdate, RotateMode, PathType and PathMode.

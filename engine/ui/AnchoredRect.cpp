@@ -16,6 +16,8 @@ UiRect AnchoredRect::Layout(const UiRect& parent) const {
     return r;
 }
 
-UiRect AnchoredRect::CanvasRect() const { return CanvasLayout::RectOf(*Owner()); }
+UiRect AnchoredRect::CanvasRect() const {
+    return CanvasLayout::RectOf(*Owner());
+}
 
 }  // namespace engine

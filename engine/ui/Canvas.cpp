@@ -6,7 +6,9 @@
 
 namespace engine {
 
-void Canvas::OnCreate() { GetRuntime().Service<UiInput>(); }
+void Canvas::OnCreate() {
+    GetRuntime().Service<UiInput>();
+}
 
 float Canvas::ScaleFactor() const {
     const QualitySettings& q = GetRuntime().GetPlatform().Quality();

@@ -13,9 +13,9 @@ class SceneObject;
 
 struct UiNode {
     SceneObject* object = nullptr;
-    UiRect rect;           // canvas units
-    float alpha = 1.0f;    // product of the canvas groups above and on it
-    bool blocks = true;    // every canvas group above blocks raycasts
+    UiRect rect;         // canvas units
+    float alpha = 1.0f;  // product of the canvas groups above and on it
+    bool blocks = true;  // every canvas group above blocks raycasts
     bool interactable = true;
 };
 

@@ -33,7 +33,8 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
     std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
                                     std::istreambuf_iterator<char>());
     stbtt_fontinfo info;
-    if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)))
+    if (data.empty() ||
+        !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)))
         throw std::runtime_error("font " + path + ": not a TrueType font");
     auto f = std::make_shared<Font>();
     f->atlas_.assign(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);

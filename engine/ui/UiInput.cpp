@@ -26,7 +26,8 @@ private:
 };
 
 bool IsRaycastTarget(const SceneObject& o) {
-    if (const Image* i = o.GetComponent<Image>(); i && i->Enabled() && i->raycastTarget) return true;
+    if (const Image* i = o.GetComponent<Image>(); i && i->Enabled() && i->raycastTarget)
+        return true;
     if (const TextLabel* t = o.GetComponent<TextLabel>(); t && t->Enabled() && t->raycastTarget)
         return true;
     return false;
@@ -39,7 +40,9 @@ UiInput::UiInput(Runtime& runtime) : runtime_(runtime) {
     runtime.AddSystem(FrameSlot::FrameUpdate, [this] { Update(); });
 }
 
-UiInput::~UiInput() { runtime_.GetPlatform().SetPointer(std::make_unique<PointerOverUi>()); }
+UiInput::~UiInput() {
+    runtime_.GetPlatform().SetPointer(std::make_unique<PointerOverUi>());
+}
 
 bool UiInput::Active() const {
     for (Canvas* c : runtime_.FindComponents<Canvas>())

@@ -8,7 +8,9 @@ struct UiRect {
     Vec2 min{0.0f};
     Vec2 max{0.0f};
     Vec2 Size() const { return max - min; }
-    bool Contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+    bool Contains(Vec2 p) const {
+        return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+    }
 };
 
 }  // namespace engine

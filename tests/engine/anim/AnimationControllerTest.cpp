@@ -111,8 +111,8 @@ struct AnimFixture : ::testing::Test {
         auto* a = dynamic_cast<AnimationController*>(
             o->AddComponent(*TypeRegistry::Get().Find("AnimationController")));
         a->controller = "anim/Test.controller";
-        // Fields are set before creation in scenes; here the object is live, so load by hand.
-        a->SetControllerData(world.Rt().Service<AnimationSystem>().LoadController(a->controller));
+        // Set after creation: the animator reads the file on its first update.
+        world.Rt().Service<AnimationSystem>().Update(0.0f);
         return a;
     }
 };
@@ -210,7 +210,8 @@ TEST_F(AnimFixture, EventWithoutReceiverIsLoggedOnce) {
     Make(bare);
     world.Step(180);
     int lines = 0;
-    for (const auto& l : world.Log().Lines()) lines += l.find("'Ping' has no receiver on 'bare'") != std::string::npos;
+    for (const auto& l : world.Log().Lines())
+        lines += l.find("'Ping' has no receiver on 'bare'") != std::string::npos;
     EXPECT_EQ(lines, 1);
 }
 
@@ -327,7 +328,8 @@ TEST(AnimationControllerIK, PassRunsOncePerFrameAndGoalsAreReached) {
 
     EXPECT_EQ(reacher->passes, 3);
     EXPECT_LT(glm::length(hand->Position() - reacher->goal), 1e-3f);
-    EXPECT_NEAR(glm::length(lower->Position() - upper->Position()), glm::length(Vec3(0, -0.5f, 0.05f)), 1e-4f);
+    EXPECT_NEAR(glm::length(lower->Position() - upper->Position()),
+                glm::length(Vec3(0, -0.5f, 0.05f)), 1e-4f);
     EXPECT_NEAR(glm::length(hand->Position() - lower->Position()), 0.5f, 1e-4f);
     // The head now faces the look-at point along its forward axis.
     EXPECT_GT(glm::dot(head->Forward(), Vec3(1, 0, 0)), 0.999f);
@@ -341,6 +343,51 @@ TEST(AnimationControllerIK, PassRunsOncePerFrameAndGoalsAreReached) {
     world.Step();
     const Vec3 dir = glm::normalize(hand->Position() - upper->Position());
     EXPECT_GT(glm::dot(dir, Vec3(1, 0, 0)), 0.999f);
+}
+
+}  // namespace
+
+namespace {
+
+class Mannequin : public Component {
+public:
+    std::vector<std::string> calls;
+    void TakeMaskToHand() { calls.push_back("TakeMaskToHand"); }
+    void PlaceTheMaskToHead() { calls.push_back("PlaceTheMaskToHead"); }
+};
+
+TEST(AnimationControllerSample, ShippedControllerPlaysTheTakeClipEvents) {
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        TypeRegistry::Get()
+            .Register<Mannequin>("AnimTestMannequin")
+            .Method("TakeMaskToHand", &Mannequin::TakeMaskToHand)
+            .Method("PlaceTheMaskToHead", &Mannequin::PlaceTheMaskToHead);
+    }
+    testsupport::TestWorld world;  // registers the types the file names
+    const auto assets = std::make_shared<AssetFolder>(MASKRUN_ASSETS_DIR);
+    EXPECT_EQ(AnimationSystem::ValidateFiles(*assets), std::vector<std::string>{});
+    world.Rt().Service<AnimationSystem>().SetAssets(assets);
+    SceneObject* o = world.Create("mannequin");
+    o->SetActive(false);
+    auto* mannequin = o->AddComponent<Mannequin>();
+    auto* a = o->AddComponent<AnimationController>();
+    a->controller = "anim/Sample.controller";
+    o->SetActive(true);
+    ASSERT_NE(a->Data(), nullptr);
+    a->Play("animIdle01Thief");
+    world.Step();
+    a->SetTrigger("Take");
+    world.Step(60);
+    EXPECT_EQ(mannequin->calls, (std::vector<std::string>{"TakeMaskToHand"}));
+    world.Step(60);
+    EXPECT_EQ(mannequin->calls, (std::vector<std::string>{"TakeMaskToHand", "PlaceTheMaskToHead"}));
+    EXPECT_EQ(a->CurrentStateName(), "Idle");
+    a->SetTrigger("Mouth");
+    world.Step();
+    EXPECT_EQ(a->CurrentStateName(), "Pickup");
+    EXPECT_TRUE(a->IsInTransition());
 }
 
 }  // namespace

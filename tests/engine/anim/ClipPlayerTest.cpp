@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/AnimationSystem.h"
+#include "engine/anim/BlendShapeTarget.h"
+#include "engine/core/Reflection.h"
 #include "engine/scene/AssetFolder.h"
 #include "tests/support/TestWorld.h"
 
@@ -41,6 +43,43 @@ TEST(ClipPlayer, PlaysTheDefaultClipWithNormalisedTimeAndSpeed) {
     player->SetEnabled(false);
     world.Step(10);
     EXPECT_FLOAT_EQ(player->State().normalizedTime, 0.0f);
+}
+
+class FakeFace : public Component, public BlendShapeTarget {
+public:
+    float weights[32] = {};
+    int hairBegins = 0;
+    float GetBlendShapeWeight(int index) const override { return weights[index]; }
+    void SetBlendShapeWeight(int index, float weight) override { weights[index] = weight; }
+    void HairBegin() { ++hairBegins; }
+};
+
+TEST(ClipPlayer, LoopingClipDrivesBlendShapesAndFiresEventsEachPass) {
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        TypeRegistry::Get()
+            .Register<FakeFace>("AnimTestFakeFace")
+            .Method("HairBegin", &FakeFace::HairBegin);
+    }
+    testsupport::TestWorld world;
+    SceneObject* o = world.Create("mask");
+    SceneObject* face = world.Create("Face", o);
+    auto* shapes = face->AddComponent<FakeFace>();
+    auto* events = o->AddComponent<FakeFace>();
+    auto* player = o->AddComponent<ClipPlayer>();
+    player->SetClip(std::make_shared<AnimationClip>(
+        AnimationClip::FromJson(nlohmann::json::parse(R"({"length": 1, "loop": true,
+            "tracks": [{"path": "Face", "property": "blendShape", "index": 21, "keys": [[0, 0], [1, 100]]}],
+            "events": [{"time": 0, "method": "HairBegin"}]})"),
+                                "test clip")));
+    player->Play();
+    world.Step(30);
+    EXPECT_NEAR(shapes->weights[21], 50.0f, 0.5f);
+    EXPECT_EQ(events->hairBegins, 1);  // the event at 0 fires on the first pass
+    world.Step(60);
+    EXPECT_EQ(events->hairBegins, 2);
+    EXPECT_NEAR(player->State().normalizedTime, 1.5f, 1e-3f);
 }
 
 }  // namespace

@@ -102,7 +102,8 @@ TEST(AudioSystem, WithoutADeviceEverythingIsAcceptedSilently) {
         EXPECT_TRUE(audio.Group("SFX")->SetFloat("Pitch", 0.5f));
         world.Step(3);
         int lines = 0;
-        for (const auto& l : world.Log().Lines()) lines += l.find("audio") != std::string::npos;
+        for (const auto& l : world.Log().Lines())
+            lines += l.find("audio") != std::string::npos;
         EXPECT_EQ(lines, 1);
     }
     AudioSystem::SetDeviceName(std::nullopt);
@@ -116,7 +117,8 @@ TEST(SoundClip, BuiltinRecipesMakeShortAudibleClips) {
         EXPECT_GT(clip.Duration(), 0.02f) << name;
         EXPECT_LT(clip.Duration(), 5.0f) << name;
         int peak = 0;
-        for (int16_t s : clip.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+        for (int16_t s : clip.samples)
+            peak = std::max(peak, std::abs(static_cast<int>(s)));
         EXPECT_GT(peak, 3000) << name;
         // The envelope ends every clip near silence, so it never clicks when it stops.
         EXPECT_LT(std::abs(clip.samples.back()), 2000) << name;

@@ -45,7 +45,8 @@ protected:
         world.Rt().Tweens();  // made up front so that no system is added during a frame
         world.Rt().Service<engine::PhysicsWorld>();
     }
-    SceneObject* Box(const std::string& name, Vec3 at, bool trigger, int body /*0 none 1 kin 2 dyn*/) {
+    SceneObject* Box(const std::string& name, Vec3 at, bool trigger,
+                     int body /*0 none 1 kin 2 dyn*/) {
         SceneObject* o = world.Create(name);
         o->SetPosition(at);
         if (body > 0) {
@@ -76,9 +77,8 @@ TEST_F(Physics, TriggerPairsWithABodyReportEnterStayExit) {
         bool reports;
     };
     for (const Case c : {Case{1, 0, true}, Case{1, 1, true}, Case{2, 0, true}, Case{0, 0, false}}) {
-        testsupport::TestWorld w;
+        testsupport::TestWorld w;  // a fresh world per case
         log.clear();
-        world.Rt();  // keep the fixture's world alive; this case uses its own
         auto make = [&](const std::string& name, Vec3 at, bool trigger, int body) {
             SceneObject* o = w.Create(name);
             o->SetPosition(at);
@@ -139,7 +139,7 @@ TEST_F(Physics, ContactsAreDeliveredInCreationOrder) {
     for (const auto& l : log)
         if (l.find(":enter:") != std::string::npos) enters.push_back(l);
     EXPECT_EQ(enters, (std::vector<std::string>{"runner:enter:b", "b:enter:runner",
-                                                 "runner:enter:a", "a:enter:runner"}));
+                                                "runner:enter:a", "a:enter:runner"}));
 }
 
 TEST_F(Physics, KinematicMoveAtFiftyStepsPerSecond) {

@@ -43,7 +43,8 @@ TEST(TestAdNetwork, ReportsInOrderAfterTwoSecondsOfRealTime) {
     EXPECT_EQ(listener.got, (std::vector<std::string>{"interstitial shown"}));
     EXPECT_TRUE(network->IsShowing());
     world.Step();
-    EXPECT_EQ(listener.got, (std::vector<std::string>{"interstitial shown", "interstitial closed"}));
+    EXPECT_EQ(listener.got,
+              (std::vector<std::string>{"interstitial shown", "interstitial closed"}));
     EXPECT_FALSE(network->IsShowing());
 
     network->ShowRewarded("rewind");
@@ -63,7 +64,7 @@ TEST(TestAdNetwork, ReportsInOrderAfterTwoSecondsOfRealTime) {
 }
 
 TEST(TestAdNetwork, FailedRequestsAndNoListener) {
-    TestAdNetwork network;  // headless: no panel
+    TestAdNetwork network;          // headless: no panel
     network.ShowInterstitial("a");  // no listener: the report goes nowhere
     network.Advance(2.0);
     Recorder listener;
@@ -74,7 +75,8 @@ TEST(TestAdNetwork, FailedRequestsAndNoListener) {
     network.ShowRewarded("rewind");
     network.Advance(1.0);
     network.Advance(1.0);
-    EXPECT_EQ(listener.got, (std::vector<std::string>{"rewarded failed", "rewarded shown", "rewarded"}));
+    EXPECT_EQ(listener.got,
+              (std::vector<std::string>{"rewarded failed", "rewarded shown", "rewarded"}));
     EXPECT_EQ(network.Reports().front(), "InterstitialDisplay");
     EXPECT_EQ(network.Reports().size(), 5u);
 }

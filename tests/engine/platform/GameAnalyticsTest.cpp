@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
+
+#include "engine/platform/PrefsStore.h"
+#include "tests/support/TestWorld.h"
 
 using namespace engine;
 using nlohmann::json;
@@ -13,7 +18,8 @@ std::vector<json> ReadLines(const std::filesystem::path& file) {
     std::vector<json> out;
     std::ifstream in(file);
     std::string line;
-    while (std::getline(in, line)) out.push_back(json::parse(line));
+    while (std::getline(in, line))
+        out.push_back(json::parse(line));
     return out;
 }
 
@@ -47,11 +53,16 @@ TEST_F(AnalyticsFixture, EveryEventIsOneParseableLineOnDiskAtOnce) {
     lines = ReadLines(dir / "data" / "analytics.jsonl");
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[2]["status"], "complete");
-    EXPECT_EQ(lines[3], (json{{"event", "ad"}, {"action", "show"}, {"adType", "rewarded_video"},
-                              {"network", "00000"}, {"placement", "rewind"},
-                              {"seq", lines[3]["seq"]}, {"time", lines[3]["time"]}}));
+    EXPECT_EQ(lines[3], (json{{"event", "ad"},
+                              {"action", "show"},
+                              {"adType", "rewarded_video"},
+                              {"network", "00000"},
+                              {"placement", "rewind"},
+                              {"seq", lines[3]["seq"]},
+                              {"time", lines[3]["time"]}}));
     EXPECT_EQ(lines[4]["level"], 3);
-    for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i]["seq"], i + 1);
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i]["seq"], i + 1);
 }
 
 TEST_F(AnalyticsFixture, AppendsToAnEarlierRunsFileAndSurvivesBadText) {
@@ -65,6 +76,16 @@ TEST_F(AnalyticsFixture, AppendsToAnEarlierRunsFileAndSurvivesBadText) {
     const auto lines = ReadLines(dir / "analytics.jsonl");
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[2]["status"], "fail");
+}
+
+TEST_F(AnalyticsFixture, RuntimeServiceWritesBesideTheStore) {
+    engine::RuntimeConfig config;
+    config.prefs = engine::PrefsStore::Open(dir / "prefs.db");
+    testsupport::TestWorld world(std::move(config));
+    auto& analytics = world.Rt().Service<GameAnalytics>();
+    analytics.Initialize();
+    EXPECT_EQ(analytics.File(), dir / "analytics.jsonl");
+    EXPECT_EQ(ReadLines(dir / "analytics.jsonl").size(), 1u);
 }
 
 TEST_F(AnalyticsFixture, AnUnwritableFileIsReportedNotHidden) {

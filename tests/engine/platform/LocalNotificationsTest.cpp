@@ -1,6 +1,7 @@
 #include "engine/platform/LocalNotifications.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/platform/PrefsStore.h"
 #include "tests/support/TestWorld.h"
@@ -13,8 +14,8 @@ namespace {
 const NotificationChannel kChannel{"default_channel", "Reminder", 3, "Generic notifications"};
 
 TEST(LocalNotifications, ScheduledNotificationsAreKeptBesideTheStoreAndCancelled) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("maskrun-notif-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("maskrun-notif-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     const auto file = dir / "prefs.db";
     const auto fire = system_clock::time_point(seconds(1'800'000'000));
@@ -28,8 +29,8 @@ TEST(LocalNotifications, ScheduledNotificationsAreKeptBesideTheStoreAndCancelled
         EXPECT_EQ(notifications.Schedule("Come back", "Masks wait", fire + seconds(5415), "icon_0",
                                          "icon_1", "default_channel"),
                   1);
-        EXPECT_EQ(notifications.Schedule("Sooner", "x", fire, "icon_0", "icon_1", "default_channel"),
-                  2);
+        EXPECT_EQ(
+            notifications.Schedule("Sooner", "x", fire, "icon_0", "icon_1", "default_channel"), 2);
         EXPECT_EQ(notifications.Schedule("Lost", "x", fire, "icon_0", "icon_1", "other"), 0);
         EXPECT_TRUE(world.Log().Contains("channel 'other' is not registered"));
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/DebugLines.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -216,6 +217,29 @@ TEST_F(CanvasRenderTest, FillAmountCutsTheImageAndGroupsMultiplyAlpha) {
     bar->AddComponent<CanvasGroup>()->alpha = 0.5f;
     Render();
     EXPECT_NEAR(At(W() / 10, H() / 2).r, 64, 6);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneRendererTest, DebugLinesAreDrawnForTheirFrameOnly) {
+    MakeCamera();
+    auto& lines = World().Rt().Service<DebugLines>();
+    lines.enabled = true;
+    lines.Add({-3, 0, 0}, {3, 0, 0}, Rgba{0, 1, 0, 1});
+    // A one-pixel line may land on either row next to the centre.
+    auto greenNearCentre = [&] {
+        int g = 0;
+        for (int y = H() / 2 - 2; y <= H() / 2 + 2; ++y)
+            g = std::max(g, At(W() / 2, y).g);
+        return g;
+    };
+    Render();
+    EXPECT_GT(greenNearCentre(), 200);
+    Render();
+    EXPECT_EQ(greenNearCentre(), 0);
+    EXPECT_TRUE(lines.Lines().empty());
 }
 
 }  // namespace

@@ -1,0 +1,107 @@
+// Frame time of the GL ES 3 renderer at 540x960 on whatever GL the machine has (llvmpipe
+// here): 500 lit objects over a track and 50 interface elements, drawn and finished each
+// iteration. The counters give frames per second, draw calls and triangles per frame; llvmpipe
+// uses as many threads as the machine has cores unless LP_NUM_THREADS says otherwise.
+#include <GLES3/gl3.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <thread>
+
+#include "engine/core/Runtime.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/ui/AnchoredRect.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/TextLabel.h"
+
+namespace {
+
+using namespace engine;
+
+void BuildScene(Runtime& rt) {
+    SceneObject* cam = rt.CreateObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->SetPosition({0, 7, -10});
+    cam->SetEuler({25, 0, 0});
+    cam->AddComponent<Camera>();
+    SceneObject* sun = rt.CreateObject("Sun");
+    sun->SetEuler({50, -30, 0});
+    sun->AddComponent<DirectionalLight>();
+    SceneObject* track = rt.CreateObject("Track");
+    track->SetPosition({0, -0.1f, 60});
+    track->SetLocalScale({8, 0.2f, 140});
+    track->AddComponent<MeshRenderer>()->color = Rgba{0.35f, 0.55f, 0.85f, 1};
+    const char* meshes[] = {"box", "sphere", "cylinder", "capsule", "cone", "torus"};
+    for (int i = 0; i < 499; ++i) {
+        SceneObject* o = rt.CreateObject("Prop");
+        o->SetPosition({static_cast<float>(i % 7) - 3.0f, 0.5f, static_cast<float>(i / 7) * 1.6f});
+        o->SetLocalScale(Vec3(0.6f));
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->mesh = meshes[i % 6];
+        r->color = Rgba{0.3f + 0.1f * static_cast<float>(i % 7), 0.4f, 0.6f, 1};
+    }
+    SceneObject* canvas = rt.CreateObject("HUD");
+    canvas->AddComponent<Canvas>();
+    for (int i = 0; i < 50; ++i) {
+        SceneObject* e = rt.CreateObject("Element", canvas);
+        auto* rect = e->AddComponent<AnchoredRect>();
+        rect->anchorMin = rect->anchorMax = Vec2(0, 1);
+        rect->pivot = Vec2(0, 1);
+        rect->anchoredPosition = Vec2(20.0f + static_cast<float>(i % 5) * 210.0f,
+                                      -20.0f - static_cast<float>(i / 5) * 120.0f);
+        rect->size = Vec2(200, 100);
+        if (i % 2 == 0) {
+            e->AddComponent<Image>()->color = Rgba{0.1f, 0.1f, 0.1f, 0.5f};
+        } else {
+            auto* t = e->AddComponent<TextLabel>();
+            t->text = "Coins 1234";
+            t->fontSize = 40;
+            t->color = Rgba{1, 1, 1, 1};
+        }
+    }
+}
+
+void RenderFrame(benchmark::State& state) {
+    Window::Options o;
+    o.offscreen = true;
+    std::string why;
+    auto window = Window::Open(o, &why);
+    if (!window) {
+        state.SkipWithError(("no offscreen GL ES 3 context: " + why).c_str());
+        return;
+    }
+    int drawCalls = 0;
+    long triangles = 0;
+    {
+        Runtime rt;
+        BuildScene(rt);
+        auto& renderer = rt.Service<SceneRenderer>();
+        renderer.SetViewport(window->Width(), window->Height());
+        rt.Frame(1.0 / 60.0);
+        renderer.Render();
+        glFinish();
+        for (auto _ : state) {
+            renderer.Render();
+            glFinish();
+        }
+        drawCalls = renderer.LastStats().drawCalls;
+        triangles = renderer.LastStats().triangles;
+    }
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draw_calls"] = drawCalls;
+    state.counters["triangles"] = static_cast<double>(triangles);
+    state.counters["threads"] = std::thread::hardware_concurrency();
+    state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+}
+
+BENCHMARK(RenderFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,89 @@
+#include "engine/platform/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+std::vector<Touch> PollOnce(WindowInput& in) {
+    TouchInput t;
+    t.BeginFrame();
+    in.Poll(t);
+    return t.Touches();
+}
+
+TEST(WindowInput, MouseIsFingerZeroWithPhasesAndBottomLeftPositions) {
+    WindowInput in;
+    in.SetHeight(960);
+    EXPECT_TRUE(PollOnce(in).empty());
+    in.PointerDown(0, {100, 60});
+    auto t = PollOnce(in);
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].fingerId, 0);
+    EXPECT_EQ(t[0].phase, TouchPhase::Began);
+    EXPECT_EQ(t[0].position, Vec2(100, 900));
+    t = PollOnce(in);
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].phase, TouchPhase::Stationary);
+    in.PointerMove(0, {110, 50});
+    t = PollOnce(in);
+    EXPECT_EQ(t[0].phase, TouchPhase::Moved);
+    EXPECT_EQ(t[0].deltaPosition, Vec2(10, 10));
+    in.PointerUp(0, {110, 50});
+    t = PollOnce(in);
+    EXPECT_EQ(t[0].phase, TouchPhase::Ended);
+    EXPECT_TRUE(PollOnce(in).empty());
+}
+
+TEST(WindowInput, AClickInsideOneFrameStillBeginsBeforeItEnds) {
+    WindowInput in;
+    in.PointerDown(0, {5, 5});
+    in.PointerUp(0, {5, 5});
+    in.PointerDown(3, {7, 7});
+    auto t = PollOnce(in);
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ(t[0].phase, TouchPhase::Began);
+    EXPECT_EQ(t[1].fingerId, 3);
+    t = PollOnce(in);
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ(t[0].phase, TouchPhase::Ended);
+    EXPECT_EQ(t[1].phase, TouchPhase::Stationary);
+    in.PointerMove(0, {9, 9});  // a released finger does not come back by moving
+    t = PollOnce(in);
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].fingerId, 3);
+}
+
+TEST(Window, WithoutADisplayAVisibleWindowIsRefusedWithAReason) {
+    const char* old = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = old ? old : "";
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);  // a machine without a display
+    std::string why;
+    auto w = Window::Open(Window::Options{}, &why);
+    if (old)
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(w, nullptr);
+    EXPECT_NE(why.find("no display"), std::string::npos) << why;
+}
+
+TEST(Window, OffscreenWindowHasTheRequestedSizeAndAnInputSource) {
+    Window::Options o;
+    o.width = 64;
+    o.height = 96;
+    o.offscreen = true;
+    std::string why;
+    auto w = Window::Open(o, &why);
+    if (!w) GTEST_SKIP() << "no offscreen GL ES 3 context: " << why;
+    EXPECT_EQ(w->Width(), 64);
+    EXPECT_EQ(w->Height(), 96);
+    EXPECT_TRUE(w->PumpEvents());
+    EXPECT_NE(w->MakeInputSource(), nullptr);
+}
+
+}  // namespace

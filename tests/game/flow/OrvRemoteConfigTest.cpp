@@ -1,0 +1,100 @@
+#include "game/flow/OrvRemoteConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/platform/PublisherSdk.h"
+#include "tests/support/EventRecorder.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using game::OrvRemoteConfig;
+using OrvGameBase::EventName;
+
+class RemoteConfig : public ::testing::Test {
+protected:
+    RemoteConfig() { OrvRemoteConfig::ResetProcessState(); }
+    ~RemoteConfig() override { OrvRemoteConfig::ResetProcessState(); }
+    engine::PublisherSdk& Sdk() { return world.Rt().Service<engine::PublisherSdk>(); }
+    OrvRemoteConfig* Make() {
+        return world.Create("Orv Extensions")->AddComponent<OrvRemoteConfig>();
+    }
+    testsupport::TestWorld world;
+    testsupport::EventRecorder events;
+};
+
+TEST_F(RemoteConfig, FreshInstallWithoutValuesKeepsDefaultsAndStoresThem) {
+    Make();
+    world.Step(1);
+    EXPECT_EQ(OrvRemoteConfig::InterstitialTimeInterval, 30);
+    EXPECT_EQ(OrvRemoteConfig::InterstitialFrequency, 1);
+    EXPECT_EQ(OrvRemoteConfig::InterstitialDependency, OrvRemoteConfig::AdDependency::AND);
+    EXPECT_EQ(OrvRemoteConfig::InterstitialFirstShowAt, 0);
+    EXPECT_TRUE(OrvRemoteConfig::InterstitialResetOnRewardedShow);
+    EXPECT_TRUE(OrvRemoteConfig::AdsEnabled);
+    EXPECT_TRUE(OrvRemoteConfig::SendNotification1Day);
+    EXPECT_EQ(OrvRemoteConfig::GlobalGameSpeed, 1.0f);
+    EXPECT_FALSE(OrvRemoteConfig::UseCustomVirtualCam);
+    EXPECT_FALSE(OrvRemoteConfig::VirtualCamAngles.has_value());
+    // The SDK was ready before the component started: applied once, at start.
+    EXPECT_EQ(events.Count(EventName::ConfigFetched), 1);
+    EXPECT_EQ(world.Rt().Prefs().GetInt("interstitial_time_interval", -1), 30);
+    EXPECT_EQ(world.Rt().Prefs().GetString("VirtualCamAngles", "x"), "");
+}
+
+TEST_F(RemoteConfig, DeliveredGameSpeedIsStoredAnnouncedOnceAndNotReadBack) {
+    Sdk().SetValues(
+        {{"game_speed", 1.5}, {"custom_camera_use", true}, {"custom_camera_offset", "0,2,-5"}});
+    world.Rt().Prefs().SetInt("interstitial_frequency", 3);  // a stored value of the last run
+    Make();
+    world.Step(1);
+    EXPECT_EQ(OrvRemoteConfig::GlobalGameSpeed, 1.5f);
+    EXPECT_TRUE(OrvRemoteConfig::UseCustomVirtualCam);
+    EXPECT_EQ(OrvRemoteConfig::VirtualCamOffset, "0,2,-5");
+    EXPECT_FALSE(OrvRemoteConfig::VirtualCamAngles.has_value());
+    EXPECT_EQ(OrvRemoteConfig::InterstitialFrequency, 3);
+    EXPECT_EQ(world.Rt().Prefs().GetFloat("GlobalGameSpeed", 0.0f), 1.5f);
+    EXPECT_EQ(events.Count(EventName::ConfigFetched), 1);
+
+    // The next launch starts at 1 again until the SDK delivers.
+    OrvRemoteConfig::ResetProcessState();
+    OrvRemoteConfig::LoadConfig();
+    EXPECT_EQ(OrvRemoteConfig::GlobalGameSpeed, 1.0f);
+    EXPECT_TRUE(OrvRemoteConfig::UseCustomVirtualCam);
+    EXPECT_EQ(OrvRemoteConfig::VirtualCamOffset, "0,2,-5");
+}
+
+TEST_F(RemoteConfig, HostileGameSpeedKeepsOneAndLogsOnce) {
+    for (double bad : {0.0, -2.0, static_cast<double>(INFINITY)}) {
+        OrvRemoteConfig::GlobalGameSpeed = 3.0f;
+        world.Log().Clear();
+        Sdk().SetValues({{"game_speed", bad}});
+        OrvRemoteConfig* config = Make();
+        config->ApplyPelkoConfig();
+        EXPECT_EQ(OrvRemoteConfig::GlobalGameSpeed, 1.0f) << bad;
+        int lines = 0;
+        for (const auto& l : world.Log().Lines())
+            lines += l.find("game_speed") != std::string::npos;
+        EXPECT_EQ(lines, 1) << bad;
+        world.Rt().DestroyNow(config->Owner());
+    }
+}
+
+TEST_F(RemoteConfig, SecondInstanceDestroysItselfAndLateValuesApplyThroughTheNotification) {
+    Sdk().SetDeliveryDelay(1.0f);
+    OrvRemoteConfig* first = Make();
+    world.Step(1);
+    EXPECT_EQ(events.Count(EventName::ConfigFetched), 0);  // not ready at start
+    engine::Ref<OrvRemoteConfig> second(Make());
+    world.Step(1);
+    EXPECT_FALSE(second);
+    EXPECT_FALSE(first->IsDestroyed());
+    Sdk().SetValues({{"game_speed", 2.0}});
+    world.Step(60);
+    EXPECT_EQ(events.Count(EventName::ConfigFetched), 1);  // the first one alone applied
+    EXPECT_EQ(OrvRemoteConfig::GlobalGameSpeed, 2.0f);
+}
+
+}  // namespace
