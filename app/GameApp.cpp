@@ -9,11 +9,16 @@
 #include <thread>
 
 #include "app/RunReport.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/LocalNotifications.h"
 #include "engine/platform/PrefsStore.h"
+#include "engine/platform/PublisherSdk.h"
 #include "engine/platform/Window.h"
 #include "engine/render/DebugLines.h"
 #include "engine/render/SceneRenderer.h"
@@ -24,6 +29,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "framework/EventName.h"
 #include "framework/Events.h"
+#include "framework/TimeControl.h"
 #include "game/GameTypes.h"
 #include "game/flow/GameLoop.h"
 
@@ -134,6 +140,20 @@ int RunGame(const GameOptions& options) {
     engine::SceneLoader loader(assets);
     loader.Install(rt);
     rt.SetBuildList(build);
+    rt.Service<engine::AnimationSystem>().SetAssets(assets);
+    // Audio first: it installs the listener gain as the master volume the game loop sets.
+    engine::AudioSystem& audio = rt.Service<engine::AudioSystem>();
+    rt.Service<OrvGameBase::TimeControl::MixerGroups>().SetResolver(
+        [&audio](const std::string& name) -> engine::MixerGroup* { return audio.Group(name); });
+    engine::Haptics& haptics = engine::Haptics::Install(rt.GetPlatform());
+    engine::PublisherSdk& sdk = rt.Service<engine::PublisherSdk>();
+    if (!options.remoteConfigFile.empty()) {
+        if (!sdk.LoadValuesFromFile(options.remoteConfigFile)) {
+            return Fail(2, "cannot use remote config " + options.remoteConfigFile);
+        }
+    } else if (const auto file = dataDir / "remote_config.json"; std::filesystem::exists(file)) {
+        sdk.LoadValuesFromFile(file);  // a bad default file is logged and the defaults apply
+    }
     if (windowed && options.inputFile.empty())
         rt.SetInputSource(window->MakeInputSource());
     else
@@ -213,6 +233,8 @@ int RunGame(const GameOptions& options) {
         return Fail(3, e.what());
     }
 
+    for (const auto& pulse : haptics.Pulses())
+        report.RecordHaptic(engine::Haptics::Name(pulse.pattern), pulse.time);
     report.levelAfter = game::GameLoop::Level();
     report.coins = game::GameLoop::Coin();
     report.outcome = outcome;
@@ -252,6 +274,10 @@ int RunValidate(const std::string& assetsDir) {
                 problems.push_back(std::move(p));
         }
     }
+    if (assets) {
+        for (auto& p : engine::AnimationSystem::ValidateFiles(*assets))
+            problems.push_back(std::move(p));
+    }
     for (const auto& p : problems)
         std::printf("%s\n", p.c_str());
     if (!problems.empty()) {
@@ -259,6 +285,13 @@ int RunValidate(const std::string& assetsDir) {
         return 1;
     }
     std::printf("maskrun validate: %zu scene(s), no problems\n", build.size());
+    return 0;
+}
+
+int RunListNotifications(const std::string& dataDir) {
+    const std::filesystem::path dir = engine::DataDirectory::Resolve(dataDir);
+    engine::LocalNotifications notifications(engine::DataDirectory::PrefsFile(dir));
+    std::fputs(notifications.Listing().c_str(), stdout);
     return 0;
 }
 

@@ -23,11 +23,15 @@ struct GameOptions {
     bool debugDraw = false;            // draw physics colliders
     int width = 540;                   // window (or offscreen picture) size in pixels
     int height = 960;
+    std::string remoteConfigFile;  // remote values; default: remote_config.json in the data dir
 };
 
 // Returns the process exit code: 0 played, 2 bad input (files, flags), 3 failure while playing.
 int RunGame(const GameOptions& options);
-// Loads every scene of the build and prints every problem; 0 when there is none.
+// Loads every scene of the build and every animation file and prints every problem; 0 when
+// there is none.
 int RunValidate(const std::string& assetsDir);
+// Prints the local notifications scheduled in the data directory's store.
+int RunListNotifications(const std::string& dataDir);
 
 }  // namespace app

@@ -55,6 +55,7 @@ nlohmann::json RunReport::ToJson() const {
             {"frames", frames},
             {"time", time},
             {"seed", seed},
+            {"haptics", haptics_},
             {"events", events_}};
 }
 

@@ -13,6 +13,9 @@ class RunReport {
 public:
     void RecordEvent(long frame, double time, const std::string& name, const engine::Arg& arg);
     void RecordScene(const std::string& name) { scenes_.push_back(name); }
+    void RecordHaptic(const std::string& pattern, double time) {
+        haptics_.push_back({{"pattern", pattern}, {"time", time}});
+    }
 
     int levelBefore = 0;
     int levelAfter = 0;
@@ -31,6 +34,7 @@ public:
 private:
     std::vector<std::string> scenes_;
     nlohmann::json events_ = nlohmann::json::array();
+    nlohmann::json haptics_ = nlohmann::json::array();
 };
 
 }  // namespace app

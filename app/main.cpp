@@ -29,6 +29,9 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", options.scene, "Play this scene of the build instead");
     cli.add_option("--report", options.reportFile, "Write a JSON report of the run");
     cli.add_option("--assets", options.assetsDir, "Assets folder");
+    cli.add_option(
+        "--remote-config", options.remoteConfigFile,
+        "Remote configuration values (JSON); default: remote_config.json in the data directory");
     cli.add_option("--screenshot", options.screenshotFile,
                    "Write a PNG of the last frame after the run (works with --headless)");
     cli.add_flag("--debug-draw", options.debugDraw, "Draw the physics colliders");
@@ -41,12 +44,19 @@ int main(int argc, char** argv) {
     std::string validateAssets = MASKRUN_DEFAULT_ASSETS;
     validate->add_option("--assets", validateAssets, "Assets folder");
 
+    auto* notifications =
+        cli.add_subcommand("notifications", "List the local notifications the game has scheduled");
+    std::string notificationsDataDir;
+    notifications->add_option("--data-dir", notificationsDataDir,
+                              "Directory of the stored progress");
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e) == 0 ? 0 : 2;
     }
     if (validate->parsed()) return app::RunValidate(validateAssets);
+    if (notifications->parsed()) return app::RunListNotifications(notificationsDataDir);
     if (*framesOpt) options.frames = frames;
     if (*secondsOpt) options.seconds = seconds;
     if (*levelOpt) options.level = level;

@@ -1,4 +1,7 @@
 #include "engine/audio/AudioSystem.h"
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -21,9 +24,34 @@ void AudioSystem::SetDeviceName(std::optional<std::string> name) {
     DeviceName() = std::move(name);
 }
 
+namespace {
+// True when the machine plainly has nowhere to play sound: no sound card and no sound server.
+// Opening a device there makes the audio libraries print a screenful of their own errors, so
+// the game says it once itself instead.
+bool NoSoundOutput() {
+    if (std::getenv("ALSOFT_DRIVERS")) return false;  // the user (or a test) chose a driver
+    if (std::getenv("PULSE_SERVER")) return false;
+    if (const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR")) {
+        if (std::filesystem::exists(std::filesystem::path(runtimeDir) / "pulse" / "native"))
+            return false;
+    }
+    std::ifstream cards("/proc/asound/cards");
+    if (!cards) return true;
+    std::string first;
+    std::getline(cards, first);
+    return first.find("no soundcards") != std::string::npos || first.empty();
+}
+}  // namespace
+
 AudioSystem::AudioSystem(Runtime& runtime) : runtime_(runtime) {
     const auto& name = DeviceName();
-    device_ = alcOpenDevice(name ? name->c_str() : nullptr);
+    // OpenAL's own error lines would repeat what the one line below says.
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    if (!name && NoSoundOutput()) {
+        device_ = nullptr;
+    } else {
+        device_ = alcOpenDevice(name ? name->c_str() : nullptr);
+    }
     if (device_) {
         context_ = alcCreateContext(device_, nullptr);
         if (!context_ || !alcMakeContextCurrent(context_)) {
