@@ -15,6 +15,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/platform/GameAnalytics.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/LocalNotifications.h"
 #include "engine/platform/PrefsStore.h"
@@ -147,6 +148,13 @@ int RunGame(const GameOptions& options) {
         [&audio](const std::string& name) -> engine::MixerGroup* { return audio.Group(name); });
     engine::Haptics& haptics = engine::Haptics::Install(rt.GetPlatform());
     engine::PublisherSdk& sdk = rt.Service<engine::PublisherSdk>();
+    // The publisher's level reports go to the same log as the game analytics.
+    engine::GameAnalytics& analytics = rt.Service<engine::GameAnalytics>();
+    sdk.SetReportSink([&analytics](const engine::PublisherSdk::Report& r) {
+        analytics.AppendLine({{"source", "publisher"},
+                              {"event", engine::PublisherSdk::ReportName(r.kind)},
+                              {"level", r.level}});
+    });
     if (!options.remoteConfigFile.empty()) {
         if (!sdk.LoadValuesFromFile(options.remoteConfigFile)) {
             return Fail(2, "cannot use remote config " + options.remoteConfigFile);

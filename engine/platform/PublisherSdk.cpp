@@ -130,4 +130,16 @@ void PublisherSdk::RemoveValuesLoadedListener(int id) {
     std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
 }
 
+const char* PublisherSdk::ReportName(LevelReport kind) {
+    switch (kind) {
+        case LevelReport::Started:
+            return "level_started";
+        case LevelReport::Completed:
+            return "level_completed";
+        case LevelReport::Failed:
+            return "level_failed";
+    }
+    return "level_report";
+}
+
 }  // namespace engine

@@ -54,9 +54,12 @@ public:
     int AddValuesLoadedListener(std::function<void()> listener);
     void RemoveValuesLoadedListener(int id);
 
-    void ReportLevelStarted(int level) { reports_.push_back({LevelReport::Started, level}); }
-    void ReportLevelCompleted(int level) { reports_.push_back({LevelReport::Completed, level}); }
-    void ReportLevelFailed(int level) { reports_.push_back({LevelReport::Failed, level}); }
+    void ReportLevelStarted(int level) { Record({LevelReport::Started, level}); }
+    void ReportLevelCompleted(int level) { Record({LevelReport::Completed, level}); }
+    void ReportLevelFailed(int level) { Record({LevelReport::Failed, level}); }
+    // Where reports go besides the in-memory list (the analytics log on the desktop).
+    void SetReportSink(std::function<void(const Report&)> sink) { sink_ = std::move(sink); }
+    static const char* ReportName(LevelReport kind);
     const std::vector<Report>& Reports() const { return reports_; }
 
 private:
@@ -69,6 +72,11 @@ private:
     nlohmann::json delivered_ = nlohmann::json::object();
     std::vector<std::pair<int, std::function<void()>>> listeners_;
     std::vector<Report> reports_;
+    std::function<void(const Report&)> sink_;
+    void Record(const Report& report) {
+        reports_.push_back(report);
+        if (sink_) sink_(report);
+    }
     mutable std::set<std::string> reportedKeys_;
     double startTime_ = 0.0;
     double deliverAt_ = 0.0;

@@ -83,4 +83,19 @@ TEST(PublisherSdk, DelayedDeliveryAndLevelReports) {
                                  {K::Started, 3}, {K::Completed, 3}, {K::Failed, 4}}));
 }
 
+TEST(PublisherSdk, ReportsReachTheSinkInOrder) {
+    testsupport::TestWorld world;
+    auto& sdk = world.Rt().Service<PublisherSdk>();
+    std::vector<std::string> seen;
+    sdk.SetReportSink([&](const PublisherSdk::Report& r) {
+        seen.push_back(std::string(PublisherSdk::ReportName(r.kind)) + " " +
+                       std::to_string(r.level));
+    });
+    sdk.ReportLevelStarted(1);
+    sdk.ReportLevelFailed(1);
+    sdk.ReportLevelCompleted(2);
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"level_started 1", "level_failed 1", "level_completed 2"}));
+}
+
 }  // namespace
