@@ -9,11 +9,13 @@
 #include <thread>
 
 #include "app/RunReport.h"
+#include "engine/ui/TestAdPanel.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/platform/ConnectedAdNetwork.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/GameAnalytics.h"
 #include "engine/platform/Haptics.h"
@@ -147,6 +149,12 @@ int RunGame(const GameOptions& options) {
     rt.Service<OrvGameBase::TimeControl::MixerGroups>().SetResolver(
         [&audio](const std::string& name) -> engine::MixerGroup* { return audio.Group(name); });
     engine::Haptics& haptics = engine::Haptics::Install(rt.GetPlatform());
+    // Ads are asked for by the game's ad pacing through the network it finds here.
+    std::shared_ptr<engine::TestAdNetwork> testAds;
+    if (options.testAds) {
+        testAds = engine::TestAdNetwork::Connect(rt, std::make_shared<engine::TestAdPanel>(rt));
+        rt.Service<engine::ConnectedAdNetwork>().network = testAds;
+    }
     engine::PublisherSdk& sdk = rt.Service<engine::PublisherSdk>();
     // The publisher's level reports go to the same log as the game analytics.
     engine::GameAnalytics& analytics = rt.Service<engine::GameAnalytics>();

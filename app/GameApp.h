@@ -24,6 +24,7 @@ struct GameOptions {
     int width = 540;                   // window (or offscreen picture) size in pixels
     int height = 960;
     std::string remoteConfigFile;  // remote values; default: remote_config.json in the data dir
+    bool testAds = false;          // connect the test ad network
 };
 
 // Returns the process exit code: 0 played, 2 bad input (files, flags), 3 failure while playing.
