@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", options.scene, "Play this scene of the build instead");
     cli.add_option("--report", options.reportFile, "Write a JSON report of the run");
     cli.add_option("--assets", options.assetsDir, "Assets folder");
+    cli.add_flag("--test-ads", options.testAds,
+                 "Connect a test ad network that shows a 'Test ad' panel for 2 s");
     cli.add_option(
         "--remote-config", options.remoteConfigFile,
         "Remote configuration values (JSON); default: remote_config.json in the data directory");
