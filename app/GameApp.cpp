@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "app/RunReport.h"
-#include "engine/ui/TestAdPanel.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -30,6 +29,8 @@
 #include "engine/scene/BuildList.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/ui/DebugOverlay.h"
+#include "engine/ui/TestAdPanel.h"
 #include "framework/EventName.h"
 #include "framework/Events.h"
 #include "framework/TimeControl.h"
@@ -183,6 +184,10 @@ int RunGame(const GameOptions& options) {
     }
     // Lines are only collected when something draws (and so clears) them each frame.
     if (options.debugDraw && renderer) rt.Service<engine::DebugLines>().enabled = true;
+    // The debug view also shows the haptic pulses the desktop can only record.
+    if (options.debugDraw && renderer) {
+        engine::DebugOverlay::Create(rt, [&haptics] { return haptics.Summary(); });
+    }
     game::GameLoop::ResetProcessState();
 
     if (options.level) game::GameLoop::SetLevel(*options.level);
