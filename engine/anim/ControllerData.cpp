@@ -76,9 +76,9 @@ void LoadFields(const TypeInfo& type, Object& target, const Json& fields) {
 
 }  // namespace
 
-std::unique_ptr<Object> ControllerData::MakeBehaviour(const BehaviourSpec& spec) {
-    std::unique_ptr<Object> made = spec.type->factory();
-    LoadFields(*spec.type, *made, spec.fields);
+std::unique_ptr<Object> ControllerData::MakeBehaviour(const BehaviourSpec& desc) {
+    std::unique_ptr<Object> made = desc.type->factory();
+    LoadFields(*desc.type, *made, desc.fields);
     return made;
 }
 
@@ -209,14 +209,14 @@ std::shared_ptr<const ControllerData> ControllerData::Parse(const std::string& t
                     const TypeInfo* info = TypeRegistry::Get().Find(type);
                     if (!info || info->kind != TypeKind::StateBehaviour || !info->factory)
                         Fail(file, bf + ".type", "'" + type + "' is not a state behaviour type");
-                    BehaviourSpec spec{info, bs[bi].value("fields", Json::object())};
-                    if (!spec.fields.is_object()) Fail(file, bf + ".fields", "expected an object");
+                    BehaviourSpec desc{info, bs[bi].value("fields", Json::object())};
+                    if (!desc.fields.is_object()) Fail(file, bf + ".fields", "expected an object");
                     try {
-                        MakeBehaviour(spec);  // proves the field values fit
+                        MakeBehaviour(desc);  // proves the field values fit
                     } catch (const FieldError& e) {
                         throw AnimDataError(file + ": " + bf + " '" + type + "': " + e.what());
                     }
-                    state.behaviours.push_back(std::move(spec));
+                    state.behaviours.push_back(std::move(desc));
                 }
             }
             layer.states.push_back(std::move(state));

@@ -73,8 +73,8 @@ public:
     // must be registered as a StateBehaviour and its fields must fit).
     static std::shared_ptr<const ControllerData> Parse(const std::string& text,
                                                        const std::string& file);
-    // Makes a behaviour of the spec's type with its field values (one per animator).
-    static std::unique_ptr<Object> MakeBehaviour(const BehaviourSpec& spec);
+    // Makes a behaviour of the desc's type with its field values (one per animator).
+    static std::unique_ptr<Object> MakeBehaviour(const BehaviourSpec& desc);
     int FindParameter(const std::string& name) const;
     int FindState(int layer, const std::string& name) const;
 };

@@ -57,10 +57,10 @@ public:
     // A {"ref": "id"} or {"ref": "id/Type"} value. `bind` is called once every object of the
     // file exists, with each candidate (the object, or its components in order) until it
     // accepts one; a reference nothing accepts is an error.
-    virtual void DeferReference(const Json& spec, bool wantsComponent, std::string wantedType,
+    virtual void DeferReference(const Json& desc, bool wantsComponent, std::string wantedType,
                                 std::function<bool(Object*)> bind) = 0;
     // A {"asset": "path"} value, checked to exist inside the assets folder.
-    virtual AssetRef ResolveAsset(const Json& spec) = 0;
+    virtual AssetRef ResolveAsset(const Json& desc) = 0;
 };
 
 // What a field codec needs while copying a cloned subtree.

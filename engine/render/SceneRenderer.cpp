@@ -85,8 +85,8 @@ void main() {
     vec3 l = -uLightDir;
     vec3 v = normalize(uCamPos - vWorld);
     float diff = max(dot(n, l), 0.0);
-    float spec = pow(max(dot(n, normalize(l + v)), 0.0), 32.0) * step(0.0, diff);
-    vec3 lit = base.rgb * (uAmbient + uLightColor * diff) + uLightColor * spec * 0.15;
+    float specular = pow(max(dot(n, normalize(l + v)), 0.0), 32.0) * step(0.0, diff);
+    vec3 lit = base.rgb * (uAmbient + uLightColor * diff) + uLightColor * specular * 0.15;
     vec3 col = mix(lit, base.rgb, uUnlit) + uEmissive.rgb * uEmissive.a;
     float f = uFog.z * clamp((length(uCamPos - vWorld) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     fragColor = vec4(mix(col, uFogColor, f), base.a);

@@ -148,16 +148,16 @@ public:
         order_ = order;
     }
 
-    void DeferReference(const Json& spec, bool wantsComponent, std::string wantedType,
+    void DeferReference(const Json& desc, bool wantsComponent, std::string wantedType,
                         std::function<bool(Object*)> bind) override {
         std::string where = *where_;
         std::string path;
-        if (PathTo(*root_, &spec, path) && !path.empty()) where += ": " + path;
-        builder_.refs_.push_back(PendingRef{spec, wantsComponent, std::move(wantedType),
+        if (PathTo(*root_, &desc, path) && !path.empty()) where += ": " + path;
+        builder_.refs_.push_back(PendingRef{desc, wantsComponent, std::move(wantedType),
                                             std::move(bind), scope_, std::move(where), order_});
     }
 
-    AssetRef ResolveAsset(const Json& spec) override { return builder_.ResolveAsset(spec); }
+    AssetRef ResolveAsset(const Json& desc) override { return builder_.ResolveAsset(desc); }
 
 private:
     SceneBuilder& builder_;
@@ -331,14 +331,14 @@ int SceneBuilder::ExpandEntry(const std::string& file, const Json& entry, size_t
     const Attributes attributes = ReadAttributes(entry, where, scope);
     if (placement) return idOk ? ExpandPlacement(where, entry, id, scope, attributes) : -1;
 
-    ObjectSpec spec;
-    spec.globalId = idOk ? scope.Global(id) : std::string();
-    spec.name = id;
-    Apply(attributes, spec);
+    ObjectSpec desc;
+    desc.globalId = idOk ? scope.Global(id) : std::string();
+    desc.name = id;
+    Apply(attributes, desc);
     if (auto it = entry.find("components"); it != entry.end()) {
-        ReadComponents(*it, where, scope, spec);
+        ReadComponents(*it, where, scope, desc);
     }
-    return AddSpec(file, std::move(spec));
+    return AddSpec(file, std::move(desc));
 }
 
 SceneBuilder::Attributes SceneBuilder::ReadAttributes(const Json& entry, const std::string& where,
@@ -405,18 +405,18 @@ SceneBuilder::Attributes SceneBuilder::ReadAttributes(const Json& entry, const s
     return a;
 }
 
-void SceneBuilder::Apply(const Attributes& a, ObjectSpec& spec) {
-    if (a.name) spec.name = *a.name;
-    if (a.tag) spec.tag = *a.tag;
-    if (a.active) spec.active = *a.active;
-    if (a.parent) spec.parent = *a.parent;
-    if (a.position) spec.position = *a.position;
-    if (a.euler) spec.euler = *a.euler;
-    if (a.scale) spec.scale = *a.scale;
+void SceneBuilder::Apply(const Attributes& a, ObjectSpec& desc) {
+    if (a.name) desc.name = *a.name;
+    if (a.tag) desc.tag = *a.tag;
+    if (a.active) desc.active = *a.active;
+    if (a.parent) desc.parent = *a.parent;
+    if (a.position) desc.position = *a.position;
+    if (a.euler) desc.euler = *a.euler;
+    if (a.scale) desc.scale = *a.scale;
 }
 
 void SceneBuilder::ReadComponents(const Json& list, const std::string& where, const Scope& scope,
-                                  ObjectSpec& spec) {
+                                  ObjectSpec& desc) {
     if (!list.is_array()) {
         Report(where + ": \"components\" must be a list, got " + Kind(list));
         return;
@@ -477,18 +477,18 @@ void SceneBuilder::ReadComponents(const Json& list, const std::string& where, co
                 }
             }
         }
-        spec.components.push_back(std::move(component));
+        desc.components.push_back(std::move(component));
     }
 }
 
-int SceneBuilder::AddSpec(const std::string& file, ObjectSpec spec) {
+int SceneBuilder::AddSpec(const std::string& file, ObjectSpec desc) {
     const int index = static_cast<int>(specs_.size());
-    if (!spec.globalId.empty()) {
-        if (!ids_.emplace(spec.globalId, specs_.size()).second) {
-            Report(Printable(file) + ": id " + Quoted(spec.globalId) + " is used twice");
+    if (!desc.globalId.empty()) {
+        if (!ids_.emplace(desc.globalId, specs_.size()).second) {
+            Report(Printable(file) + ": id " + Quoted(desc.globalId) + " is used twice");
         }
     }
-    specs_.push_back(std::move(spec));
+    specs_.push_back(std::move(desc));
     return index;
 }
 
@@ -617,17 +617,17 @@ void SceneBuilder::ApplyOverrides(const std::string& where, const std::string& t
 void SceneBuilder::BuildObjects(ObjectTree& tree) {
     Context context(*this);
     for (size_t i = 0; i < specs_.size(); ++i) {
-        ObjectSpec& spec = specs_[i];
+        ObjectSpec& desc = specs_[i];
         SceneObject* parent =
-            spec.parent >= 0 ? specs_[static_cast<size_t>(spec.parent)].built : nullptr;
-        SceneObject* object = tree.Add(spec.name, parent);
-        spec.built = object;
-        object->SetTag(spec.tag);
-        object->SetActive(spec.active);
-        object->SetLocalPosition(spec.position);
-        object->SetLocalEuler(spec.euler);
-        object->SetLocalScale(spec.scale);
-        for (const ComponentSpec& c : spec.components) {
+            desc.parent >= 0 ? specs_[static_cast<size_t>(desc.parent)].built : nullptr;
+        SceneObject* object = tree.Add(desc.name, parent);
+        desc.built = object;
+        object->SetTag(desc.tag);
+        object->SetActive(desc.active);
+        object->SetLocalPosition(desc.position);
+        object->SetLocalEuler(desc.euler);
+        object->SetLocalScale(desc.scale);
+        for (const ComponentSpec& c : desc.components) {
             Component* component = nullptr;
             try {
                 std::unique_ptr<Object> made = c.type->factory();
@@ -649,13 +649,13 @@ void SceneBuilder::BuildObjects(ObjectTree& tree) {
     }
 }
 
-void SceneBuilder::LoadField(Context& context, Component& component, const ComponentSpec& spec,
+void SceneBuilder::LoadField(Context& context, Component& component, const ComponentSpec& desc,
                              const FieldEntry& entry, size_t order) {
     const std::string where = entry.where + ": field " + Quoted(entry.name);
-    const FieldInfo* field = spec.type->FindField(entry.name);
+    const FieldInfo* field = desc.type->FindField(entry.name);
     if (!field) {
-        Report(order, where + ": " + Quoted(spec.type->name) + " has no such field" +
-                          FieldNames(*spec.type));
+        Report(order, where + ": " + Quoted(desc.type->name) + " has no such field" +
+                          FieldNames(*desc.type));
         return;
     }
     if (HasHugeNumber(*entry.value)) {
@@ -670,16 +670,16 @@ void SceneBuilder::LoadField(Context& context, Component& component, const Compo
     }
 }
 
-AssetRef SceneBuilder::ResolveAsset(const Json& spec) {
-    for (auto it = spec.begin(); spec.is_object() && it != spec.end(); ++it) {
+AssetRef SceneBuilder::ResolveAsset(const Json& desc) {
+    for (auto it = desc.begin(); desc.is_object() && it != desc.end(); ++it) {
         if (it.key() != "asset") {
             throw FieldError("unexpected key " + Quoted(it.key()) + " in an asset reference");
         }
     }
-    const auto pathIt = spec.find("asset");
-    if (pathIt == spec.end() || !pathIt->is_string()) {
+    const auto pathIt = desc.find("asset");
+    if (pathIt == desc.end() || !pathIt->is_string()) {
         throw FieldError("\"asset\" must be a path, got " +
-                         (pathIt == spec.end() ? Kind(spec) : Kind(*pathIt)));
+                         (pathIt == desc.end() ? Kind(desc) : Kind(*pathIt)));
     }
     const std::string& path = pathIt->get_ref<const std::string&>();
     if (std::string problem = session_.Assets().ProblemWith(path); !problem.empty()) {
@@ -699,14 +699,14 @@ void SceneBuilder::BindReferences() {
             Report(r.order, r.where + ": " + problem);
         };
         bool shapeOk = true;
-        for (auto it = r.spec.begin(); r.spec.is_object() && it != r.spec.end(); ++it) {
+        for (auto it = r.desc.begin(); r.desc.is_object() && it != r.desc.end(); ++it) {
             if (it.key() != "ref") {
                 report("unexpected key " + Quoted(it.key()) + " in a reference");
                 shapeOk = false;
             }
         }
-        const auto refIt = r.spec.find("ref");
-        if (refIt == r.spec.end()) continue;
+        const auto refIt = r.desc.find("ref");
+        if (refIt == r.desc.end()) continue;
         if (!refIt->is_string()) {
             report("\"ref\" must be \"id\" or \"id/ComponentType\", got " + Kind(*refIt));
             continue;

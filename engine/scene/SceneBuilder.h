@@ -108,7 +108,7 @@ private:
         std::optional<Vec3> scale;
     };
     struct PendingRef {
-        Json spec;
+        Json desc;
         bool wantsComponent = false;
         std::string wantedType;
         std::function<bool(Object*)> bind;
@@ -131,15 +131,15 @@ private:
                         size_t firstObject);
     Attributes ReadAttributes(const Json& entry, const std::string& where, const Scope& scope);
     void ReadComponents(const Json& list, const std::string& where, const Scope& scope,
-                        ObjectSpec& spec);
-    static void Apply(const Attributes& attributes, ObjectSpec& spec);
-    int AddSpec(const std::string& file, ObjectSpec spec);
+                        ObjectSpec& desc);
+    static void Apply(const Attributes& attributes, ObjectSpec& desc);
+    int AddSpec(const std::string& file, ObjectSpec desc);
 
     void BuildObjects(ObjectTree& tree);
-    void LoadField(Context& context, Component& component, const ComponentSpec& spec,
+    void LoadField(Context& context, Component& component, const ComponentSpec& desc,
                    const FieldEntry& field, size_t order);
     void BindReferences();
-    AssetRef ResolveAsset(const Json& spec);
+    AssetRef ResolveAsset(const Json& desc);
 
     bool UnderFailedPlacement(const std::string& globalId) const;
     void Report(std::string text) { Report(specs_.size(), std::move(text)); }
