@@ -6,17 +6,9 @@
 #include <sstream>
 #include <stdexcept>
 
-// The single-header library is not written for this warning level.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wtype-limits"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+// stb is a system include, so its own warnings stay out of ours.
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
-#pragma GCC diagnostic pop
 
 #include "engine/core/Log.h"
 
