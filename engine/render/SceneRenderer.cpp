@@ -35,32 +35,39 @@ std::string& AssetRoot() {
     return root;
 }
 
-const char* kLitVertex = R"(#version 300 es
+// The lit shader draws every mesh instanced: the model matrix, normal matrix and base colour
+// come per instance from a vertex buffer, so objects that share a mesh and the rest of their
+// material state go out in one draw call. Untextured materials use a variant without the
+// sampler, which saves a filtered texture fetch per pixel on a software rasteriser.
+const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in mat3 iNormalMat;
+layout(location = 10) in vec4 iColor;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
 uniform vec4 uUvST;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+flat out vec4 vColor;
 void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
+    vec4 w = iModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vNormal = uNormalMat * aNormal;
+    vNormal = iNormalMat * aNormal;
     vUv = aUv * uUvST.xy + uUvST.zw;
+    vColor = iColor;
     gl_Position = uViewProj * w;
 }
 )";
 
-const char* kLitFragment = R"(#version 300 es
+const char* kLitFragment = R"(
 precision mediump float;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-uniform vec4 uColor;
+flat in vec4 vColor;
 uniform vec4 uEmissive;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -69,18 +76,30 @@ uniform vec3 uCamPos;
 uniform vec3 uFogColor;
 uniform vec3 uFog;
 uniform float uUnlit;
+#ifdef TEXTURED
 uniform sampler2D uTex;
+#endif
 out vec4 fragColor;
 void main() {
-    vec4 base = uColor * texture(uTex, vUv);
+#ifdef TEXTURED
+    vec4 base = vColor * texture(uTex, vUv);
+#else
+    vec4 base = vColor;
+#endif
     vec3 n = normalize(vNormal);
     vec3 l = -uLightDir;
-    vec3 v = normalize(uCamPos - vWorld);
+    vec3 toCam = uCamPos - vWorld;
+    float dist = length(toCam);
+    vec3 v = toCam / max(dist, 1e-6);
     float diff = max(dot(n, l), 0.0);
-    float specular = pow(max(dot(n, normalize(l + v)), 0.0), 32.0) * step(0.0, diff);
+    // x^32 by squaring: pow() costs an exp2 and a log2 per pixel in software.
+    float s = max(dot(n, normalize(l + v)), 0.0);
+    s *= s; s *= s; s *= s; s *= s; s *= s;
+    float specular = s * step(0.0, diff);
     vec3 lit = base.rgb * (uAmbient + uLightColor * diff) + uLightColor * specular * 0.15;
     vec3 col = mix(lit, base.rgb, uUnlit) + uEmissive.rgb * uEmissive.a;
-    float f = uFog.z * clamp((length(uCamPos - vWorld) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    // uFog: start, 1 / (end - start), on.
+    float f = uFog.z * clamp((dist - uFog.x) * uFog.y, 0.0, 1.0);
     fragColor = vec4(mix(col, uFogColor, f), base.a);
 }
 )";
@@ -110,8 +129,11 @@ in float vMask;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
+    // vMask: 0 the texture's colour, 1 its red channel as coverage (font), 2 untextured (the
+    // quad joins whatever texture its batch has bound).
     vec4 t = texture(uTex, vUv);
-    fragColor = vColor * mix(t, vec4(1.0, 1.0, 1.0, t.r), vMask);
+    vec4 s = mix(t, vec4(1.0, 1.0, 1.0, t.r), min(vMask, 1.0));
+    fragColor = vColor * mix(s, vec4(1.0), step(1.5, vMask));
 }
 )";
 
@@ -176,6 +198,15 @@ std::vector<unsigned char> Pattern(bool checker) {
     return px;
 }
 
+// Instance attributes 3-10 (model matrix columns, normal matrix columns, colour) advance once
+// per instance; their pointers are set per draw by BindInstances.
+void EnableInstanceAttributes() {
+    for (GLuint i = 3; i <= 10; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribDivisor(i, 1);
+    }
+}
+
 }  // namespace
 
 struct SceneRenderer::GpuMesh {
@@ -216,7 +247,9 @@ SceneRenderer::~SceneRenderer() {
     glDeleteVertexArrays(1, &blendVao_);
     glDeleteBuffers(1, &blendVbo_);
     glDeleteBuffers(1, &blendIbo_);
+    glDeleteBuffers(1, &instanceVbo_);
     glDeleteProgram(litProgram_);
+    glDeleteProgram(plainLitProgram_);
     glDeleteProgram(uiProgram_);
 }
 
@@ -230,7 +263,11 @@ void SceneRenderer::SetViewport(int width, int height) {
 
 void SceneRenderer::Init() {
     initialized_ = true;
-    litProgram_ = Link(kLitVertex, kLitFragment);
+    const std::string version = "#version 300 es\n";
+    const std::string vs = version + kLitVertex;
+    litProgram_ = Link(vs.c_str(), (version + "#define TEXTURED 1\n" + kLitFragment).c_str());
+    plainLitProgram_ = Link(vs.c_str(), (version + kLitFragment).c_str());
+    glGenBuffers(1, &instanceVbo_);
     uiProgram_ = Link(kUiVertex, kUiFragment);
     glGenVertexArrays(1, &uiVao_);
     glGenBuffers(1, &uiVbo_);
@@ -256,6 +293,7 @@ void SceneRenderer::Init() {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(0));
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(12));
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(24));
+    EnableInstanceAttributes();
     glBindVertexArray(0);
     if (auto font = Font::Default()) {
         glGenTextures(1, &fontTexture_);
@@ -330,6 +368,7 @@ SceneRenderer::GpuMesh& SceneRenderer::Upload(const std::shared_ptr<const Mesh>&
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(0));
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(12));
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(24));
+    EnableInstanceAttributes();
     glBindVertexArray(0);
     slot->indexCount = static_cast<GLsizei>(mesh->indices.size());
     return *slot;
@@ -339,6 +378,7 @@ void SceneRenderer::Render() {
     if (width_ <= 0 || height_ <= 0) return;
     if (!initialized_) Init();
     stats_ = Stats{};
+    worldMatrices_.clear();
     ++frames_;
     if (frames_ % 600 == 0) {
         // Meshes released since they were uploaded give their buffers back.
@@ -372,7 +412,7 @@ void SceneRenderer::Render() {
         glDepthMask(GL_FALSE);
         for (Canvas* c : runtime_.FindComponents<Canvas>()) {
             if (c->IsLive() && c->renderMode == CanvasMode::WorldSpace)
-                DrawCanvas(*c, viewProj * c->Owner()->LocalToWorld(), true);
+                DrawCanvas(*c, viewProj * WorldMatrix(c->Owner()), true);
         }
     } else if (auto* lines = runtime_.FindService<DebugLines>()) {
         lines->Clear();
@@ -389,6 +429,31 @@ void SceneRenderer::Render() {
         DrawCanvas(*c, glm::ortho(0.0f, r.max.x, 0.0f, r.max.y, -1.0f, 1.0f), false);
     }
     glDepthMask(GL_TRUE);
+}
+
+const Mat4& SceneRenderer::WorldMatrix(const SceneObject* object) {
+    auto it = worldMatrices_.find(object);
+    if (it != worldMatrices_.end()) return it->second;
+    // Same product as SceneObject::LocalToWorld, with each ancestor's matrix reused.
+    const Mat4 local = glm::translate(Mat4(1.0f), object->LocalPosition()) *
+                       glm::mat4_cast(object->LocalRotation()) *
+                       glm::scale(Mat4(1.0f), object->LocalScale());
+    const Mat4 world = object->Parent() ? WorldMatrix(object->Parent()) * local : local;
+    return worldMatrices_.emplace(object, world).first->second;
+}
+
+void SceneRenderer::BindInstances(size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const GLsizei stride = kInstanceFloats * sizeof(float);
+    const size_t base = first * static_cast<size_t>(stride);
+    const auto at = [base](size_t floats) {
+        return reinterpret_cast<void*>(base + floats * sizeof(float));
+    };
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, at(4 * c));
+    for (GLuint c = 0; c < 3; ++c)
+        glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride, at(16 + 3 * c));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(25));
 }
 
 void SceneRenderer::DrawMeshes(const Mat4& viewProj, const Vec3& camPos) {
@@ -411,25 +476,45 @@ void SceneRenderer::DrawMeshes(const Mat4& viewProj, const Vec3& camPos) {
     const Vec3 lightDir = light ? light->Owner()->Forward() : glm::normalize(Vec3(0.3f, -1, 0.5f));
     const Rgba lc = light ? light->color : Rgba{0, 0, 0, 1};
     const float li = light ? light->intensity : 0.0f;
-    glUseProgram(litProgram_);
-    glUniformMatrix4fv(U(litProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3f(U(litProgram_, "uLightDir"), lightDir.x, lightDir.y, lightDir.z);
-    glUniform3f(U(litProgram_, "uLightColor"), lc.r * li, lc.g * li, lc.b * li);
-    glUniform3f(U(litProgram_, "uAmbient"), env.ambient.r, env.ambient.g, env.ambient.b);
-    glUniform3f(U(litProgram_, "uCamPos"), camPos.x, camPos.y, camPos.z);
-    glUniform3f(U(litProgram_, "uFogColor"), env.fogColor.r, env.fogColor.g, env.fogColor.b);
-    glUniform3f(U(litProgram_, "uFog"), env.fogStart, env.fogEnd, env.fog ? 1.0f : 0.0f);
-    glUniform1i(U(litProgram_, "uTex"), 0);
+    struct Locations {
+        GLint emissive, uvST, unlit;
+    };
+    Locations where[2];  // [0] untextured, [1] textured
+    const unsigned programs[2] = {plainLitProgram_, litProgram_};
+    for (int i = 0; i < 2; ++i) {
+        const unsigned p = programs[i];
+        glUseProgram(p);
+        glUniformMatrix4fv(U(p, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform3f(U(p, "uLightDir"), lightDir.x, lightDir.y, lightDir.z);
+        glUniform3f(U(p, "uLightColor"), lc.r * li, lc.g * li, lc.b * li);
+        glUniform3f(U(p, "uAmbient"), env.ambient.r, env.ambient.g, env.ambient.b);
+        glUniform3f(U(p, "uCamPos"), camPos.x, camPos.y, camPos.z);
+        glUniform3f(U(p, "uFogColor"), env.fogColor.r, env.fogColor.g, env.fogColor.b);
+        glUniform3f(U(p, "uFog"), env.fogStart, 1.0f / std::max(env.fogEnd - env.fogStart, 0.001f),
+                    env.fog ? 1.0f : 0.0f);
+        if (i == 1) glUniform1i(U(p, "uTex"), 0);
+        where[i] = Locations{U(p, "uEmissive"), U(p, "uUvST"), U(p, "uUnlit")};
+    }
     glActiveTexture(GL_TEXTURE0);
-    const GLint uModel = U(litProgram_, "uModel"), uNormal = U(litProgram_, "uNormalMat"),
-                uColor = U(litProgram_, "uColor"), uEmissive = U(litProgram_, "uEmissive"),
-                uUvST = U(litProgram_, "uUvST"), uUnlit = U(litProgram_, "uUnlit");
-    std::vector<Vec3> blendedPositions, blendedNormals;
-    std::vector<float> scratch;
+
+    // What a draw call shares: the mesh and every material setting but the base colour, which
+    // goes per instance (renderers with own materials differ only in colour).
+    struct State {
+        const Mesh* mesh;
+        std::string texture;
+        Rgba emissive;
+        Vec4 uvST;
+        bool unlit;
+        bool operator==(const State& o) const {
+            return mesh == o.mesh && texture == o.texture && emissive == o.emissive &&
+                   uvST == o.uvST && unlit == o.unlit;
+        }
+    };
     struct Item {
-        MeshRenderer* renderer;
+        SkinnedMeshRenderer* blended;  // drawn from CPU-mixed vertices
         std::shared_ptr<const Mesh> mesh;
-        std::shared_ptr<Material> mat;
+        State state;
+        Rgba color;
         Mat4 model;
         float distance;
         bool transparent;
@@ -440,10 +525,20 @@ void SceneRenderer::DrawMeshes(const Mat4& viewProj, const Vec3& camPos) {
         std::shared_ptr<const Mesh> mesh = r->GetMesh();
         std::shared_ptr<Material> mat = r->SharedMaterial();
         if (!mesh || !mat || mesh->indices.empty()) continue;
-        const Mat4 model = r->Owner()->LocalToWorld();
+        const Mat4& model = WorldMatrix(r->Owner());
         const float d = glm::length(Vec3(model[3]) - camPos);
         const bool transparent = mat->baseColor.a < 1.0f;
-        items.push_back(Item{r, std::move(mesh), std::move(mat), model, d, transparent});
+        auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r);
+        const bool blended =
+            skinned &&
+            std::any_of(skinned->blendShapeWeights.begin(), skinned->blendShapeWeights.end(),
+                        [](float w) { return w != 0.0f; }) &&
+            !mesh->blendShapes.empty();
+        const auto& st = mat->BaseMap();
+        State state{mesh.get(), mat->texture, mat->emissive,
+                    Vec4(st.scale.x, st.scale.y, st.offset.x, st.offset.y), mat->unlit};
+        items.push_back(Item{blended ? skinned : nullptr, std::move(mesh), std::move(state),
+                             mat->baseColor, model, d, transparent});
     }
     // Opaque first, nearest first, so hidden pixels fail the depth test before shading (it
     // matters on a software rasteriser); then transparent ones farthest first, blended.
@@ -451,46 +546,91 @@ void SceneRenderer::DrawMeshes(const Mat4& viewProj, const Vec3& camPos) {
         if (a.transparent != b.transparent) return !a.transparent;
         return a.transparent ? a.distance > b.distance : a.distance < b.distance;
     });
+
+    // Draw list: opaque items that share a state become one instanced draw (in the order of
+    // their nearest member, instances nearest first); blend-shape meshes and transparent items
+    // are one draw each. Items are sorted opaque first, so every batch is opened before the
+    // first transparent draw and transparent ones keep their farthest-first order.
+    struct Draw {
+        std::vector<const Item*> members;
+    };
+    std::vector<Draw> draws;
+    std::vector<std::pair<State, size_t>> open;  // state -> index in draws, few distinct
+    for (const Item& item : items) {
+        if (item.transparent || item.blended) {
+            draws.push_back(Draw{{&item}});
+            continue;
+        }
+        auto it = std::find_if(open.begin(), open.end(),
+                               [&](const auto& e) { return e.first == item.state; });
+        if (it == open.end()) {
+            open.emplace_back(item.state, draws.size());
+            draws.push_back(Draw{{&item}});
+        } else {
+            draws[it->second].members.push_back(&item);
+        }
+    }
+
+    instances_.clear();
+    instances_.reserve(items.size() * kInstanceFloats);
+    for (const Draw& d : draws) {
+        for (const Item* item : d.members) {
+            const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(item->model)));
+            const float* m = glm::value_ptr(item->model);
+            const float* n = glm::value_ptr(normalMat);
+            instances_.insert(instances_.end(), m, m + 16);
+            instances_.insert(instances_.end(), n, n + 9);
+            instances_.insert(instances_.end(),
+                              {item->color.r, item->color.g, item->color.b, item->color.a});
+        }
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)),
+                 instances_.data(), GL_STREAM_DRAW);
+
+    std::vector<Vec3> blendedPositions, blendedNormals;
+    std::vector<float> scratch;
     glDisable(GL_BLEND);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     bool blending = false;
     bool culling = false;
-    for (Item& item : items) {
-        MeshRenderer* r = item.renderer;
-        const std::shared_ptr<const Mesh>& mesh = item.mesh;
-        const std::shared_ptr<Material>& mat = item.mat;
-        const Mat4& model = item.model;
+    int bound = -1;  // program index in use
+    const State* last = nullptr;
+    size_t first = 0;
+    for (const Draw& d : draws) {
+        const Item& item = *d.members.front();
+        const Mesh& mesh = *item.mesh;
         if (item.transparent && !blending) {
             glEnable(GL_BLEND);
             blending = true;
         }
-        if (mesh->cullBackFaces != culling) {
-            culling = mesh->cullBackFaces;
+        if (mesh.cullBackFaces != culling) {
+            culling = mesh.cullBackFaces;
             culling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
         }
-        const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
-        glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(model));
-        glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(normalMat));
-        glUniform4f(uColor, mat->baseColor.r, mat->baseColor.g, mat->baseColor.b, mat->baseColor.a);
-        glUniform4f(uEmissive, mat->emissive.r, mat->emissive.g, mat->emissive.b, mat->emissive.a);
-        const auto& st = mat->BaseMap();
-        glUniform4f(uUvST, st.scale.x, st.scale.y, st.offset.x, st.offset.y);
-        glUniform1f(uUnlit, mat->unlit ? 1.0f : 0.0f);
-        glBindTexture(GL_TEXTURE_2D, Texture(mat->texture));
-        auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r);
-        const bool blended =
-            skinned &&
-            std::any_of(skinned->blendShapeWeights.begin(), skinned->blendShapeWeights.end(),
-                        [](float w) { return w != 0.0f; }) &&
-            !mesh->blendShapes.empty();
-        if (blended) {
-            mesh->Blend(skinned->blendShapeWeights, blendedPositions, blendedNormals);
+        const State& st = item.state;
+        const int which = st.texture.empty() ? 0 : 1;
+        if (which != bound) {
+            glUseProgram(programs[which]);
+            bound = which;
+            last = nullptr;
+        }
+        if (!last || !(*last == st)) {
+            const Locations& loc = where[which];
+            glUniform4f(loc.emissive, st.emissive.r, st.emissive.g, st.emissive.b, st.emissive.a);
+            glUniform4f(loc.uvST, st.uvST.x, st.uvST.y, st.uvST.z, st.uvST.w);
+            glUniform1f(loc.unlit, st.unlit ? 1.0f : 0.0f);
+            if (which == 1) glBindTexture(GL_TEXTURE_2D, Texture(st.texture));
+            last = &st;
+        }
+        if (item.blended) {
+            mesh.Blend(item.blended->blendShapeWeights, blendedPositions, blendedNormals);
             scratch.clear();
             for (size_t i = 0; i < blendedPositions.size(); ++i) {
                 const Vec3& p = blendedPositions[i];
                 const Vec3& n = blendedNormals[i];
-                const Vec2 uv = i < mesh->uvs.size() ? mesh->uvs[i] : Vec2(0.0f);
+                const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0.0f);
                 scratch.insert(scratch.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
             }
             glBindVertexArray(blendVao_);
@@ -498,15 +638,18 @@ void SceneRenderer::DrawMeshes(const Mat4& viewProj, const Vec3& camPos) {
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(float)),
                          scratch.data(), GL_STREAM_DRAW);
             glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                         static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
-                         mesh->indices.data(), GL_STREAM_DRAW);
+                         static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+                         mesh.indices.data(), GL_STREAM_DRAW);
         } else {
-            glBindVertexArray(Upload(mesh).vao);
+            glBindVertexArray(Upload(item.mesh).vao);
         }
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh->indices.size()), GL_UNSIGNED_INT,
-                       nullptr);
+        BindInstances(first);
+        const auto count = static_cast<GLsizei>(d.members.size());
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()),
+                                GL_UNSIGNED_INT, nullptr, count);
+        first += d.members.size();
         ++stats_.drawCalls;
-        stats_.triangles += static_cast<long>(mesh->TriangleCount());
+        stats_.triangles += static_cast<long>(mesh.TriangleCount()) * count;
     }
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
@@ -515,8 +658,20 @@ void SceneRenderer::DrawMeshes(const Mat4& viewProj, const Vec3& camPos) {
 
 void SceneRenderer::AddUiQuad(unsigned texture, const Vec3 c[4], const Vec2 uv[4],
                               const Rgba& color, float mask, const Mat4* toWorld) {
-    if (uiBatches_.empty() || uiBatches_.back().texture != texture)
-        uiBatches_.push_back(UiBatch{texture, uiVertices_.size(), 0});
+    constexpr float kUntextured = 2.0f;
+    // Plain quads (the white texture) ignore the texture, so they join the current batch and a
+    // batch of plain quads only takes the texture of the next textured one: plain images
+    // between text labels stay in one draw call.
+    const bool plain = texture == Texture("");
+    if (plain) mask = kUntextured;
+    if (uiBatches_.empty()) {
+        uiBatches_.push_back(UiBatch{texture, uiVertices_.size(), 0, plain});
+    } else if (!plain && uiBatches_.back().plainOnly) {
+        uiBatches_.back().texture = texture;
+        uiBatches_.back().plainOnly = false;
+    } else if (!plain && uiBatches_.back().texture != texture) {
+        uiBatches_.push_back(UiBatch{texture, uiVertices_.size(), 0, false});
+    }
     static const int order[6] = {0, 1, 2, 0, 2, 3};
     for (int i : order) {
         Vec3 p = c[i];

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -52,9 +53,16 @@ private:
     struct UiBatch {
         unsigned texture;
         size_t first, count;
+        bool plainOnly;  // only untextured quads so far: any texture will do
     };
 
+    // Per-instance data of the lit shader: model matrix, normal matrix, base colour.
+    static constexpr int kInstanceFloats = 16 + 9 + 4;
+
     void Init();
+    // LocalToWorld of an object, computed once per frame for each object and its ancestors.
+    const Mat4& WorldMatrix(const SceneObject* object);
+    void BindInstances(size_t first);
     void DrawMeshes(const Mat4& viewProj, const Vec3& camPos);
     void DrawParticlesAndLines(const Mat4& viewProj, const SceneObject& camera);
     void DrawCanvas(Canvas& canvas, const Mat4& mvp, bool worldSpace);
@@ -70,7 +78,9 @@ private:
     int width_ = 0;
     int height_ = 0;
     Stats stats_;
-    unsigned litProgram_ = 0;
+    unsigned litProgram_ = 0;       // textured materials
+    unsigned plainLitProgram_ = 0;  // untextured materials: no texture fetch
+    unsigned instanceVbo_ = 0;
     unsigned uiProgram_ = 0;
     unsigned uiVao_ = 0, uiVbo_ = 0;
     unsigned blendVao_ = 0, blendVbo_ = 0, blendIbo_ = 0;
@@ -79,6 +89,8 @@ private:
     std::map<std::string, unsigned> textures_;
     std::vector<UiVertex> uiVertices_;
     std::vector<UiBatch> uiBatches_;
+    std::vector<float> instances_;
+    std::unordered_map<const SceneObject*, Mat4> worldMatrices_;
     long frames_ = 0;
     std::vector<DebugLines::Line> heldLines_;
 };
