@@ -16,6 +16,7 @@
 #include "game/flow/ReviewPopUp.h"
 #include "game/mask/AutoIndex.h"
 #include "game/mask/MaskStateBehaviour.h"
+#include "game/mask/MaskTypes.h"
 
 namespace game {
 
@@ -70,11 +71,14 @@ void RegisterGameTypes() {
     r.Register<ReviewPopUp>("ReviewPopUp");
     r.Register<Notifications>("Notifications");
     r.Register<AutoIndex>("AutoIndex");
-    r.Register<MaskStateBehaviour>("MaskStateBehaviour");
-    r.Register<OrvEventTrigger>("OrvEventTrigger");
     r.Register<NewItemTextController>("NewItemTextController");
     r.Register<DiamondUIAnim>("DiamondUIAnim");
     r.Register<MaskLevelMoney>("MaskLevelMoney");
+    RegisterRunnerTypes();
+    RegisterPieceTypes();
+    RegisterMaskDisplayTypes();
+    RegisterMaskLookTypes();
+    RegisterArtTypes();
 }
 
 }  // namespace game

@@ -22,8 +22,8 @@ public:
     const std::string& Name() const { return name_; }
     Rgba baseColor{};
     Rgba emissive{0.0f, 0.0f, 0.0f, 0.0f};  // added to the lit colour (flash effects)
-    // Texture of the base map: "" none, "checker" or "stripes" (built in), or a PNG under the
-    // assets folder.
+    // Texture of the base map: "" none, "checker" or "stripes" (built in), a texture made by a
+    // registered generator (ProceduralAssets), or a PNG under the assets folder.
     std::string texture;
     bool unlit = false;
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/ProceduralAssets.h"
 
 namespace engine {
 
@@ -12,11 +13,15 @@ void MeshRenderer::OnCreate() {
 void MeshRenderer::Resolve() {
     if (!mesh_ || mesh != resolvedMesh_) {
         PrimitiveType type = PrimitiveType::Box;
-        if (!Mesh::ParsePrimitive(mesh, type)) {
+        if (Mesh::ParsePrimitive(mesh, type)) {
+            mesh_ = Mesh::Primitive(type);
+        } else if (auto made = ProceduralAssets::FindMesh(mesh)) {
+            mesh_ = std::move(made);
+        } else {
             Log::Error("MeshRenderer on '" + (Owner() ? Owner()->Name() : std::string("?")) +
                        "': unknown mesh '" + mesh + "', drawing a box");
+            mesh_ = Mesh::Primitive(PrimitiveType::Box);
         }
-        mesh_ = Mesh::Primitive(type);
         resolvedMesh_ = mesh;
     }
     if (!material_ || material != resolvedMaterial_) {

@@ -1,4 +1,5 @@
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/ProceduralAssets.h"
 
 #include <GLES3/gl3.h>
 
@@ -318,6 +319,8 @@ unsigned SceneRenderer::Texture(const std::string& name) {
         t = MakeTexture(1, 1, white, true);
     } else if (name == "checker" || name == "stripes") {
         t = MakeTexture(64, 64, Pattern(name == "checker").data(), true);
+    } else if (auto image = ProceduralAssets::FindTexture(name)) {
+        t = MakeTexture(image->width, image->height, image->rgba.data(), true);
     } else {
         int w = 0, h = 0, n = 0;
         const std::string path = AssetRoot() + "/" + name;

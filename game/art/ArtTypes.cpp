@@ -1,0 +1,8 @@
+#include "engine/core/Reflection.h"
+#include "game/mask/MaskTypes.h"
+
+namespace game {
+
+void RegisterArtTypes() {}
+
+}  // namespace game
