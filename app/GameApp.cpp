@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/MaskReport.h"
 #include "app/RunReport.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
@@ -206,6 +207,8 @@ int RunGame(const GameOptions& options) {
         }
     });
     rt.OnSceneLoaded([&](int index) { report.RecordScene(SceneNameOf(rt.ScenePath(index))); });
+    MaskReport tracer;
+    tracer.SetTraced(options.trace, options.traceEvery);
 
     // Without a bound a headless run lasts until the level's outcome, at most two minutes of
     // play; windowed play goes on until the window is closed.
@@ -227,11 +230,13 @@ int RunGame(const GameOptions& options) {
             if (rt.GetTime().unscaledTime + 1e-9 >= maxSeconds) break;
             if (!windowed) {
                 rt.Frame(options.frameSeconds);
+                tracer.Sample(rt);
                 if (outcome != "none" && !options.keepRunning) break;
                 continue;
             }
             const auto now = Clock::now();
             rt.Frame(std::chrono::duration<double>(now - last).count());
+            tracer.Sample(rt);
             last = now;
             window->SwapBuffers();
             if (outcome != "none" && !options.keepRunning && bounded) break;
@@ -242,6 +247,9 @@ int RunGame(const GameOptions& options) {
             if (nextFrame < Clock::now()) nextFrame = Clock::now();
             std::this_thread::sleep_until(nextFrame);
         }
+        report.masks = MaskReport::Masks(rt);
+        report.column = MaskReport::Column();
+        report.trace = tracer.Trace();
         if (renderer && !screenshot.empty()) {
             renderer->Render();
             engine::Screenshot::WritePng(screenshot, renderer->Width(), renderer->Height(),

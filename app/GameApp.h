@@ -3,6 +3,7 @@
 // optional offscreen screenshot) and checking the scenes of the build.
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -23,8 +24,10 @@ struct GameOptions {
     bool debugDraw = false;            // draw physics colliders
     int width = 540;                   // window (or offscreen picture) size in pixels
     int height = 960;
-    std::string remoteConfigFile;  // remote values; default: remote_config.json in the data dir
-    bool testAds = false;          // connect the test ad network
+    std::string remoteConfigFile;    // remote values; default: remote_config.json in the data dir
+    bool testAds = false;            // connect the test ad network
+    std::vector<std::string> trace;  // objects whose positions the report samples
+    int traceEvery = 5;              // frames between samples
 };
 
 // Returns the process exit code: 0 played, 2 bad input (files, flags), 3 failure while playing.

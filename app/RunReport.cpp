@@ -1,5 +1,6 @@
 #include "app/RunReport.h"
 
+#include "app/MaskReport.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
@@ -34,6 +35,7 @@ nlohmann::json RunReport::ArgToJson(const engine::Arg& arg) {
         case Kind::Component: {
             engine::Ref<engine::Component> c = arg.AsComponent<engine::Component>();
             if (!c.Get()) return {{"type", "released"}};
+            if (auto details = MaskReport::DescribeArg(arg); !details.is_null()) return details;
             return {{"type", c->TypeName()},
                     {"object", c->Owner() ? c->Owner()->Name() : std::string()}};
         }
@@ -56,7 +58,10 @@ nlohmann::json RunReport::ToJson() const {
             {"time", time},
             {"seed", seed},
             {"haptics", haptics_},
-            {"events", events_}};
+            {"events", events_},
+            {"masks", masks},
+            {"column", column},
+            {"trace", trace}};
 }
 
 }  // namespace app

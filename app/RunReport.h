@@ -1,6 +1,6 @@
 #pragma once
 // What a headless run writes with --report: the scenes played, the stored level before and
-// after, coins, the outcome and every bus event raised.
+// after, coins, the outcome, every bus event raised, the masks at the end and traced positions.
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -24,6 +24,9 @@ public:
     long frames = 0;
     double time = 0.0;
     uint32_t seed = 1;
+    nlohmann::json masks = nlohmann::json::array();   // the masks at the end of the run
+    nlohmann::json column = nlohmann::json::array();  // the collected masks, in order
+    nlohmann::json trace = nlohmann::json::array();   // positions of traced objects
 
     const std::vector<std::string>& Scenes() const { return scenes_; }
     nlohmann::json ToJson() const;

@@ -37,6 +37,10 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", options.screenshotFile,
                    "Write a PNG of the last frame after the run (works with --headless)");
     cli.add_flag("--debug-draw", options.debugDraw, "Draw the physics colliders");
+    cli.add_option("--trace", options.trace, "Objects (by name) whose positions the report samples")
+        ->delimiter(',');
+    cli.add_option("--trace-every", options.traceEvery, "Frames between position samples")
+        ->check(CLI::PositiveNumber);
     cli.add_option("--width", options.width, "Window width in pixels")->check(CLI::Range(16, 8192));
     cli.add_option("--height", options.height, "Window height in pixels")
         ->check(CLI::Range(16, 8192));

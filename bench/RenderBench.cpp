@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 #include <thread>
 
 #include "engine/core/Runtime.h"
@@ -66,6 +67,12 @@ void BuildScene(Runtime& rt) {
     }
 }
 
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 void RenderFrame(benchmark::State& state) {
     Window::Options o;
     o.offscreen = true;
@@ -77,6 +84,8 @@ void RenderFrame(benchmark::State& state) {
     }
     int drawCalls = 0;
     long triangles = 0;
+    int culled = 0;
+    double processCpu = 0.0;
     {
         Runtime rt;
         BuildScene(rt);
@@ -85,17 +94,26 @@ void RenderFrame(benchmark::State& state) {
         rt.Frame(1.0 / 60.0);
         renderer.Render();
         glFinish();
+        const double cpuBefore = ProcessCpuSeconds();
         for (auto _ : state) {
             renderer.Render();
             glFinish();
         }
+        processCpu = ProcessCpuSeconds() - cpuBefore;
         drawCalls = renderer.LastStats().drawCalls;
         triangles = renderer.LastStats().triangles;
+        culled = renderer.LastStats().culled;
     }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draw_calls"] = drawCalls;
     state.counters["triangles"] = static_cast<double>(triangles);
+    state.counters["culled"] = culled;
+    // CPU time of every thread (the rasteriser's too) per frame: the work a frame costs, which
+    // a busy machine stretches less than the wall-clock time.
+    state.counters["all_threads_cpu_ms"] =
+        state.iterations() > 0 ? 1000.0 * processCpu / static_cast<double>(state.iterations())
+                               : 0.0;
     state.counters["threads"] = std::thread::hardware_concurrency();
     state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 }

@@ -3,6 +3,7 @@
 #include "engine/core/EngineTypes.h"
 #include "engine/core/Reflection.h"
 #include "framework/FrameworkTypes.h"
+#include "game/course/Cutter.h"
 #include "game/course/DiamondUIAnim.h"
 #include "game/course/MaskLevelMoney.h"
 #include "game/course/NewItemTextController.h"
@@ -74,6 +75,7 @@ void RegisterGameTypes() {
     r.Register<NewItemTextController>("NewItemTextController");
     r.Register<DiamondUIAnim>("DiamondUIAnim");
     r.Register<MaskLevelMoney>("MaskLevelMoney");
+    r.Register<Cutter>("Cutter").Base<OrvGameBase::ScriptBase>().Field("drop", &Cutter::drop);
     RegisterRunnerTypes();
     RegisterPieceTypes();
     RegisterMaskDisplayTypes();

@@ -1,9 +1,9 @@
 #include "engine/render/SceneRenderer.h"
-#include "engine/render/ProceduralAssets.h"
 
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -20,7 +20,9 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
+#include "engine/render/ProceduralAssets.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/ViewFrustum.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasLayout.h"
 #include "engine/ui/Font.h"
@@ -38,9 +40,16 @@ std::string& AssetRoot() {
 
 // The lit shader draws every mesh instanced: the model matrix, normal matrix and base colour
 // come per instance from a vertex buffer, so objects that share a mesh and the rest of their
-// material state go out in one draw call. Untextured materials use a variant without the
-// sampler, which saves a filtered texture fetch per pixel on a software rasteriser.
+// material state go out in one draw call. It comes in four variants: with or without a
+// texture (untextured materials skip a filtered fetch per pixel) and lit or unlit (unlit ones
+// skip the lighting instead of computing it and throwing it away).
+//
+// On a software rasteriser every operation per pixel counts, so the vertex stage does what
+// interpolates exactly: the vector to the camera (linear in the position, so its interpolated
+// value is exact at every pixel) and the unit normal. Precision is highp throughout: llvmpipe
+// runs mediump code about twice as slowly as highp.
 const char* kLitVertex = R"(
+precision highp float;
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -49,37 +58,47 @@ layout(location = 7) in mat3 iNormalMat;
 layout(location = 10) in vec4 iColor;
 uniform mat4 uViewProj;
 uniform vec4 uUvST;
-out vec3 vWorld;
+uniform vec3 uCamPos;
+out vec3 vToCam;
+#ifndef UNLIT
 out vec3 vNormal;
+#endif
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
 flat out vec4 vColor;
 void main() {
     vec4 w = iModel * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vNormal = iNormalMat * aNormal;
+    vToCam = uCamPos - w.xyz;
+#ifndef UNLIT
+    vNormal = normalize(iNormalMat * aNormal);
+#endif
+#ifdef TEXTURED
     vUv = aUv * uUvST.xy + uUvST.zw;
+#endif
     vColor = iColor;
     gl_Position = uViewProj * w;
 }
 )";
 
 const char* kLitFragment = R"(
-precision mediump float;
-in vec3 vWorld;
+precision highp float;
+in vec3 vToCam;
+#ifndef UNLIT
 in vec3 vNormal;
-in vec2 vUv;
-flat in vec4 vColor;
-uniform vec4 uEmissive;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uCamPos;
-uniform vec3 uFogColor;
-uniform vec3 uFog;
-uniform float uUnlit;
+#endif
 #ifdef TEXTURED
+in vec2 vUv;
 uniform sampler2D uTex;
 #endif
+flat in vec4 vColor;
+uniform vec3 uEmissive;   // rgb x strength
+uniform vec3 uLightDir;   // towards the light
+uniform vec3 uLightColor;
+uniform vec3 uSpecColor;  // light colour x specular strength
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform vec3 uFog;        // fog factor = clamp(distance * x + y, 0, z); z = 0 without fog
 out vec4 fragColor;
 void main() {
 #ifdef TEXTURED
@@ -87,20 +106,27 @@ void main() {
 #else
     vec4 base = vColor;
 #endif
-    vec3 n = normalize(vNormal);
-    vec3 l = -uLightDir;
-    vec3 toCam = uCamPos - vWorld;
-    float dist = length(toCam);
-    vec3 v = toCam / max(dist, 1e-6);
-    float diff = max(dot(n, l), 0.0);
-    // x^32 by squaring: pow() costs an exp2 and a log2 per pixel in software.
-    float s = max(dot(n, normalize(l + v)), 0.0);
-    s *= s; s *= s; s *= s; s *= s; s *= s;
-    float specular = s * step(0.0, diff);
-    vec3 lit = base.rgb * (uAmbient + uLightColor * diff) + uLightColor * specular * 0.15;
-    vec3 col = mix(lit, base.rgb, uUnlit) + uEmissive.rgb * uEmissive.a;
-    // uFog: start, 1 / (end - start), on.
-    float f = uFog.z * clamp((dist - uFog.x) * uFog.y, 0.0, 1.0);
+    float d2 = max(dot(vToCam, vToCam), 1e-12);
+    float inv = inversesqrt(d2);
+    float dist = d2 * inv;
+#ifdef UNLIT
+    vec3 col = base.rgb + uEmissive;
+#else
+    // Interpolated unit normals are a little short between vertices; one Newton step of
+    // 1/sqrt around 1 restores the length without a square root.
+    vec3 n = vNormal * (1.5 - 0.5 * dot(vNormal, vNormal));
+    float diff = max(dot(n, uLightDir), 0.0);
+    // Blinn-Phong with exponent 32: cos^32 of the half-vector angle is
+    // ((n.h)^2 / (h.h))^16, four squarings and no normalisation of h.
+    vec3 h = uLightDir + vToCam * inv;
+    float nh = max(dot(n, h), 0.0);
+    float s = nh * nh / max(dot(h, h), 1e-12);
+    s *= s; s *= s; s *= s; s *= s;
+    // Faces turned away from the light get no highlight.
+    float specular = diff > 0.0 ? s : 0.0;
+    vec3 col = base.rgb * (uAmbient + uLightColor * diff) + uSpecColor * specular + uEmissive;
+#endif
+    float f = clamp(dist * uFog.x + uFog.y, 0.0, uFog.z);
     fragColor = vec4(mix(col, uFogColor, f), base.a);
 }
 )";
@@ -123,7 +149,7 @@ void main() {
 )";
 
 const char* kUiFragment = R"(#version 300 es
-precision mediump float;
+precision highp float;
 in vec2 vUv;
 in vec4 vColor;
 in float vMask;
@@ -210,6 +236,22 @@ void EnableInstanceAttributes() {
 
 }  // namespace
 
+// Bounding sphere of a mesh in its own space, and how far each blend shape can move a vertex.
+struct SceneRenderer::MeshBounds {
+    std::weak_ptr<const Mesh> source;
+    uint64_t version = 0;
+    Vec3 centre{0.0f};
+    float radius = 0.0f;
+    std::vector<float> shapeReach;
+};
+
+// Coarser tessellations of one shared primitive, for objects that cover few pixels.
+struct SceneRenderer::Lod {
+    const Mesh* full;
+    // Coarsest first: a level serves objects whose projected radius is at most `maxPixels`.
+    std::vector<std::pair<float, std::shared_ptr<const Mesh>>> levels;
+};
+
 struct SceneRenderer::GpuMesh {
     std::weak_ptr<const Mesh> source;
     uint64_t version = 0;
@@ -249,8 +291,8 @@ SceneRenderer::~SceneRenderer() {
     glDeleteBuffers(1, &blendVbo_);
     glDeleteBuffers(1, &blendIbo_);
     glDeleteBuffers(1, &instanceVbo_);
-    glDeleteProgram(litProgram_);
-    glDeleteProgram(plainLitProgram_);
+    for (unsigned p : litPrograms_)
+        glDeleteProgram(p);
     glDeleteProgram(uiProgram_);
 }
 
@@ -264,10 +306,12 @@ void SceneRenderer::SetViewport(int width, int height) {
 
 void SceneRenderer::Init() {
     initialized_ = true;
-    const std::string version = "#version 300 es\n";
-    const std::string vs = version + kLitVertex;
-    litProgram_ = Link(vs.c_str(), (version + "#define TEXTURED 1\n" + kLitFragment).c_str());
-    plainLitProgram_ = Link(vs.c_str(), (version + kLitFragment).c_str());
+    for (int variant = 0; variant < 4; ++variant) {
+        std::string head = "#version 300 es\n";
+        if (variant & kTextured) head += "#define TEXTURED 1\n";
+        if (variant & kUnlit) head += "#define UNLIT 1\n";
+        litPrograms_[variant] = Link((head + kLitVertex).c_str(), (head + kLitFragment).c_str());
+    }
     glGenBuffers(1, &instanceVbo_);
     uiProgram_ = Link(kUiVertex, kUiFragment);
     glGenVertexArrays(1, &uiVao_);
@@ -377,6 +421,64 @@ SceneRenderer::GpuMesh& SceneRenderer::Upload(const std::shared_ptr<const Mesh>&
     return *slot;
 }
 
+const SceneRenderer::MeshBounds& SceneRenderer::Bounds(const std::shared_ptr<const Mesh>& mesh) {
+    auto& slot = bounds_[mesh.get()];
+    if (slot && slot->source.lock() == mesh && slot->version == mesh->version) return *slot;
+    if (!slot) slot = std::make_unique<MeshBounds>();
+    slot->source = mesh;
+    slot->version = mesh->version;
+    Vec3 lo(0.0f), hi(0.0f);
+    if (!mesh->positions.empty()) lo = hi = mesh->positions.front();
+    for (const Vec3& p : mesh->positions) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    slot->centre = (lo + hi) * 0.5f;
+    slot->radius = 0.0f;
+    for (const Vec3& p : mesh->positions)
+        slot->radius = std::max(slot->radius, glm::length(p - slot->centre));
+    slot->shapeReach.clear();
+    for (const Mesh::BlendShape& shape : mesh->blendShapes) {
+        float reach = 0.0f;
+        for (const Vec3& d : shape.deltaPositions)
+            reach = std::max(reach, glm::length(d));
+        slot->shapeReach.push_back(reach);
+    }
+    return *slot;
+}
+
+std::shared_ptr<const Mesh> SceneRenderer::LevelOfDetail(const std::shared_ptr<const Mesh>& mesh,
+                                                         float pixelRadius) {
+    if (lods_.empty()) {
+        // A circle of radius r drawn with n segments strays r (1 - cos(pi / n)) from the true
+        // outline; a level is used while that stays within half a pixel.
+        constexpr float kMaxErrorPixels = 0.5f;
+        for (PrimitiveType type :
+             {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Torus,
+              PrimitiveType::Cylinder, PrimitiveType::Cone}) {
+            std::shared_ptr<const Mesh> full = Mesh::Primitive(type);
+            Lod lod{full.get(), {}};
+            size_t finer = full->TriangleCount();
+            for (int segments : {12, 8, 6, 4}) {
+                std::shared_ptr<const Mesh> level = Mesh::Build(type, segments);
+                if (level->TriangleCount() >= finer) continue;
+                finer = level->TriangleCount();
+                const float maxPixels =
+                    kMaxErrorPixels / (1.0f - std::cos(3.14159265f / static_cast<float>(segments)));
+                lod.levels.insert(lod.levels.begin(), {maxPixels, std::move(level)});
+            }
+            lods_.push_back(std::move(lod));
+        }
+    }
+    for (const Lod& lod : lods_) {
+        if (lod.full != mesh.get()) continue;
+        for (const auto& [maxPixels, level] : lod.levels)
+            if (pixelRadius <= maxPixels) return level;
+        break;
+    }
+    return mesh;
+}
+
 void SceneRenderer::Render() {
     if (width_ <= 0 || height_ <= 0) return;
     if (!initialized_) Init();
@@ -395,6 +497,7 @@ void SceneRenderer::Render() {
                 ++it;
             }
         }
+        std::erase_if(bounds_, [](const auto& entry) { return entry.second->source.expired(); });
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width_, height_);
@@ -410,7 +513,7 @@ void SceneRenderer::Render() {
         const Mat4 viewProj = cam->ProjectionMatrix() * cam->ViewMatrix();
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
-        DrawMeshes(viewProj, cam->Owner()->Position());
+        DrawMeshes(*cam, viewProj);
         DrawParticlesAndLines(viewProj, *cam->Owner());
         glDepthMask(GL_FALSE);
         for (Canvas* c : runtime_.FindComponents<Canvas>()) {
@@ -459,7 +562,7 @@ void SceneRenderer::BindInstances(size_t first) {
     glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(25));
 }
 
-void SceneRenderer::DrawMeshes(const Mat4& viewProj, const Vec3& camPos) {
+void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
     DirectionalLight* light = nullptr;
     for (DirectionalLight* l : runtime_.FindComponents<DirectionalLight>())
         if (l->IsLive()) {
@@ -479,24 +582,32 @@ void SceneRenderer::DrawMeshes(const Mat4& viewProj, const Vec3& camPos) {
     const Vec3 lightDir = light ? light->Owner()->Forward() : glm::normalize(Vec3(0.3f, -1, 0.5f));
     const Rgba lc = light ? light->color : Rgba{0, 0, 0, 1};
     const float li = light ? light->intensity : 0.0f;
+    const Vec3 toLight = -lightDir;
+    const Vec3 eye = cam.Owner()->Position();
+    // Fog factor = clamp(distance * x + y, 0, z): linear from fogStart to fogEnd.
+    const float fogScale = 1.0f / std::max(env.fogEnd - env.fogStart, 0.001f);
+    const Vec3 fog(fogScale, -env.fogStart * fogScale, env.fog ? 1.0f : 0.0f);
+    constexpr float kSpecularStrength = 0.15f;
     struct Locations {
-        GLint emissive, uvST, unlit;
+        GLint emissive, uvST;
     };
-    Locations where[2];  // [0] untextured, [1] textured
-    const unsigned programs[2] = {plainLitProgram_, litProgram_};
-    for (int i = 0; i < 2; ++i) {
-        const unsigned p = programs[i];
+    Locations where[4];  // by variant
+    for (int i = 0; i < 4; ++i) {
+        const unsigned p = litPrograms_[i];
         glUseProgram(p);
         glUniformMatrix4fv(U(p, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniform3f(U(p, "uLightDir"), lightDir.x, lightDir.y, lightDir.z);
-        glUniform3f(U(p, "uLightColor"), lc.r * li, lc.g * li, lc.b * li);
-        glUniform3f(U(p, "uAmbient"), env.ambient.r, env.ambient.g, env.ambient.b);
-        glUniform3f(U(p, "uCamPos"), camPos.x, camPos.y, camPos.z);
+        glUniform3f(U(p, "uCamPos"), eye.x, eye.y, eye.z);
         glUniform3f(U(p, "uFogColor"), env.fogColor.r, env.fogColor.g, env.fogColor.b);
-        glUniform3f(U(p, "uFog"), env.fogStart, 1.0f / std::max(env.fogEnd - env.fogStart, 0.001f),
-                    env.fog ? 1.0f : 0.0f);
-        if (i == 1) glUniform1i(U(p, "uTex"), 0);
-        where[i] = Locations{U(p, "uEmissive"), U(p, "uUvST"), U(p, "uUnlit")};
+        glUniform3f(U(p, "uFog"), fog.x, fog.y, fog.z);
+        if (!(i & kUnlit)) {
+            glUniform3f(U(p, "uLightDir"), toLight.x, toLight.y, toLight.z);
+            glUniform3f(U(p, "uLightColor"), lc.r * li, lc.g * li, lc.b * li);
+            const float sp = li * kSpecularStrength;
+            glUniform3f(U(p, "uSpecColor"), lc.r * sp, lc.g * sp, lc.b * sp);
+            glUniform3f(U(p, "uAmbient"), env.ambient.r, env.ambient.g, env.ambient.b);
+        }
+        if (i & kTextured) glUniform1i(U(p, "uTex"), 0);
+        where[i] = Locations{U(p, "uEmissive"), U(p, "uUvST")};
     }
     glActiveTexture(GL_TEXTURE0);
 
@@ -504,24 +615,29 @@ void SceneRenderer::DrawMeshes(const Mat4& viewProj, const Vec3& camPos) {
     // goes per instance (renderers with own materials differ only in colour).
     struct State {
         const Mesh* mesh;
-        std::string texture;
+        const std::string* texture;  // the material's, kept alive by the item
         Rgba emissive;
         Vec4 uvST;
         bool unlit;
         bool operator==(const State& o) const {
-            return mesh == o.mesh && texture == o.texture && emissive == o.emissive &&
+            return mesh == o.mesh && *texture == *o.texture && emissive == o.emissive &&
                    uvST == o.uvST && unlit == o.unlit;
         }
     };
     struct Item {
         SkinnedMeshRenderer* blended;  // drawn from CPU-mixed vertices
         std::shared_ptr<const Mesh> mesh;
+        std::shared_ptr<Material> material;
         State state;
-        Rgba color;
         Mat4 model;
         float distance;
         bool transparent;
     };
+    const ViewFrustum frustum(viewProj);
+    const Vec3 camPos = cam.Owner()->Position();
+    const Vec3 camForward = cam.Owner()->Forward();
+    // Pixels per world unit at depth 1 along the view axis.
+    const float pixelScale = cam.ProjectionMatrix()[1][1] * 0.5f * static_cast<float>(height_);
     std::vector<Item> items;
     for (MeshRenderer* r : runtime_.FindComponents<MeshRenderer>()) {
         if (!r->IsLive()) continue;
@@ -529,19 +645,38 @@ void SceneRenderer::DrawMeshes(const Mat4& viewProj, const Vec3& camPos) {
         std::shared_ptr<Material> mat = r->SharedMaterial();
         if (!mesh || !mat || mesh->indices.empty()) continue;
         const Mat4& model = WorldMatrix(r->Owner());
-        const float d = glm::length(Vec3(model[3]) - camPos);
-        const bool transparent = mat->baseColor.a < 1.0f;
         auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r);
         const bool blended =
             skinned &&
             std::any_of(skinned->blendShapeWeights.begin(), skinned->blendShapeWeights.end(),
                         [](float w) { return w != 0.0f; }) &&
             !mesh->blendShapes.empty();
+        const MeshBounds& bounds = Bounds(mesh);
+        float localRadius = bounds.radius;
+        if (blended) {
+            // Every shape can move a vertex at most its reach times its weight.
+            const auto& w = skinned->blendShapeWeights;
+            for (size_t i = 0; i < std::min(w.size(), bounds.shapeReach.size()); ++i)
+                localRadius += std::abs(w[i]) * 0.01f * bounds.shapeReach[i];
+        }
+        const Vec3 centre = Vec3(model * Vec4(bounds.centre, 1.0f));
+        const float radius = localRadius * ViewFrustum::MaxStretch(model);
+        if (!frustum.Intersects(centre, radius)) {
+            ++stats_.culled;
+            continue;
+        }
+        if (!blended) {
+            const float depth = glm::dot(centre - camPos, camForward);
+            // Inside or touching the sphere the object may fill the view: full detail.
+            if (depth > radius) mesh = LevelOfDetail(mesh, radius * pixelScale / depth);
+        }
+        const float d = glm::length(Vec3(model[3]) - camPos);
+        const bool transparent = mat->baseColor.a < 1.0f;
         const auto& st = mat->BaseMap();
-        State state{mesh.get(), mat->texture, mat->emissive,
+        State state{mesh.get(), &mat->texture, mat->emissive,
                     Vec4(st.scale.x, st.scale.y, st.offset.x, st.offset.y), mat->unlit};
-        items.push_back(Item{blended ? skinned : nullptr, std::move(mesh), std::move(state),
-                             mat->baseColor, model, d, transparent});
+        items.push_back(Item{blended ? skinned : nullptr, std::move(mesh), std::move(mat), state,
+                             model, d, transparent});
     }
     // Opaque first, nearest first, so hidden pixels fail the depth test before shading (it
     // matters on a software rasteriser); then transparent ones farthest first, blended.
@@ -583,8 +718,8 @@ void SceneRenderer::DrawMeshes(const Mat4& viewProj, const Vec3& camPos) {
             const float* n = glm::value_ptr(normalMat);
             instances_.insert(instances_.end(), m, m + 16);
             instances_.insert(instances_.end(), n, n + 9);
-            instances_.insert(instances_.end(),
-                              {item->color.r, item->color.g, item->color.b, item->color.a});
+            const Rgba& c = item->material->baseColor;
+            instances_.insert(instances_.end(), {c.r, c.g, c.b, c.a});
         }
     }
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -613,18 +748,18 @@ void SceneRenderer::DrawMeshes(const Mat4& viewProj, const Vec3& camPos) {
             culling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
         }
         const State& st = item.state;
-        const int which = st.texture.empty() ? 0 : 1;
+        const int which = (st.texture->empty() ? 0 : kTextured) | (st.unlit ? kUnlit : 0);
         if (which != bound) {
-            glUseProgram(programs[which]);
+            glUseProgram(litPrograms_[which]);
             bound = which;
             last = nullptr;
         }
         if (!last || !(*last == st)) {
             const Locations& loc = where[which];
-            glUniform4f(loc.emissive, st.emissive.r, st.emissive.g, st.emissive.b, st.emissive.a);
+            const Rgba& e = st.emissive;
+            glUniform3f(loc.emissive, e.r * e.a, e.g * e.a, e.b * e.a);
             glUniform4f(loc.uvST, st.uvST.x, st.uvST.y, st.uvST.z, st.uvST.w);
-            glUniform1f(loc.unlit, st.unlit ? 1.0f : 0.0f);
-            if (which == 1) glBindTexture(GL_TEXTURE_2D, Texture(st.texture));
+            if (which & kTextured) glBindTexture(GL_TEXTURE_2D, Texture(*st.texture));
             last = &st;
         }
         if (item.blended) {

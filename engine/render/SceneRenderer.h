@@ -18,6 +18,7 @@
 
 namespace engine {
 
+class Camera;
 class Mesh;
 class Canvas;
 
@@ -26,6 +27,7 @@ public:
     struct Stats {
         int drawCalls = 0;
         long triangles = 0;
+        int culled = 0;  // mesh renderers skipped as outside the view
     };
 
     explicit SceneRenderer(Runtime& runtime);
@@ -47,6 +49,8 @@ public:
 
 private:
     struct GpuMesh;
+    struct MeshBounds;
+    struct Lod;
     struct UiVertex {
         float x, y, z, u, v, r, g, b, a, mask;
     };
@@ -63,13 +67,18 @@ private:
     // LocalToWorld of an object, computed once per frame for each object and its ancestors.
     const Mat4& WorldMatrix(const SceneObject* object);
     void BindInstances(size_t first);
-    void DrawMeshes(const Mat4& viewProj, const Vec3& camPos);
+    void DrawMeshes(const Camera& cam, const Mat4& viewProj);
     void DrawParticlesAndLines(const Mat4& viewProj, const SceneObject& camera);
     void DrawCanvas(Canvas& canvas, const Mat4& mvp, bool worldSpace);
     void FlushUi(const Mat4& mvp);
     void AddUiQuad(unsigned texture, const Vec3 corners[4], const Vec2 uvs[4], const Rgba& color,
                    float mask, const Mat4* toWorld);
     GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
+    const MeshBounds& Bounds(const std::shared_ptr<const Mesh>& mesh);
+    // The shared primitive's coarser tessellation that still looks right at a projected
+    // radius of `pixelRadius`; any other mesh as it is.
+    std::shared_ptr<const Mesh> LevelOfDetail(const std::shared_ptr<const Mesh>& mesh,
+                                              float pixelRadius);
     unsigned Texture(const std::string& name);
 
     Runtime& runtime_;
@@ -78,14 +87,17 @@ private:
     int width_ = 0;
     int height_ = 0;
     Stats stats_;
-    unsigned litProgram_ = 0;       // textured materials
-    unsigned plainLitProgram_ = 0;  // untextured materials: no texture fetch
+    // Lit shader variants, indexed by kTextured | kUnlit.
+    static constexpr int kTextured = 1, kUnlit = 2;
+    unsigned litPrograms_[4] = {};
     unsigned instanceVbo_ = 0;
     unsigned uiProgram_ = 0;
     unsigned uiVao_ = 0, uiVbo_ = 0;
     unsigned blendVao_ = 0, blendVbo_ = 0, blendIbo_ = 0;
     unsigned fontTexture_ = 0;
     std::map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
+    std::map<const Mesh*, std::unique_ptr<MeshBounds>> bounds_;
+    std::vector<Lod> lods_;
     std::map<std::string, unsigned> textures_;
     std::vector<UiVertex> uiVertices_;
     std::vector<UiBatch> uiBatches_;

@@ -10,52 +10,15 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/ExecutableRun.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-    nlohmann::json report;
-};
+using testsupport::RunResult;
 
-class ScenarioTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::random_device rd;
-        dir_ = fs::temp_directory_path() / ("maskrun-scenario-" + std::to_string(rd()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    RunResult Run(const std::string& args, const std::string& assets = MASKRUN_ASSETS_DIR) {
-        const fs::path report = dir_ / "report.json";
-        fs::remove(report);
-        const std::string cmd = std::string(MASKRUN_EXECUTABLE) + " --headless --data-dir '" +
-                                (dir_ / "data").string() + "' --assets '" + assets +
-                                "' --report '" + report.string() + "' " + args + " 2>&1";
-        RunResult r;
-        FILE* pipe = popen(cmd.c_str(), "r");
-        if (!pipe) return r;
-        char buf[4096];
-        size_t n = 0;
-        while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
-            r.output.append(buf, n);
-        const int status = pclose(pipe);
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(report);
-        if (in) r.report = nlohmann::json::parse(in, nullptr, false);
-        return r;
-    }
-    int Count(const nlohmann::json& report, const std::string& event) {
-        int n = 0;
-        for (const auto& e : report["events"])
-            n += e["name"] == event;
-        return n;
-    }
-    fs::path dir_;
-};
+class ScenarioTest : public testsupport::ExecutableRun {};
 
 TEST_F(ScenarioTest, EachRunPlaysTheStoredLevelAndAdvancesIt) {
     const char* expectedScene[] = {"Level1", "Level2", "Level3", "Level1"};

@@ -4,7 +4,9 @@
 
 #include "engine/render/DebugLines.h"
 #include "engine/render/DirectionalLight.h"
+#include "engine/render/Environment.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/AnchoredRect.h"
@@ -240,6 +242,159 @@ TEST_F(SceneRendererTest, DebugLinesAreDrawnForTheirFrameOnly) {
     Render();
     EXPECT_EQ(greenNearCentre(), 0);
     EXPECT_TRUE(lines.Lines().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The camera of these tests sits at (0, 0, -5) looking along +z; at depth 5 the view is 1.62
+// units either side of the centre (60 degrees high, 180 x 320 pixels).
+
+TEST_F(SceneRendererTest, ObjectsOutOfViewAreSkippedButOnesReachingIntoItAreDrawn) {
+    Camera* cam = MakeCamera();
+    Box({0, 0, 0}, Vec3(1), Unlit(Rgba{0, 1, 0, 1}));
+    Box({0, 0, -10}, Vec3(1), Unlit(Rgba{1, 0, 0, 1}));  // behind the camera
+    Box({-50, 0, 0}, Vec3(1), Unlit(Rgba{1, 0, 0, 1}));  // far to the left
+    // Its origin is outside the right edge, its left side inside.
+    Box({1.8f, 0, 0}, Vec3(1), Unlit(Rgba{0, 0, 1, 1}));
+    // A parent's scale stretches a box whose origin is far outside back into view.
+    SceneObject* wide = World().Create("Wide");
+    wide->SetPosition({0, 1.2f, 0});
+    wide->SetLocalScale({10, 1, 1});
+    SceneObject* child = World().Create("Stretched", wide);
+    child->SetLocalPosition({0.55f, 0, 0});
+    auto* stretched = child->AddComponent<MeshRenderer>();
+    stretched->SetSharedMaterial(Unlit(Rgba{1, 1, 0, 1}));
+    World().Step();
+    Render();
+
+    EXPECT_EQ(renderer_->LastStats().culled, 2);
+    EXPECT_EQ(renderer_->LastStats().triangles, 3 * 12);
+    const Pixel edge = At(W() - 3, H() / 2);
+    EXPECT_GT(edge.b, 200);
+    EXPECT_LT(edge.r + edge.g, 30);
+    const Pixel yellow = AtWorld(*cam, {1.0f, 1.2f, -0.5f});
+    EXPECT_GT(yellow.r, 200);
+    EXPECT_GT(yellow.g, 200);
+    EXPECT_GT(AtWorld(*cam, {0, 0, -0.5f}).g, 200);
+}
+
+TEST_F(SceneRendererTest, BlendShapeThatMovesAMeshIntoViewKeepsItDrawn) {
+    Camera* cam = MakeCamera({0, 0, -6});
+    auto mesh = std::make_shared<Mesh>();
+    // Ten units left of the view; the shape moves every vertex ten units right.
+    mesh->positions = {{-10.5f, -0.5f, 0}, {-9.5f, -0.5f, 0}, {-9.5f, 0.5f, 0}, {-10.5f, 0.5f, 0}};
+    mesh->normals.assign(4, Vec3(0, 0, -1));
+    mesh->uvs.assign(4, Vec2(0));
+    mesh->indices = {0, 1, 2, 0, 2, 3};
+    mesh->AddBlendShape({"slide", std::vector<Vec3>(4, Vec3(10, 0, 0)), {}});
+    SceneObject* o = World().Create("Face");
+    auto* r = o->AddComponent<SkinnedMeshRenderer>();
+    r->SetSharedMesh(mesh);
+    r->SetSharedMaterial(Unlit(Rgba{1, 1, 0, 1}));
+    World().Step();
+    Render();
+    EXPECT_EQ(renderer_->LastStats().culled, 1);
+
+    r->SetBlendShapeWeight(0, 100);
+    Render();
+    EXPECT_EQ(renderer_->LastStats().culled, 0);
+    EXPECT_GT(AtWorld(*cam, {0, 0, 0}).r, 200);
+}
+
+TEST_F(SceneRendererTest, DetailFollowsTheProjectedSizeOfPrimitivesOnly) {
+    Camera* cam = MakeCamera();
+    const long full = static_cast<long>(Mesh::Primitive(PrimitiveType::Sphere)->TriangleCount());
+    SceneObject* o = World().Create("Ball");
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->mesh = "sphere";
+    r->SetSharedMaterial(Unlit(Rgba{1, 1, 1, 1}));
+    World().Step();
+    Render();
+    EXPECT_EQ(renderer_->LastStats().triangles, full) << "near: full detail";
+
+    o->SetPosition({0, 0, 60});  // about two pixels across
+    Render();
+    const long far = renderer_->LastStats().triangles;
+    EXPECT_GT(far, 0);
+    EXPECT_LT(far * 4, full) << "far: a coarse tessellation";
+    EXPECT_GT(AtWorld(*cam, {0, 0, 60}).r, 200) << "and still drawn";
+
+    o->SetLocalScale(Vec3(40));  // as far, but large on screen
+    Render();
+    EXPECT_EQ(renderer_->LastStats().triangles, full);
+
+    // A mesh from data is drawn as it is, however small.
+    o->SetLocalScale(Vec3(1));
+    r->SetMesh(std::make_shared<Mesh>(*Mesh::Primitive(PrimitiveType::Sphere)));
+    Render();
+    EXPECT_EQ(renderer_->LastStats().triangles, full);
+}
+
+class LightingTest : public SceneRendererTest {
+protected:
+    void SetUp() override {
+        SceneRendererTest::SetUp();
+        if (IsSkipped()) return;
+        env_ = World().Create("Environment")->AddComponent<Environment>();
+        env_->ambient = Rgba{0.5f, 0.5f, 0.5f, 1};
+        env_->fog = false;
+    }
+    Environment* env_ = nullptr;
+};
+
+TEST_F(LightingTest, HighlightsOnlyOnFacesTheLightReaches) {
+    MakeCamera();
+    auto grey = std::make_shared<Material>();
+    grey->baseColor = Rgba{0.8f, 0.8f, 0.8f, 1};
+    // A wall seen at a grazing 20 degrees through the centre pixel, lit by a light just
+    // grazing it from the far side: the half vector then nearly matches the normal.
+    MeshRenderer* wall = Box({0, 0, 1}, {6, 6, 0.2f}, grey);
+    wall->Owner()->SetEuler({0, 70, 0});
+    const Vec3 n = wall->Owner()->Rotation() * Vec3(0, 0, -1);  // the face towards the camera
+    const Vec3 v(0, 0, -1);                                     // towards the camera
+    const Vec3 t = glm::normalize(glm::dot(n, v) * n - v);      // along the wall, away
+    SceneObject* sun = World().Create("Sun");
+    sun->AddComponent<DirectionalLight>();
+    const float grazing = glm::radians(3.0f);
+    auto shine = [&](float side) {
+        const Vec3 toLight = std::cos(grazing) * t + side * std::sin(grazing) * n;
+        sun->LookAt(sun->Position() - toLight);
+        Render();
+        return At(W() / 2, H() / 2).r;
+    };
+    World().Step();
+    const int behind = shine(-1.0f);  // the light is just behind the wall's face
+    const int front = shine(1.0f);
+    EXPECT_NEAR(behind, 102, 4) << "ambient only: 0.8 x 0.5";
+    EXPECT_GT(front, behind + 20) << "a highlight where the light reaches the face";
+}
+
+TEST_F(LightingTest, FogIsLinearInDistanceFromStartToEnd) {
+    Camera* cam = MakeCamera();
+    cam->background = Rgba{0, 0, 0, 1};
+    env_->fogColor = Rgba{0, 0, 1, 1};
+    env_->fogStart = 5;
+    env_->fogEnd = 15;
+    MeshRenderer* wall = Box({0, 0, 0}, {4, 4, 1}, Unlit(Rgba{1, 1, 1, 1}));
+    struct Case {
+        float distance;
+        bool fog;
+        int red;  // white toward blue: 255 (1 - fog factor)
+    };
+    const Case cases[] = {
+        {4, true, 255}, {10, true, 128}, {12.5f, true, 64}, {20, true, 0}, {10, false, 255}};
+    World().Step();
+    for (const Case& c : cases) {
+        env_->fog = c.fog;
+        // The wall's near face at `distance` ahead of the camera.
+        wall->Owner()->SetPosition({0, 0, -5 + c.distance + 0.5f});
+        Render();
+        const Pixel p = At(W() / 2, H() / 2);
+        EXPECT_NEAR(p.r, c.red, 3) << "distance " << c.distance << (c.fog ? "" : " without fog");
+        EXPECT_GT(p.b, 250) << "distance " << c.distance;
+    }
 }
 
 }  // namespace

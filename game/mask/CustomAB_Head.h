@@ -1,0 +1,16 @@
+#pragma once
+// Configuration-experiment hook for the head variant; it has no effect in this build.
+#include "engine/core/Arg.h"
+#include "framework/ScriptBase.h"
+
+namespace game {
+
+class CustomAB_Head : public OrvGameBase::ScriptBase {
+public:
+    void OnEnabled() override;
+
+    // Called when the remote configuration arrives; this variant changes nothing yet.
+    void Set(const engine::Arg& ignored);
+};
+
+}  // namespace game

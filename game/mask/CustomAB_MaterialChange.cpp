@@ -1,0 +1,42 @@
+#include "game/mask/CustomAB_MaterialChange.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Material.h"
+#include "framework/EventName.h"
+
+namespace game {
+
+void CustomAB_MaterialChange::OnEnabled() {
+    AddEvent(OrvGameBase::EventName::ConfigFetched, ORV_LISTENER(&CustomAB_MaterialChange::Set));
+}
+
+void CustomAB_MaterialChange::OnStart() {
+    Set(engine::Arg());
+}
+
+void CustomAB_MaterialChange::Set(const engine::Arg&) {
+    const std::string who = "CustomAB_MaterialChange on '" + Owner()->Name() + "': ";
+    if (mat.empty()) {
+        engine::Log::Error(who + "mat is not set");
+        return;
+    }
+    const auto material = engine::Material::Shared(mat);
+    for (size_t i = 0; i < skinnedMeshRendererList.size(); ++i) {
+        if (auto* r = skinnedMeshRendererList[i].Alive()) {
+            r->SetSharedMaterial(material);
+        } else {
+            engine::Log::Error(who + "skinnedMeshRendererList[" + std::to_string(i) +
+                               "] is not set");
+        }
+    }
+    for (size_t i = 0; i < meshRendererList.size(); ++i) {
+        if (auto* r = meshRendererList[i].Alive()) {
+            r->SetSharedMaterial(material);
+        } else {
+            engine::Log::Error(who + "meshRendererList[" + std::to_string(i) + "] is not set");
+        }
+    }
+}
+
+}  // namespace game

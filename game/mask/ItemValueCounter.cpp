@@ -1,0 +1,103 @@
+#include "game/mask/ItemValueCounter.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "framework/Events.h"
+#include "game/course/NewItemTextController.h"
+#include "game/mask/AutoIndex.h"
+
+namespace game {
+
+namespace {
+
+// A piece whose scene object is gone (destroyed at pick-up) cannot be taken back or restored.
+bool PieceObjectExists(const engine::Ref<Collectable>& piece) {
+    const Collectable* c = piece.Alive();
+    return c && c->Owner() && !c->Owner()->IsDestroyed();
+}
+
+}  // namespace
+
+int ItemValueCounter::ValueOf(CollectableType type) {
+    switch (type) {
+        case CollectableType::Eyes:
+        case CollectableType::Mouth:
+        case CollectableType::Nose:
+            return 2;
+        case CollectableType::Eyebrows:
+        case CollectableType::Hair:
+        case CollectableType::Beard:
+        case CollectableType::Ears:
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+void ItemValueCounter::OnEnabled() {
+    AddEvent(OrvGameBase::EventName::AddCollactableToStack,
+             ORV_LISTENER(&ItemValueCounter::AddPiece));
+    AddEvent(OrvGameBase::EventName::RemoveMaskParts, ORV_LISTENER(&ItemValueCounter::RemovePiece));
+}
+
+void ItemValueCounter::OnStart() {
+    if (const AutoIndex* index = GetComponent<AutoIndex>()) {
+        selfIndex = index->selfIndex;
+        numbered_ = true;
+    } else {
+        engine::Log::Error("ItemValueCounter on '" + Owner()->Name() +
+                           "': field selfIndex: no AutoIndex on the object; it counts nothing");
+    }
+    ownedPieces.clear();
+}
+
+void ItemValueCounter::AddPiece(const engine::Arg& o) {
+    const Collectable* c = o.AsComponent<Collectable>().Get();
+    // Without a number of its own the counter cannot tell which pick-ups are its mask's.
+    if (!c || !numbered_) return;
+    const CollectableType type = c->collectableType;
+    if (c->colliderAutoIndex != selfIndex) return;
+    if (std::find(ownedPieces.begin(), ownedPieces.end(), type) != ownedPieces.end()) return;
+    ownedPieces.push_back(type);
+    NewItemTextController::Position = Owner()->Position();
+    const int gain = ValueOf(type);
+    if (gain == 0) return;
+    value += gain;
+    OrvGameBase::Events::InvokeEvent(OrvGameBase::EventName::ItemCollectText, engine::Arg(gain));
+}
+
+void ItemValueCounter::RemovePiece(const engine::Arg&) {
+    // The mask display records the knocked-off piece during the same raise, possibly after
+    // this listener ran; by the end of the frame it has.
+    StartTask([](ItemValueCounter* self) -> engine::TimedTask {
+        co_await engine::EndOfFrame();
+        const engine::Ref<Collectable>& piece = self->lastRemovedCollectable;
+        if (!PieceObjectExists(piece)) co_return;
+        if (piece->colliderAutoIndex != self->selfIndex) co_return;
+        const CollectableType type = piece->collectableType;
+        auto it = std::find(self->ownedPieces.begin(), self->ownedPieces.end(), type);
+        if (it == self->ownedPieces.end()) co_return;
+        self->ownedPieces.erase(it);
+        self->value -= ValueOf(type);
+    }(this));
+}
+
+void ItemValueCounter::RecoverLastItem() {
+    if (!PieceObjectExists(lastRemovedCollectable)) return;
+    engine::Ref<Collectable> piece = lastRemovedCollectable;
+    piece->colliderAutoIndex = selfIndex;
+    OrvGameBase::Events::InvokeEvent(OrvGameBase::EventName::AddCollactableToStack,
+                                     engine::Arg(piece.Get()));
+    lastRemovedCollectable.Reset();
+}
+
+void ItemValueCounter::AddCustomValue(int amount, bool triggerCollectText) {
+    value += amount;
+    if (!triggerCollectText) return;
+    NewItemTextController::Position = Owner()->Position();
+    OrvGameBase::Events::InvokeEvent(OrvGameBase::EventName::ItemCollectText, engine::Arg(amount));
+}
+
+}  // namespace game

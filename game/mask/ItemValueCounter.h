@@ -1,0 +1,38 @@
+#pragma once
+// ItemValueCounter: the value of one mask. Counts each piece type once (face features weigh
+// more than accessories), takes the value back when a piece is knocked off, can restore the
+// last knocked-off piece and takes extra value from outside.
+#include <vector>
+
+#include "engine/core/Arg.h"
+#include "engine/core/Object.h"
+#include "framework/ScriptBase.h"
+#include "game/mask/Collectable.h"
+#include "game/mask/CollectableType.h"
+
+namespace game {
+
+class ItemValueCounter : public OrvGameBase::ScriptBase {
+public:
+    int value = 0;
+    int selfIndex = 0;                         // number of the AutoIndex on this object
+    std::vector<CollectableType> ownedPieces;  // counted types, at most once each
+    // The piece most recently knocked off this mask (written by the mask display).
+    engine::Ref<Collectable> lastRemovedCollectable;
+
+    // What the first piece of a type adds to a mask's value.
+    static int ValueOf(CollectableType type);
+
+    void AddPiece(const engine::Arg& o);
+    void RemovePiece(const engine::Arg& o);
+    void RecoverLastItem();
+    void AddCustomValue(int amount, bool triggerCollectText);
+
+    void OnEnabled() override;
+    void OnStart() override;
+
+private:
+    bool numbered_ = false;  // an AutoIndex gave this counter its carrier number
+};
+
+}  // namespace game

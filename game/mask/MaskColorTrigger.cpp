@@ -1,0 +1,3 @@
+#include "game/mask/MaskColorTrigger.h"
+
+// MaskColorTrigger has no behaviour; this unit keeps the one-pair-per-class layout.
