@@ -203,7 +203,8 @@ int RunGame(const GameOptions& options) {
         if (name == OrvGameBase::EventName::LevelFail && outcome == "none") outcome = "fail";
         if (!options.reportFile.empty()) {
             report.RecordEvent(rt.GetTime().frameCount, rt.GetTime().time,
-                               OrvGameBase::EventNameToString(name), arg);
+                               OrvGameBase::EventNameToString(name), arg,
+                               MaskReport::TargetOf(name));
         }
     });
     rt.OnSceneLoaded([&](int index) { report.RecordScene(SceneNameOf(rt.ScenePath(index))); });

@@ -2,11 +2,13 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "game/course/OrvEventTrigger.h"
 #include "game/mask/AutoIndex.h"
 #include "game/mask/Collectable.h"
 #include "game/mask/Collector.h"
 #include "game/mask/ItemValueCounter.h"
 #include "game/mask/MaskAnimator.h"
+#include "game/mask/MaskStateBehaviour.h"
 
 namespace app {
 namespace {
@@ -29,7 +31,23 @@ nlohmann::json MaskReport::DescribeArg(const engine::Arg& arg) {
             {"collectableType", game::CollectableTypeName(c->collectableType)},
             {"index", c->index},
             {"collectableColor", static_cast<int>(c->collectableColor)},
-            {"colliderAutoIndex", c->colliderAutoIndex}};
+            {"colliderAutoIndex", c->colliderAutoIndex},
+            {"isCollected", c->isCollected},
+            {"dropSet", c->dropSet}};
+}
+
+nlohmann::json MaskReport::TargetOf(OrvGameBase::EventName name) {
+    using OrvGameBase::EventName;
+    switch (name) {
+        case EventName::RemoveMaskParts:
+        case EventName::StopJiggle:
+        case EventName::ChangeMaskColor:
+            return game::OrvEventTrigger::TriggerAutoIndex;
+        case EventName::StartJiggle:
+            return game::MaskStateBehaviour::TriggerAutoIndex;
+        default:
+            return nullptr;
+    }
 }
 
 nlohmann::json MaskReport::Masks(engine::Runtime& rt) {

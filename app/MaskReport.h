@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Arg.h"
+#include "framework/EventName.h"
 
 namespace engine {
 class Runtime;
@@ -19,6 +20,9 @@ public:
     // Details of a collectable passed on the bus (type, variant, colour, carrier), or null for
     // anything else.
     static nlohmann::json DescribeArg(const engine::Arg& arg);
+    // The number of the mask an event is addressed to (the side channel its listeners compare
+    // with their own number during the raise), or null for events that address no one.
+    static nlohmann::json TargetOf(OrvGameBase::EventName name);
     // Every mask of the scene: object, number, value, counted types, shown pieces (oldest
     // first), and the column of collected masks in order.
     static nlohmann::json Masks(engine::Runtime& rt);

@@ -43,8 +43,11 @@ nlohmann::json RunReport::ArgToJson(const engine::Arg& arg) {
     return nullptr;
 }
 
-void RunReport::RecordEvent(long frame, double t, const std::string& name, const engine::Arg& arg) {
-    events_.push_back({{"frame", frame}, {"time", t}, {"name", name}, {"arg", ArgToJson(arg)}});
+void RunReport::RecordEvent(long frame, double t, const std::string& name, const engine::Arg& arg,
+                            const nlohmann::json& target) {
+    nlohmann::json e{{"frame", frame}, {"time", t}, {"name", name}, {"arg", ArgToJson(arg)}};
+    if (!target.is_null()) e["target"] = target;
+    events_.push_back(std::move(e));
 }
 
 nlohmann::json RunReport::ToJson() const {

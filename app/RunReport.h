@@ -11,7 +11,9 @@ namespace app {
 
 class RunReport {
 public:
-    void RecordEvent(long frame, double time, const std::string& name, const engine::Arg& arg);
+    // `target`: the number of the mask the event addresses, or null.
+    void RecordEvent(long frame, double time, const std::string& name, const engine::Arg& arg,
+                     const nlohmann::json& target = nullptr);
     void RecordScene(const std::string& name) { scenes_.push_back(name); }
     void RecordHaptic(const std::string& pattern, double time) {
         haptics_.push_back({{"pattern", pattern}, {"time", time}});

@@ -289,7 +289,6 @@ SceneRenderer::~SceneRenderer() {
     glDeleteBuffers(1, &uiVbo_);
     glDeleteVertexArrays(1, &blendVao_);
     glDeleteBuffers(1, &blendVbo_);
-    glDeleteBuffers(1, &blendIbo_);
     glDeleteBuffers(1, &instanceVbo_);
     for (unsigned p : litPrograms_)
         glDeleteProgram(p);
@@ -329,10 +328,8 @@ void SceneRenderer::Init() {
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(36));
     glGenVertexArrays(1, &blendVao_);
     glGenBuffers(1, &blendVbo_);
-    glGenBuffers(1, &blendIbo_);
     glBindVertexArray(blendVao_);
     glBindBuffer(GL_ARRAY_BUFFER, blendVbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, blendIbo_);
     for (GLuint i = 0; i < 3; ++i)
         glEnableVertexAttribArray(i);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(0));
@@ -583,7 +580,7 @@ void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
     const Rgba lc = light ? light->color : Rgba{0, 0, 0, 1};
     const float li = light ? light->intensity : 0.0f;
     const Vec3 toLight = -lightDir;
-    const Vec3 eye = cam.Owner()->Position();
+    const Vec3 camPos = cam.Owner()->Position();
     // Fog factor = clamp(distance * x + y, 0, z): linear from fogStart to fogEnd.
     const float fogScale = 1.0f / std::max(env.fogEnd - env.fogStart, 0.001f);
     const Vec3 fog(fogScale, -env.fogStart * fogScale, env.fog ? 1.0f : 0.0f);
@@ -596,7 +593,7 @@ void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
         const unsigned p = litPrograms_[i];
         glUseProgram(p);
         glUniformMatrix4fv(U(p, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniform3f(U(p, "uCamPos"), eye.x, eye.y, eye.z);
+        glUniform3f(U(p, "uCamPos"), camPos.x, camPos.y, camPos.z);
         glUniform3f(U(p, "uFogColor"), env.fogColor.r, env.fogColor.g, env.fogColor.b);
         glUniform3f(U(p, "uFog"), fog.x, fog.y, fog.z);
         if (!(i & kUnlit)) {
@@ -634,7 +631,6 @@ void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
         bool transparent;
     };
     const ViewFrustum frustum(viewProj);
-    const Vec3 camPos = cam.Owner()->Position();
     const Vec3 camForward = cam.Owner()->Forward();
     // Pixels per world unit at depth 1 along the view axis.
     const float pixelScale = cam.ProjectionMatrix()[1][1] * 0.5f * static_cast<float>(height_);
@@ -771,13 +767,13 @@ void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
                 const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0.0f);
                 scratch.insert(scratch.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
             }
+            // The weights move vertices, never indices: the mesh's uploaded ones serve.
+            const GLuint indices = Upload(item.mesh).ibo;
             glBindVertexArray(blendVao_);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
             glBindBuffer(GL_ARRAY_BUFFER, blendVbo_);
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(float)),
                          scratch.data(), GL_STREAM_DRAW);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                         static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
-                         mesh.indices.data(), GL_STREAM_DRAW);
         } else {
             glBindVertexArray(Upload(item.mesh).vao);
         }

@@ -93,7 +93,7 @@ private:
     unsigned instanceVbo_ = 0;
     unsigned uiProgram_ = 0;
     unsigned uiVao_ = 0, uiVbo_ = 0;
-    unsigned blendVao_ = 0, blendVbo_ = 0, blendIbo_ = 0;
+    unsigned blendVao_ = 0, blendVbo_ = 0;
     unsigned fontTexture_ = 0;
     std::map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
     std::map<const Mesh*, std::unique_ptr<MeshBounds>> bounds_;

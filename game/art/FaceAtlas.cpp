@@ -64,8 +64,6 @@ engine::Rgba FaceAtlas::ColourOf(Column column, Lipstick row) {
             return {0.07f, 0.07f, 0.11f, 1.0f};
         case Column::Nose:
             return {0.93f, 0.66f, 0.55f, 1.0f};
-        case Column::Brow:
-            return {0.30f, 0.19f, 0.12f, 1.0f};
         case Column::Count:
             break;
     }

@@ -12,14 +12,14 @@ namespace game {
 class FaceAtlas {
 public:
     // Colour columns; a mesh vertex samples the centre of one of them.
-    enum class Column { Skin = 0, Lips, EyeWhite, Pupil, Nose, Brow, Count };
+    enum class Column { Skin = 0, Lips, EyeWhite, Pupil, Nose, Count };
     // Lipstick colours in the order of their rows from the bottom of the image.
     enum class Lipstick { Red = 0, Brown, Pink, Blue, Count };
 
     static constexpr const char* kTextureName = "MaskFaceAtlas";
     static constexpr int kCellWidth = 16;
     static constexpr int kCellHeight = 32;
-    static constexpr int kColumns = 8;  // two spare columns keep the width a power of two
+    static constexpr int kColumns = 8;  // spare columns (skin) keep the width a power of two
     static constexpr int kRows = static_cast<int>(Lipstick::Count);
 
     // The texture scale the lipstick material needs so that one row fills the mesh's v range.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <set>
 #include <string>
@@ -200,6 +201,29 @@ TEST_F(ArtTemplates, RunnerCarriesThePlayersMask) {
     SceneObject* mask = runner->Find("Runner Mask");
     ASSERT_NE(mask, nullptr);
     ExpectMaskWired(mask, true);
+}
+
+TEST_F(ArtTemplates, RibbonsSwayWhileTheMaskMoves) {
+    SceneObject* mask = Make("templates/Mask.template");
+    auto* j = mask->GetComponent<game::JiggleController>();
+    ASSERT_TRUE(j->jiggleActive) << "the runner's mask sways from the start";
+    EXPECT_TRUE(j->jiggleMask->ActiveInScene());
+    EXPECT_FALSE(j->animMask->ActiveInScene());
+    std::vector<Quat> rest;
+    for (const auto& bone : j->rigs)
+        rest.push_back(bone->LocalRotation());
+    // Run and steer: a second forward at 7 units per second, swerving sideways.
+    for (int f = 0; f < 60; ++f) {
+        mask->SetPosition({std::sin(f * 0.3f) * 1.5f, 0, f * 7.0f / 60.0f});
+        world_.Step();
+    }
+    float largest = 0;
+    for (size_t i = 0; i < j->rigs.size(); ++i) {
+        const float angle =
+            glm::degrees(glm::angle(j->rigs[i]->LocalRotation() * glm::inverse(rest[i])));
+        largest = std::max(largest, std::min(angle, 360.0f - angle));
+    }
+    EXPECT_GT(largest, 3.0f) << "no ribbon bone swung: " << largest;
 }
 
 // A pick-up announced for the mask, as a piece's trigger announces it.
