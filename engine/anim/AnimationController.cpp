@@ -342,13 +342,23 @@ void AnimationController::ApplyPose() {
 
 void AnimationController::RunIKPass() {
     SceneObject* owner = Owner();
-    std::vector<Ref<Component>> listeners;
-    for (const auto& c : owner->Components()) {
-        if (!c->IsDestroyed() && c->IsLive() && dynamic_cast<IKPassListener*>(c.get()))
-            listeners.emplace_back(c.get());
+    // The listeners are looked up again only when the object's components change: a cast
+    // across to the listener interface per component and frame is a measurable cost with many
+    // animators.
+    if (!ikListenersKnown_ || ikListenersVersion_ != owner->ComponentsVersion()) {
+        ikListeners_.clear();
+        for (const auto& c : owner->Components()) {
+            if (auto* l = dynamic_cast<IKPassListener*>(c.get()))
+                ikListeners_.push_back({Ref<Component>(c.get()), l});
+        }
+        ikListenersVersion_ = owner->ComponentsVersion();
+        ikListenersKnown_ = true;
     }
-    for (const Ref<Component>& c : listeners) {
-        if (Component* live = c.Alive()) dynamic_cast<IKPassListener*>(live)->OnIKPass(0);
+    if (!ikListeners_.empty()) {
+        const auto listeners = ikListeners_;  // a listener may add components
+        for (const auto& [ref, listener] : listeners) {
+            if (Component* live = ref.Alive(); live && live->IsLive()) listener->OnIKPass(0);
+        }
     }
     if (SceneObject* head = headBone.Alive(); head && lookAtWeight_ > 0.0f) {
         const Vec3 dir = lookAtPosition_ - head->Position();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/anim/ControllerData.h"
+#include "engine/anim/IKPassListener.h"
 #include "engine/anim/StateBehaviour.h"
 #include "engine/core/Component.h"
 
@@ -83,6 +84,13 @@ public:
     void OnDestroyed() override;
 
 private:
+    struct IKListener {
+        Ref<Component> component;
+        IKPassListener* listener;
+    };
+    std::vector<IKListener> ikListeners_;
+    uint64_t ikListenersVersion_ = 0;
+    bool ikListenersKnown_ = false;
     struct LayerState {
         int state = -1;
         double time = 0.0;  // seconds in the state, unwrapped

@@ -59,9 +59,12 @@ public:
     virtual void OnCreate() {}
     virtual void OnEnabled() {}
     virtual void OnStart() {}
-    virtual void OnFrame() {}
-    virtual void OnPhysicsStep() {}
-    virtual void OnAfterFrame() {}
+    // The base versions of the three per-frame calls mark themselves unused the first time they
+    // run, and the runtime stops calling them: most components (renderers, colliders, markers)
+    // have no per-frame work, and a frame then only visits the ones that do.
+    virtual void OnFrame() { unusedHooks_ |= kFrameHook; }
+    virtual void OnPhysicsStep() { unusedHooks_ |= kPhysicsStepHook; }
+    virtual void OnAfterFrame() { unusedHooks_ |= kAfterFrameHook; }
     virtual void OnDisabled() {}
     virtual void OnDestroyed() {}
     virtual void OnTriggerEntered(Collider& /*other*/) {}
@@ -93,6 +96,12 @@ private:
     bool pendingStart_ = false;
     bool destroyPending_ = false;
     uint64_t creationOrder_ = 0;
+    static constexpr uint8_t kPhysicsStepHook = 1;
+    static constexpr uint8_t kFrameHook = 2;
+    static constexpr uint8_t kAfterFrameHook = 4;
+    uint8_t unusedHooks_ = 0;
+    uint8_t inHooks_ = 0;       // dispatch lists it is in (or queued for)
+    uint8_t pendingHooks_ = 0;  // queued to join those lists
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -170,7 +171,9 @@ void Runtime::RegisterComponent(Component& c) {
     if (c.registered_) return;
     c.registered_ = true;
     c.creationOrder_ = nextCreationOrder_++;
-    components_.push_back(&c);
+    for (auto& list : hooks_)
+        list.push_back(&c);
+    c.inHooks_ = 7;
     // A component added to an object that is already running is created at once; during an
     // adoption the creation pass reaches it in order.
     SceneObject* o = c.owner_;
@@ -187,6 +190,13 @@ void Runtime::RefreshLive(Component& c) {
                             o && o->runtime_ == this && o->activeInScene_ && !o->IsDestroyed();
     if (shouldLive && !c.live_) {
         c.live_ = true;
+        const uint8_t missing = static_cast<uint8_t>(7 & ~c.inHooks_ & ~c.unusedHooks_);
+        if (missing && c.registered_) {
+            c.inHooks_ |= missing;
+            c.pendingHooks_ |= missing;
+            hookJoins_.emplace_back(&c);
+            hooksDirty_ = true;
+        }
         c.BeforeEnabled();
         c.OnEnabled();
         if (!c.started_ && !c.pendingStart_) {
@@ -320,9 +330,7 @@ void Runtime::DestroyObjectsNow(const std::vector<SceneObject*>& roots) {
         o->MarkDestroyed();
         if (o->sceneSlot_ >= 0) Disown(o, scenes_[o->sceneSlot_].graveyard);
     }
-    for (auto& slot : components_) {
-        if (slot && slot->IsDestroyed()) slot = nullptr;
-    }
+    hooksDirty_ = true;
 }
 
 void Runtime::DestroyNow(SceneObject* object) {
@@ -342,9 +350,8 @@ void Runtime::DestroyComponentNow(Component& c) {
     }
     tasks_.StopAll(c);
     tasks_.CancelCallLater(c, {});
-    for (auto& slot : components_) {
-        if (slot == &c) slot = nullptr;
-    }
+    hooksDirty_ = true;
+    if (c.owner_ && !c.owner_->IsDestroyed()) componentSweeps_.emplace_back(c.owner_);
 }
 
 void Runtime::DestroyNow(Component* component) {
@@ -389,6 +396,29 @@ void Runtime::RunPendingDestroys() {
 }
 
 void Runtime::SweepGraveyards() {
+    // Destroyed components of living objects are released once nothing refers to them.
+    if (!componentSweeps_.empty()) {
+        std::vector<Ref<SceneObject>> keep;
+        for (const auto& ref : componentSweeps_) {
+            SceneObject* o = ref.Alive();
+            if (!o) continue;  // destroyed since: the graveyard takes it with its components
+            auto& cs = o->components_;
+            const size_t before = cs.size();
+            cs.erase(std::remove_if(cs.begin(), cs.end(),
+                                    [](const std::unique_ptr<Component>& c) {
+                                        return c->IsDestroyed() && c->RefCount() == 0;
+                                    }),
+                     cs.end());
+            if (cs.size() != before) ++o->componentsVersion_;
+            for (const auto& c : cs) {
+                if (c->IsDestroyed()) {
+                    keep.push_back(ref);
+                    break;
+                }
+            }
+        }
+        componentSweeps_ = std::move(keep);
+    }
     for (auto& scene : scenes_) {
         auto& g = scene.graveyard;
         g.erase(std::remove_if(g.begin(), g.end(),
@@ -400,22 +430,60 @@ void Runtime::SweepGraveyards() {
                                    return true;
                                }),
                 g.end());
-        // Destroyed components of living objects are released once nothing refers to them.
-        for (auto& o : scene.objects) {
-            auto& cs = o->components_;
-            cs.erase(std::remove_if(cs.begin(), cs.end(),
-                                    [](const std::unique_ptr<Component>& c) {
-                                        return c->IsDestroyed() && c->RefCount() == 0;
-                                    }),
-                     cs.end());
-        }
     }
 }
 
 void Runtime::CompactComponents() {
-    if (iterating_ > 0) return;  // a dispatch loop is walking the list by index
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
-                      components_.end());
+    if (!hooksDirty_) return;
+    if (iterating_ > 0) {
+        // A dispatch loop walks the lists by index: only null out what may be freed.
+        for (auto& list : hooks_) {
+            for (auto& c : list) {
+                if (c && c->IsDestroyed()) c = nullptr;
+            }
+        }
+        return;
+    }
+    for (int h = 0; h < 3; ++h) {
+        const uint8_t bit = static_cast<uint8_t>(1u << h);
+        auto& list = hooks_[h];
+        // Destroyed components, those without this call and dormant ones leave the list.
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [bit](Component* c) {
+                                      if (!c) return true;
+                                      if (!c->IsDestroyed() && !(c->unusedHooks_ & bit) && c->live_)
+                                          return false;
+                                      c->inHooks_ &= static_cast<uint8_t>(~bit);
+                                      return true;
+                                  }),
+                   list.end());
+        std::vector<Component*> joins;
+        for (const auto& ref : hookJoins_) {
+            Component* c = ref.Alive();
+            if (!c || !(c->pendingHooks_ & bit)) continue;
+            c->pendingHooks_ &= static_cast<uint8_t>(~bit);
+            if (c->live_ && !(c->unusedHooks_ & bit)) {
+                joins.push_back(c);
+            } else {
+                c->inHooks_ &= static_cast<uint8_t>(~bit);
+            }
+        }
+        if (joins.empty()) continue;
+        auto byCreation = [](const Component* a, const Component* b) {
+            return a->creationOrder_ < b->creationOrder_;
+        };
+        std::sort(joins.begin(), joins.end(), byCreation);
+        std::vector<Component*> merged;
+        merged.reserve(list.size() + joins.size());
+        std::merge(list.begin(), list.end(), joins.begin(), joins.end(), std::back_inserter(merged),
+                   byCreation);
+        list = std::move(merged);
+    }
+    for (const auto& ref : hookJoins_) {
+        if (Component* c = ref.Alive()) c->pendingHooks_ = 0;
+    }
+    hookJoins_.clear();
+    hooksDirty_ = false;
 }
 
 void Runtime::KeepAcrossLoads(SceneObject* object) {
@@ -564,12 +632,18 @@ void Runtime::RunSlot(FrameSlot slot) {
 }
 
 template <class Fn>
-void Runtime::ForEachLive(Fn&& fn) {
+void Runtime::ForEachLive(int hook, Fn&& fn) {
+    // Components that became live since the last pass join before it.
+    CompactComponents();
     ++iterating_;
-    const size_t count = components_.size();
+    const uint8_t bit = static_cast<uint8_t>(1u << hook);
+    const size_t count = hooks_[hook].size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c && c->live_ && c->started_) fn(*c);
+        Component* c = hooks_[hook][i];
+        if (!c || !c->live_ || !c->started_ || c->IsDestroyed()) continue;
+        if (c->unusedHooks_ & bit) continue;
+        fn(*c);
+        if (c->unusedHooks_ & bit) hooksDirty_ = true;
     }
     --iterating_;
 }
@@ -614,7 +688,7 @@ void Runtime::Frame(double realSeconds) {
         ++steps;
         time_.inPhysicsStep = true;
         time_.frameTime = time_.physicsStep;
-        ForEachLive([](Component& c) { c.OnPhysicsStep(); });
+        ForEachLive(0, [](Component& c) { c.OnPhysicsStep(); });
         RunSlot(FrameSlot::PhysicsStepBegin);
         RunSlot(FrameSlot::PhysicsStep);
         RunSlot(FrameSlot::PhysicsContacts);
@@ -632,7 +706,7 @@ void Runtime::Frame(double realSeconds) {
                             platform_->Quality().ScreenHeight());
     if (inputSource_) inputSource_->Poll(time_.frameCount, time_.unscaledTime, *touches_);
     RunPendingStarts();  // components made live by a fixed step start before their first frame
-    ForEachLive([](Component& c) { c.OnFrame(); });
+    ForEachLive(1, [](Component& c) { c.OnFrame(); });
 
     // 5. timed tasks, frame systems
     tasks_.RunFramePass();
@@ -640,7 +714,7 @@ void Runtime::Frame(double realSeconds) {
     RunSlot(FrameSlot::Animation);
 
     // 6. after the frame
-    ForEachLive([](Component& c) { c.OnAfterFrame(); });
+    ForEachLive(2, [](Component& c) { c.OnAfterFrame(); });
 
     // 7. cameras, rendering
     RunSlot(FrameSlot::Cameras);

@@ -206,8 +206,10 @@ private:
     void CompactComponents();
     void UnloadActiveScene();
     void RunSlot(FrameSlot slot);
+    // Calls `fn` on every live, started component whose per-frame call `hook` is in use, in
+    // creation order.
     template <class Fn>
-    void ForEachLive(Fn&& fn);
+    void ForEachLive(int hook, Fn&& fn);
 
     Time time_;
     Random random_;
@@ -220,7 +222,16 @@ private:
     TaskScheduler tasks_;
 
     LoadedScene scenes_[2];
-    std::vector<Component*> components_;  // creation order; null where destroyed
+    // One dispatch list per per-frame call (physics step, frame, after frame), in creation
+    // order. Entries of destroyed components and of components that turned out not to use the
+    // call are dropped by CompactComponents (or nulled when that runs during a dispatch).
+    std::vector<Component*> hooks_[3];
+    bool hooksDirty_ = false;
+    // Components that became live while out of the lists (dormant ones are left out, so a
+    // frame does not walk the many inactive variants a scene keeps); merged in creation order.
+    std::vector<Ref<Component>> hookJoins_;
+    // Living objects with destroyed components still to be released.
+    std::vector<Ref<SceneObject>> componentSweeps_;
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<Object>> pendingDestroys_;
     std::vector<TimedDestroy> timedDestroys_;

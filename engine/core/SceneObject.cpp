@@ -183,6 +183,7 @@ Component* SceneObject::AttachComponent(std::unique_ptr<Component> component,
     raw->type_ = type ? type : TypeRegistry::Get().Find(std::type_index(typeid(*raw)));
     if (!raw->type_) raw->fallbackTypeName_ = DemangledName(typeid(*raw));
     components_.push_back(std::move(component));
+    ++componentsVersion_;
     if (runtime_) runtime_->RegisterComponent(*raw);
     return raw;
 }

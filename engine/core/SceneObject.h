@@ -93,6 +93,9 @@ public:
     Component* AttachComponent(std::unique_ptr<Component> component, const TypeInfo* type);
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    // Changes whenever a component is added to or released from this object, so that callers
+    // can cache what they look up among the components.
+    uint64_t ComponentsVersion() const { return componentsVersion_; }
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_) {
@@ -169,6 +172,7 @@ private:
     Vec3 localScale_{1.0f};
 
     std::vector<std::unique_ptr<Component>> components_;
+    uint64_t componentsVersion_ = 0;
 };
 
 template <class T>
