@@ -32,6 +32,8 @@ public:
     void OnDestroyed() override { Note("destroyed"); }
 };
 
+class Idle : public Component {};
+
 class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -77,6 +79,41 @@ TEST_F(LifecycleTest, ComponentsRunInCreationOrderWithinEachStep) {
     Take();
     world.Step();
     EXPECT_EQ(Take(), (Calls{"b.start", "a.start", "b.frame", "a.frame", "b.after", "a.after"}));
+}
+
+// Components that sat out (an inactive object, a disabled component) rejoin the frame calls
+// in creation order, next to components that ran all along; components between them that
+// have no per-frame work do not disturb the order.
+TEST_F(LifecycleTest, ComponentsThatWakeUpRejoinInCreationOrder) {
+    SceneObject* early = world.Create("early");
+    early->SetActive(false);
+    AddProbe(early, "a");
+    SceneObject* idle = world.Create("idle");
+    idle->AddComponent<Idle>();  // nothing to do each frame
+    SceneObject* mid = world.Create("mid");
+    Probe* b = AddProbe(mid, "b");
+    SceneObject* late = world.Create("late");
+    AddProbe(late, "c");
+    world.Step(3);
+    Take();
+
+    b->SetEnabled(false);
+    world.Step();
+    EXPECT_EQ(Take(), (Calls{"b.disabled", "c.frame", "c.after"}));
+    early->SetActive(true);
+    b->SetEnabled(true);
+    world.Step();
+    EXPECT_EQ(Take(), (Calls{"a.create", "a.enabled", "b.enabled", "a.start", "a.frame", "b.frame",
+                             "c.frame", "a.after", "b.after", "c.after"}));
+    // Activated again during a frame: it runs from the next call on.
+    early->SetActive(false);
+    world.Step();
+    Take();
+    early->SetActive(true);
+    world.Step(2);
+    EXPECT_EQ(Take(),
+              (Calls{"a.enabled", "a.frame", "b.frame", "c.frame", "a.after", "b.after", "c.after",
+                     "a.frame", "b.frame", "c.frame", "a.after", "b.after", "c.after"}));
 }
 
 TEST_F(LifecycleTest, ActiveInSceneAndEnabledBothGateTheCalls) {
