@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Material.h"
 #include "framework/EventName.h"
+#include "game/mask/MaterialSwap.h"
 
 namespace game {
 
@@ -22,21 +23,7 @@ void CustomAB_MaterialChange::Set(const engine::Arg&) {
         return;
     }
     const auto material = engine::Material::Shared(mat);
-    for (size_t i = 0; i < skinnedMeshRendererList.size(); ++i) {
-        if (auto* r = skinnedMeshRendererList[i].Alive()) {
-            r->SetSharedMaterial(material);
-        } else {
-            engine::Log::Error(who + "skinnedMeshRendererList[" + std::to_string(i) +
-                               "] is not set");
-        }
-    }
-    for (size_t i = 0; i < meshRendererList.size(); ++i) {
-        if (auto* r = meshRendererList[i].Alive()) {
-            r->SetSharedMaterial(material);
-        } else {
-            engine::Log::Error(who + "meshRendererList[" + std::to_string(i) + "] is not set");
-        }
-    }
+    ApplySharedMaterial(who, skinnedMeshRendererList, meshRendererList, material);
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "framework/EventName.h"
 #include "game/course/OrvEventTrigger.h"
 #include "game/mask/AutoIndex.h"
+#include "game/mask/MaterialSwap.h"
 
 namespace game {
 
@@ -31,21 +32,7 @@ void MaterialSelector::SetMaskColor(int index) {
         return;
     }
     const auto material = engine::Material::Shared(name);
-    for (size_t i = 0; i < skinnedMeshRendererList.size(); ++i) {
-        if (auto* r = skinnedMeshRendererList[i].Alive()) {
-            r->SetSharedMaterial(material);
-        } else {
-            engine::Log::Error(who + "skinnedMeshRendererList[" + std::to_string(i) +
-                               "] is not set");
-        }
-    }
-    for (size_t i = 0; i < meshRendererList.size(); ++i) {
-        if (auto* r = meshRendererList[i].Alive()) {
-            r->SetSharedMaterial(material);
-        } else {
-            engine::Log::Error(who + "meshRendererList[" + std::to_string(i) + "] is not set");
-        }
-    }
+    ApplySharedMaterial(who, skinnedMeshRendererList, meshRendererList, material);
     maskColorSet = true;
 }
 

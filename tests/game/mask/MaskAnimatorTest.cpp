@@ -13,6 +13,7 @@
 #include "framework/Events.h"
 #include "game/mask/AutoIndex.h"
 #include "game/mask/Collectable.h"
+#include "tests/game/mask/BlankFaceMesh.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -57,17 +58,6 @@ std::shared_ptr<const ControllerData> TriggerController() {
     return data;
 }
 
-std::shared_ptr<Mesh> FaceMesh() {
-    auto mesh = Mesh::Build(PrimitiveType::Box);
-    for (int i = 0; i < 22; ++i) {
-        Mesh::BlendShape shape;
-        shape.name = "shape" + std::to_string(i);
-        shape.deltaPositions.assign(mesh->VertexCount(), Vec3(0.0f));
-        mesh->AddBlendShape(std::move(shape));
-    }
-    return mesh;
-}
-
 // A mask carrier: the carrier object holds the number, the animator and the display; its
 // child "Root" holds the four stage meshes.
 struct MaskRig {
@@ -80,7 +70,7 @@ struct MaskRig {
         controller->SetControllerData(TriggerController());
         root = world.Create("Root", mask);
         const char* names[] = {"Default", "Eye", "Lips", "Nose"};
-        auto mesh = FaceMesh();
+        auto mesh = testsupport::BlankFaceMesh();
         for (int i = 0; i < 4; ++i) {
             stages[i] = world.Create(names[i], root);
             stages[i]->SetActive(i == 0);

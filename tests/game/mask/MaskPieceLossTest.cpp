@@ -23,6 +23,7 @@
 #include "game/mask/JiggleController.h"
 #include "game/mask/MaskAnimator.h"
 #include "game/mask/Throwables.h"
+#include "tests/game/mask/BlankFaceMesh.h"
 #include "tests/support/EventRecorder.h"
 #include "tests/support/TestWorld.h"
 
@@ -55,17 +56,6 @@ std::shared_ptr<const ControllerData> EndController() {
     layer.transitions.push_back(t);
     data->layers.push_back(std::move(layer));
     return data;
-}
-
-std::shared_ptr<Mesh> FaceMesh() {
-    auto mesh = Mesh::Build(PrimitiveType::Box);
-    for (int i = 0; i < 22; ++i) {
-        Mesh::BlendShape shape;
-        shape.name = "shape" + std::to_string(i);
-        shape.deltaPositions.assign(mesh->VertexCount(), Vec3(0.0f));
-        mesh->AddBlendShape(std::move(shape));
-    }
-    return mesh;
 }
 
 // The mask's forward tilt in degrees (negative: tipped forward), from its world rotation.
@@ -107,7 +97,7 @@ struct PieceLossRig {
         }
         root = world.Create("Root", mask);
         const char* names[] = {"Default", "Eye", "Lips", "Nose"};
-        auto mesh = FaceMesh();
+        auto mesh = testsupport::BlankFaceMesh();
         for (int i = 0; i < 4; ++i) {
             stages[i] = world.Create(names[i], root);
             stages[i]->SetActive(i == 0);
@@ -284,7 +274,7 @@ TEST(MaskPieceLoss, ThrownCopyIsAFreeBodyWithAPlainMeshAndLivesOneSecond) {
     PieceLossRig rig;
     SceneObject* glasses = rig.shown[CollectableType::Glasses];
     auto* skin = glasses->AddComponent<SkinnedMeshRenderer>();
-    auto mesh = FaceMesh();
+    auto mesh = testsupport::BlankFaceMesh();
     skin->SetSharedMesh(mesh);
     auto material = Material::Shared("test.glasses");
     skin->SetSharedMaterial(material);
