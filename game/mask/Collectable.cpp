@@ -65,8 +65,15 @@ void Collectable::MeshEffect() {
     if (!meshEffect) return;
     // An unnamed flash material would leave the renderer on a blank library entry.
     if (materialEffect.empty()) return;
+    const auto flash = engine::Material::Shared(materialEffect);
+    // The material to come back to is the one the renderer wears when a flash begins: a mask
+    // recoloured since its start (a colour gate) keeps its new colour after the flash.
+    if (!co.IsRunning()) {
+        if (auto current = meshEffect->SharedMaterial(); current && current != flash)
+            defaultMaterialEffect = std::move(current);
+    }
     if (!defaultMaterialEffect) defaultMaterialEffect = meshEffect->SharedMaterial();
-    meshEffect->SetSharedMaterial(engine::Material::Shared(materialEffect));
+    meshEffect->SetSharedMaterial(flash);
     if (co.IsRunning()) StopTask(co);
     co = StartTask(Flash());
 }

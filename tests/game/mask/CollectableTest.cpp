@@ -368,6 +368,19 @@ TEST_F(CollectableFlash, SecondFlashWithinItsTimeRestartsIt) {
     EXPECT_EQ(renderer->SharedMaterial(), base);
 }
 
+TEST_F(CollectableFlash, RecolouredRendererKeepsItsNewColourAfterTheFlash) {
+    Collectable* piece = FlashingPiece();
+    world.Step(1);
+    const auto gate = engine::Material::Shared("CollectableFlash.gate");
+    renderer->SetSharedMaterial(gate);  // a colour gate repaints the mask after its start
+    piece->MeshEffect();
+    EXPECT_EQ(renderer->SharedMaterial(), flash);
+    Seconds(0.1);
+    piece->MeshEffect();  // a second flash while the first runs still ends on the gate colour
+    Seconds(0.35);
+    EXPECT_EQ(renderer->SharedMaterial(), gate);
+}
+
 TEST_F(CollectableFlash, FlashNeedsARendererAndAMaterialName) {
     Collectable* noRenderer = Piece(CollectableType::Eyes);
     noRenderer->materialEffect = "CollectableFlash.flash";
