@@ -44,10 +44,8 @@ std::string& AssetRoot() {
 // texture (untextured materials skip a filtered fetch per pixel) and lit or unlit (unlit ones
 // skip the lighting instead of computing it and throwing it away).
 //
-// On a software rasteriser every operation per pixel counts, so the vertex stage does what
-// interpolates exactly: the vector to the camera (linear in the position, so its interpolated
-// value is exact at every pixel) and the unit normal. Precision is highp throughout: llvmpipe
-// runs mediump code about twice as slowly as highp.
+// Precision is highp throughout: on llvmpipe the same shader in mediump takes about twice
+// as long per pixel.
 const char* kLitVertex = R"(
 precision highp float;
 layout(location = 0) in vec3 aPos;
@@ -71,7 +69,7 @@ void main() {
     vec4 w = iModel * vec4(aPos, 1.0);
     vToCam = uCamPos - w.xyz;
 #ifndef UNLIT
-    vNormal = normalize(iNormalMat * aNormal);
+    vNormal = iNormalMat * aNormal;
 #endif
 #ifdef TEXTURED
     vUv = aUv * uUvST.xy + uUvST.zw;
@@ -95,7 +93,7 @@ flat in vec4 vColor;
 uniform vec3 uEmissive;   // rgb x strength
 uniform vec3 uLightDir;   // towards the light
 uniform vec3 uLightColor;
-uniform vec3 uSpecColor;  // light colour x specular strength
+uniform vec3 uHighlightColor;  // light colour x specular strength
 uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 uniform vec3 uFog;        // fog factor = clamp(distance * x + y, 0, z); z = 0 without fog
@@ -106,25 +104,19 @@ void main() {
 #else
     vec4 base = vColor;
 #endif
-    float d2 = max(dot(vToCam, vToCam), 1e-12);
-    float inv = inversesqrt(d2);
-    float dist = d2 * inv;
+    float dist = length(vToCam);
 #ifdef UNLIT
     vec3 col = base.rgb + uEmissive;
 #else
-    // Interpolated unit normals are a little short between vertices; one Newton step of
-    // 1/sqrt around 1 restores the length without a square root.
-    vec3 n = vNormal * (1.5 - 0.5 * dot(vNormal, vNormal));
+    vec3 n = normalize(vNormal);
+    vec3 v = vToCam / max(dist, 1e-6);
     float diff = max(dot(n, uLightDir), 0.0);
-    // Blinn-Phong with exponent 32: cos^32 of the half-vector angle is
-    // ((n.h)^2 / (h.h))^16, four squarings and no normalisation of h.
-    vec3 h = uLightDir + vToCam * inv;
-    float nh = max(dot(n, h), 0.0);
-    float s = nh * nh / max(dot(h, h), 1e-12);
-    s *= s; s *= s; s *= s; s *= s;
+    // x^32 by squaring: pow() costs an exp2 and a log2 per pixel in software.
+    float s = max(dot(n, normalize(uLightDir + v)), 0.0);
+    s *= s; s *= s; s *= s; s *= s; s *= s;
     // Faces turned away from the light get no highlight.
     float specular = diff > 0.0 ? s : 0.0;
-    vec3 col = base.rgb * (uAmbient + uLightColor * diff) + uSpecColor * specular + uEmissive;
+    vec3 col = base.rgb * (uAmbient + uLightColor * diff) + uHighlightColor * specular + uEmissive;
 #endif
     float f = clamp(dist * uFog.x + uFog.y, 0.0, uFog.z);
     fragColor = vec4(mix(col, uFogColor, f), base.a);
@@ -600,7 +592,7 @@ void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
             glUniform3f(U(p, "uLightDir"), toLight.x, toLight.y, toLight.z);
             glUniform3f(U(p, "uLightColor"), lc.r * li, lc.g * li, lc.b * li);
             const float sp = li * kSpecularStrength;
-            glUniform3f(U(p, "uSpecColor"), lc.r * sp, lc.g * sp, lc.b * sp);
+            glUniform3f(U(p, "uHighlightColor"), lc.r * sp, lc.g * sp, lc.b * sp);
             glUniform3f(U(p, "uAmbient"), env.ambient.r, env.ambient.g, env.ambient.b);
         }
         if (i & kTextured) glUniform1i(U(p, "uTex"), 0);

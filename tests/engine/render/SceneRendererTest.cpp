@@ -344,8 +344,8 @@ protected:
     Environment* env_ = nullptr;
 };
 
-TEST_F(LightingTest, HighlightsOnlyOnFacesTheLightReaches) {
-    MakeCamera();
+TEST_F(LightingTest, HighlightsOnlyOnFacesTheLightReachesAndFollowTheViewer) {
+    Camera* cam = MakeCamera();
     auto grey = std::make_shared<Material>();
     grey->baseColor = Rgba{0.8f, 0.8f, 0.8f, 1};
     // A wall seen at a grazing 20 degrees through the centre pixel, lit by a light just
@@ -356,7 +356,7 @@ TEST_F(LightingTest, HighlightsOnlyOnFacesTheLightReaches) {
     const Vec3 v(0, 0, -1);                                     // towards the camera
     const Vec3 t = glm::normalize(glm::dot(n, v) * n - v);      // along the wall, away
     SceneObject* sun = World().Create("Sun");
-    sun->AddComponent<DirectionalLight>();
+    sun->AddComponent<DirectionalLight>();  // white-ish, red 1, intensity 1
     const float grazing = glm::radians(3.0f);
     auto shine = [&](float side) {
         const Vec3 toLight = std::cos(grazing) * t + side * std::sin(grazing) * n;
@@ -369,6 +369,13 @@ TEST_F(LightingTest, HighlightsOnlyOnFacesTheLightReaches) {
     const int front = shine(1.0f);
     EXPECT_NEAR(behind, 102, 4) << "ambient only: 0.8 x 0.5";
     EXPECT_GT(front, behind + 20) << "a highlight where the light reaches the face";
+
+    // Seen straight on, the same light makes no highlight: 0.8 x (0.5 + sin 3 degrees).
+    const Vec3 faceCentre = Vec3(0, 0, 1) + 0.1f * n;
+    cam->Owner()->SetPosition(faceCentre + 5.0f * n);
+    cam->Owner()->LookAt(faceCentre);
+    Render();
+    EXPECT_NEAR(At(W() / 2, H() / 2).r, 113, 4);
 }
 
 TEST_F(LightingTest, FogIsLinearInDistanceFromStartToEnd) {
