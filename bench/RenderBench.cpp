@@ -2,6 +2,8 @@
 // here): 500 lit objects over a track and 50 interface elements, drawn and finished each
 // iteration. The counters give frames per second, draw calls and triangles per frame; llvmpipe
 // uses as many threads as the machine has cores unless LP_NUM_THREADS says otherwise.
+// Argument 0 draws with shadows and multisampling off, as the game plays; 1 with shadows and
+// 4 samples.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
@@ -85,10 +87,16 @@ void RenderFrame(benchmark::State& state) {
     int drawCalls = 0;
     long triangles = 0;
     int culled = 0;
+    int shadowDrawCalls = 0;
+    long shadowTriangles = 0;
+    int samples = 0;
     double processCpu = 0.0;
     {
         Runtime rt;
         BuildScene(rt);
+        const bool quality = state.range(0) != 0;
+        rt.GetPlatform().Quality().SetShadows(quality);
+        rt.GetPlatform().Quality().SetAntiAliasing(quality ? 4 : 0);
         auto& renderer = rt.Service<SceneRenderer>();
         renderer.SetViewport(window->Width(), window->Height());
         rt.Frame(1.0 / 60.0);
@@ -103,12 +111,18 @@ void RenderFrame(benchmark::State& state) {
         drawCalls = renderer.LastStats().drawCalls;
         triangles = renderer.LastStats().triangles;
         culled = renderer.LastStats().culled;
+        shadowDrawCalls = renderer.LastStats().shadowDrawCalls;
+        shadowTriangles = renderer.LastStats().shadowTriangles;
+        samples = renderer.LastStats().samples;
     }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draw_calls"] = drawCalls;
     state.counters["triangles"] = static_cast<double>(triangles);
     state.counters["culled"] = culled;
+    state.counters["shadow_draw_calls"] = shadowDrawCalls;
+    state.counters["shadow_triangles"] = static_cast<double>(shadowTriangles);
+    state.counters["samples"] = samples;
     // CPU time of every thread (the rasteriser's too) per frame: the work a frame costs, which
     // a busy machine stretches less than the wall-clock time.
     state.counters["all_threads_cpu_ms"] =
@@ -118,7 +132,7 @@ void RenderFrame(benchmark::State& state) {
     state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 }
 
-BENCHMARK(RenderFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RenderFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -42,7 +42,9 @@ std::string& AssetRoot() {
 // come per instance from a vertex buffer, so objects that share a mesh and the rest of their
 // material state go out in one draw call. It comes in four variants: with or without a
 // texture (untextured materials skip a filtered fetch per pixel) and lit or unlit (unlit ones
-// skip the lighting instead of computing it and throwing it away).
+// skip the lighting instead of computing it and throwing it away). Lit ones also come with a
+// shadow lookup (SHADOWS), used only while shadows are on, so the plain variants pay nothing
+// for it.
 //
 // Precision is highp throughout: on llvmpipe the same shader in mediump takes about twice
 // as long per pixel.
@@ -64,12 +66,22 @@ out vec3 vNormal;
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
+#ifdef SHADOWS
+uniform mat4 uShadowMatrix;  // world to shadow-map texture coordinates and depth (0..1)
+uniform float uNormalOffset; // world units
+out vec3 vShadowPos;
+#endif
 flat out vec4 vColor;
 void main() {
     vec4 w = iModel * vec4(aPos, 1.0);
     vToCam = uCamPos - w.xyz;
 #ifndef UNLIT
     vNormal = iNormalMat * aNormal;
+#endif
+#ifdef SHADOWS
+    // Looking the depth up from a point moved off the surface along its normal keeps a face
+    // from shadowing itself however steeply the light meets it.
+    vShadowPos = (uShadowMatrix * vec4(w.xyz + normalize(vNormal) * uNormalOffset, 1.0)).xyz;
 #endif
 #ifdef TEXTURED
     vUv = aUv * uUvST.xy + uUvST.zw;
@@ -88,6 +100,11 @@ in vec3 vNormal;
 #ifdef TEXTURED
 in vec2 vUv;
 uniform sampler2D uTex;
+#endif
+#ifdef SHADOWS
+in vec3 vShadowPos;
+uniform highp sampler2DShadow uShadowMap;
+uniform float uShadowBias;
 #endif
 flat in vec4 vColor;
 uniform vec3 uEmissive;   // rgb x strength
@@ -116,11 +133,35 @@ void main() {
     s *= s; s *= s; s *= s; s *= s; s *= s;
     // Faces turned away from the light get no highlight.
     float specular = diff > 0.0 ? s : 0.0;
+#ifdef SHADOWS
+    // Filtered comparison: the four nearest depths, weighted (2 x 2 PCF). Points outside the
+    // map (beyond the shadow distance) are lit.
+    vec3 sp = vShadowPos;
+    bool inside = all(greaterThanEqual(sp, vec3(0.0))) && all(lessThanEqual(sp, vec3(1.0)));
+    float lit = texture(uShadowMap, vec3(sp.xy, sp.z - uShadowBias));
+    lit = inside && diff > 0.0 ? lit : 1.0;
+    diff *= lit;
+    specular *= lit;
+#endif
     vec3 col = base.rgb * (uAmbient + uLightColor * diff) + uHighlightColor * specular + uEmissive;
 #endif
     float f = clamp(dist * uFog.x + uFog.y, 0.0, uFog.z);
     fragColor = vec4(mix(col, uFogColor, f), base.a);
 }
+)";
+
+// Depth of opaque casters as the light sees them, into the shadow map.
+const char* kDepthVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in mat4 iModel;
+uniform mat4 uLightViewProj;
+void main() {
+    gl_Position = uLightViewProj * (iModel * vec4(aPos, 1.0));
+}
+)";
+
+const char* kDepthFragment = R"(#version 300 es
+void main() {}
 )";
 
 const char* kUiVertex = R"(#version 300 es
@@ -283,8 +324,126 @@ SceneRenderer::~SceneRenderer() {
     glDeleteBuffers(1, &blendVbo_);
     glDeleteBuffers(1, &instanceVbo_);
     for (unsigned p : litPrograms_)
-        glDeleteProgram(p);
+        if (p) glDeleteProgram(p);
     glDeleteProgram(uiProgram_);
+    if (depthProgram_) glDeleteProgram(depthProgram_);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+    ReleaseMultisampling();
+}
+
+unsigned SceneRenderer::LitProgram(int variant) {
+    if (variant & kUnlit) variant &= ~kShadowed;
+    if (!litPrograms_[variant]) {
+        std::string head = "#version 300 es\n";
+        if (variant & kTextured) head += "#define TEXTURED 1\n";
+        if (variant & kUnlit) head += "#define UNLIT 1\n";
+        if (variant & kShadowed) head += "#define SHADOWS 1\n";
+        litPrograms_[variant] = Link((head + kLitVertex).c_str(), (head + kLitFragment).c_str());
+    }
+    return litPrograms_[variant];
+}
+
+void SceneRenderer::MakeShadowMap() {
+    depthProgram_ = Link(kDepthVertex, kDepthFragment);
+    glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // Linear filtering of a comparison texture blends the results of the four nearest texels.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Error("renderer: the shadow map framebuffer is incomplete");
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+}
+
+void SceneRenderer::ReleaseMultisampling() {
+    if (msaaFbo_) glDeleteFramebuffers(1, &msaaFbo_);
+    if (msaaColor_) glDeleteRenderbuffers(1, &msaaColor_);
+    if (msaaDepth_) glDeleteRenderbuffers(1, &msaaDepth_);
+    msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
+    msaaSamples_ = msaaWidth_ = msaaHeight_ = 0;
+}
+
+int SceneRenderer::BeginMultisampling(int samples) {
+    if (samples != 2 && samples != 4 && samples != 8) samples = 0;
+    if (samples && maxSamples_ < 0) {
+        GLint max = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &max);
+        maxSamples_ = max;
+    }
+    samples = std::min(samples, std::max(maxSamples_, 0));
+    if (samples < 2) {
+        if (msaaFbo_) ReleaseMultisampling();
+        return 0;
+    }
+    if (samples == refusedSamples_ && width_ == refusedWidth_ && height_ == refusedHeight_)
+        return 0;
+    if (msaaFbo_ && (samples != msaaSamples_ || width_ != msaaWidth_ || height_ != msaaHeight_))
+        ReleaseMultisampling();
+    if (!msaaFbo_) {
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        // A multisampled picture resolves only into a framebuffer of the same format, and the
+        // window's may have no alpha or fewer bits.
+        GLint bits[4] = {};
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        const GLenum sizes[4] = {
+            GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE,
+            GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE};
+        for (int i = 0; i < 4; ++i)
+            glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, sizes[i], &bits[i]);
+        const GLenum format = bits[0] == 5 ? GL_RGB565 : bits[3] == 0 ? GL_RGB8 : GL_RGBA8;
+        glGenFramebuffers(1, &msaaFbo_);
+        glGenRenderbuffers(1, &msaaColor_);
+        glGenRenderbuffers(1, &msaaDepth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width_, height_);
+        glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width_,
+                                         height_);
+        glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  msaaColor_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+        const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        if (status == GL_FRAMEBUFFER_COMPLETE) {
+            // Try the resolve once now, so a refusal costs no frame.
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                              GL_NEAREST);
+        }
+        const GLenum error = glGetError();
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        if (status != GL_FRAMEBUFFER_COMPLETE || error != GL_NO_ERROR) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            ReleaseMultisampling();
+            refusedSamples_ = samples;
+            refusedWidth_ = width_;
+            refusedHeight_ = height_;
+            if (!refusalLogged_)
+                Log::Warning("renderer: multisampling with " + std::to_string(samples) +
+                             " samples is refused by the driver; drawing without it");
+            refusalLogged_ = true;
+            return 0;
+        }
+        msaaSamples_ = samples;
+        msaaWidth_ = width_;
+        msaaHeight_ = height_;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+    return samples;
 }
 
 void SceneRenderer::SetViewport(int width, int height) {
@@ -297,12 +456,8 @@ void SceneRenderer::SetViewport(int width, int height) {
 
 void SceneRenderer::Init() {
     initialized_ = true;
-    for (int variant = 0; variant < 4; ++variant) {
-        std::string head = "#version 300 es\n";
-        if (variant & kTextured) head += "#define TEXTURED 1\n";
-        if (variant & kUnlit) head += "#define UNLIT 1\n";
-        litPrograms_[variant] = Link((head + kLitVertex).c_str(), (head + kLitFragment).c_str());
-    }
+    for (int variant = 0; variant < 4; ++variant)
+        LitProgram(variant);
     glGenBuffers(1, &instanceVbo_);
     uiProgram_ = Link(kUiVertex, kUiFragment);
     glGenVertexArrays(1, &uiVao_);
@@ -488,7 +643,11 @@ void SceneRenderer::Render() {
         }
         std::erase_if(bounds_, [](const auto& entry) { return entry.second->source.expired(); });
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // The 3D scene goes into the multisampled framebuffer when that is on, and is resolved into
+    // the window's before the interface is drawn.
+    stats_.samples = BeginMultisampling(runtime_.GetPlatform().Quality().AntiAliasing());
+    sceneFbo_ = stats_.samples ? msaaFbo_ : 0;
+    if (!sceneFbo_) glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width_, height_);
     Camera* cam = Camera::Main(runtime_);
     const Rgba bg = cam ? cam->background : Rgba{0.1f, 0.1f, 0.12f, 1.0f};
@@ -503,7 +662,8 @@ void SceneRenderer::Render() {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         DrawMeshes(*cam, viewProj);
-        DrawParticlesAndLines(viewProj, *cam->Owner());
+        DrawParticles(viewProj, *cam->Owner());
+        if (!sceneFbo_) DrawLines(viewProj);
         glDepthMask(GL_FALSE);
         for (Canvas* c : runtime_.FindComponents<Canvas>()) {
             if (c->IsLive() && c->renderMode == CanvasMode::WorldSpace)
@@ -511,6 +671,21 @@ void SceneRenderer::Render() {
         }
     } else if (auto* lines = runtime_.FindService<DebugLines>()) {
         lines->Clear();
+    }
+    if (sceneFbo_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        sceneFbo_ = 0;
+        // Debug lines stay one sharp pixel wide: they go on the resolved picture, over
+        // everything (the depth of a multisampled picture does not resolve into the window's
+        // on every driver).
+        if (cam) {
+            glDisable(GL_DEPTH_TEST);
+            DrawLines(cam->ProjectionMatrix() * cam->ViewMatrix());
+        }
     }
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -577,28 +752,8 @@ void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
     const float fogScale = 1.0f / std::max(env.fogEnd - env.fogStart, 0.001f);
     const Vec3 fog(fogScale, -env.fogStart * fogScale, env.fog ? 1.0f : 0.0f);
     constexpr float kSpecularStrength = 0.15f;
-    struct Locations {
-        GLint emissive, uvST;
-    };
-    Locations where[4];  // by variant
-    for (int i = 0; i < 4; ++i) {
-        const unsigned p = litPrograms_[i];
-        glUseProgram(p);
-        glUniformMatrix4fv(U(p, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniform3f(U(p, "uCamPos"), camPos.x, camPos.y, camPos.z);
-        glUniform3f(U(p, "uFogColor"), env.fogColor.r, env.fogColor.g, env.fogColor.b);
-        glUniform3f(U(p, "uFog"), fog.x, fog.y, fog.z);
-        if (!(i & kUnlit)) {
-            glUniform3f(U(p, "uLightDir"), toLight.x, toLight.y, toLight.z);
-            glUniform3f(U(p, "uLightColor"), lc.r * li, lc.g * li, lc.b * li);
-            const float sp = li * kSpecularStrength;
-            glUniform3f(U(p, "uHighlightColor"), lc.r * sp, lc.g * sp, lc.b * sp);
-            glUniform3f(U(p, "uAmbient"), env.ambient.r, env.ambient.g, env.ambient.b);
-        }
-        if (i & kTextured) glUniform1i(U(p, "uTex"), 0);
-        where[i] = Locations{U(p, "uEmissive"), U(p, "uUvST")};
-    }
-    glActiveTexture(GL_TEXTURE0);
+    // Only the first live light casts, only while the quality setting asks for shadows.
+    const bool castShadows = light && runtime_.GetPlatform().Quality().Shadows();
 
     // What a draw call shares: the mesh and every material setting but the base colour, which
     // goes per instance (renderers with own materials differ only in colour).
@@ -627,6 +782,14 @@ void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
     // Pixels per world unit at depth 1 along the view axis.
     const float pixelScale = cam.ProjectionMatrix()[1][1] * 0.5f * static_cast<float>(height_);
     std::vector<Item> items;
+    struct Caster {
+        SkinnedMeshRenderer* blended;
+        std::shared_ptr<const Mesh> mesh;
+        Mat4 model;
+        Vec3 centre;
+        float radius;
+    };
+    std::vector<Caster> casters;
     for (MeshRenderer* r : runtime_.FindComponents<MeshRenderer>()) {
         if (!r->IsLive()) continue;
         std::shared_ptr<const Mesh> mesh = r->GetMesh();
@@ -649,7 +812,12 @@ void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
         }
         const Vec3 centre = Vec3(model * Vec4(bounds.centre, 1.0f));
         const float radius = localRadius * ViewFrustum::MaxStretch(model);
+        // Objects out of view still cast shadows into it: every opaque lit one is a candidate,
+        // one in view with the detail it is drawn with (its shadow is about as large on screen).
+        const bool casts = castShadows && mat->baseColor.a >= 1.0f && !mat->unlit;
         if (!frustum.Intersects(centre, radius)) {
+            if (casts)
+                casters.push_back(Caster{blended ? skinned : nullptr, mesh, model, centre, radius});
             ++stats_.culled;
             continue;
         }
@@ -658,6 +826,8 @@ void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
             // Inside or touching the sphere the object may fill the view: full detail.
             if (depth > radius) mesh = LevelOfDetail(mesh, radius * pixelScale / depth);
         }
+        if (casts)
+            casters.push_back(Caster{blended ? skinned : nullptr, mesh, model, centre, radius});
         const float d = glm::length(Vec3(model[3]) - camPos);
         const bool transparent = mat->baseColor.a < 1.0f;
         const auto& st = mat->BaseMap();
@@ -697,8 +867,77 @@ void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
         }
     }
 
+    // The shadow map covers what the camera sees of the opaque lit objects, up to
+    // kShadowDistance ahead: their bounding spheres in the light's view, cut to the camera's
+    // view volume. Its depth range reaches back to the farthest caster between the light and
+    // that area, so objects behind the camera or off screen still cast into the picture.
+    Mat4 shadowViewProj(1.0f);
+    float texelWorld = 0.0f;
+    bool shadowsOn = false;
+    std::vector<const Caster*> shadowCasters;
+    if (castShadows) {
+        constexpr float kShadowDistance = 50.0f;
+        const Vec3 up = std::abs(lightDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+        const Mat4 lightView = glm::lookAtLH(Vec3(0.0f), lightDir, up);
+        Vec3 lo(1e30f), hi(-1e30f);
+        for (const Item& item : items) {
+            if (item.transparent || item.material->unlit) continue;
+            const Vec3 c = Vec3(
+                lightView * Vec4(Vec3(item.model * Vec4(Bounds(item.mesh).centre, 1.0f)), 1.0f));
+            const float r = Bounds(item.mesh).radius * ViewFrustum::MaxStretch(item.model);
+            lo = glm::min(lo, c - Vec3(r));
+            hi = glm::max(hi, c + Vec3(r));
+        }
+        const Mat4 nearView = glm::perspectiveLH_NO(
+            glm::radians(cam.fieldOfView), cam.Aspect(), cam.nearClip,
+            std::max(cam.nearClip + 0.01f, std::min(cam.farClip, kShadowDistance)));
+        const Mat4 toWorld = glm::inverse(nearView * cam.ViewMatrix());
+        Vec3 vlo(1e30f), vhi(-1e30f);
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vec4 ndc((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f,
+                           (corner & 4) ? 1.0f : -1.0f, 1.0f);
+            const Vec4 w = toWorld * ndc;
+            const Vec3 c = Vec3(lightView * Vec4(Vec3(w) / w.w, 1.0f));
+            vlo = glm::min(vlo, c);
+            vhi = glm::max(vhi, c);
+        }
+        lo = glm::max(lo, vlo);
+        hi = glm::min(hi, vhi);
+        if (lo.x < hi.x && lo.y < hi.y && lo.z < hi.z) {
+            // A little margin so the filtered lookup at the border stays inside the map.
+            const float margin = 2.0f * std::max(hi.x - lo.x, hi.y - lo.y) / kShadowMapSize;
+            lo -= Vec3(margin, margin, 0.0f);
+            hi += Vec3(margin, margin, margin);
+            float nearest = lo.z;
+            for (const Caster& c : casters) {
+                const Vec3 p = Vec3(lightView * Vec4(c.centre, 1.0f));
+                if (p.x + c.radius < lo.x || p.x - c.radius > hi.x || p.y + c.radius < lo.y ||
+                    p.y - c.radius > hi.y || p.z - c.radius > hi.z)
+                    continue;
+                nearest = std::min(nearest, p.z - c.radius);
+                shadowCasters.push_back(&c);
+            }
+            lo.z = nearest - margin;
+            shadowViewProj = glm::orthoLH_NO(lo.x, hi.x, lo.y, hi.y, lo.z, hi.z) * lightView;
+            texelWorld = std::max(hi.x - lo.x, hi.y - lo.y) / kShadowMapSize;
+            shadowsOn = !shadowCasters.empty();
+        }
+    }
+    // Casters that share a mesh are one instanced draw in the depth pass.
+    std::vector<std::vector<const Caster*>> casterDraws;
+    for (const Caster* c : shadowCasters) {
+        auto it = c->blended ? casterDraws.end()
+                             : std::find_if(casterDraws.begin(), casterDraws.end(), [&](auto& d) {
+                                   return !d.front()->blended && d.front()->mesh == c->mesh;
+                               });
+        if (it == casterDraws.end())
+            casterDraws.push_back({c});
+        else
+            it->push_back(c);
+    }
+
     instances_.clear();
-    instances_.reserve(items.size() * kInstanceFloats);
+    instances_.reserve((items.size() + shadowCasters.size()) * kInstanceFloats);
     for (const Draw& d : draws) {
         for (const Item* item : d.members) {
             const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(item->model)));
@@ -710,12 +949,111 @@ void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
             instances_.insert(instances_.end(), {c.r, c.g, c.b, c.a});
         }
     }
+    // The depth pass reads only the model matrix of the same layout.
+    for (const auto& d : casterDraws) {
+        for (const Caster* c : d) {
+            const float* m = glm::value_ptr(c->model);
+            instances_.insert(instances_.end(), m, m + 16);
+            instances_.insert(instances_.end(), kInstanceFloats - 16, 0.0f);
+        }
+    }
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)),
                  instances_.data(), GL_STREAM_DRAW);
 
     std::vector<Vec3> blendedPositions, blendedNormals;
     std::vector<float> scratch;
+    // Uploads the CPU-mixed vertices of a blend-shape mesh and binds them for drawing.
+    const auto bindBlended = [&](const SkinnedMeshRenderer& r,
+                                 const std::shared_ptr<const Mesh>& meshPtr) {
+        const Mesh& mesh = *meshPtr;
+        mesh.Blend(r.blendShapeWeights, blendedPositions, blendedNormals);
+        scratch.clear();
+        for (size_t i = 0; i < blendedPositions.size(); ++i) {
+            const Vec3& p = blendedPositions[i];
+            const Vec3& n = blendedNormals[i];
+            const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0.0f);
+            scratch.insert(scratch.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+        }
+        // The weights move vertices, never indices: the mesh's uploaded ones serve.
+        const GLuint indices = Upload(meshPtr).ibo;
+        glBindVertexArray(blendVao_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+        glBindBuffer(GL_ARRAY_BUFFER, blendVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(float)),
+                     scratch.data(), GL_STREAM_DRAW);
+    };
+
+    if (shadowsOn) {
+        if (!depthProgram_) MakeShadowMap();
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_BLEND);
+        // Both sides of every face go into the map, so one-sided planes cast too; the slope
+        // term of the offset covers faces the light meets at a grazing angle.
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        glUseProgram(depthProgram_);
+        glUniformMatrix4fv(U(depthProgram_, "uLightViewProj"), 1, GL_FALSE,
+                           glm::value_ptr(shadowViewProj));
+        size_t at = 0;
+        for (const Draw& d : draws)
+            at += d.members.size();
+        for (const auto& d : casterDraws) {
+            const Caster& c = *d.front();
+            if (c.blended)
+                bindBlended(*c.blended, c.mesh);
+            else
+                glBindVertexArray(Upload(c.mesh).vao);
+            BindInstances(at);
+            const auto count = static_cast<GLsizei>(d.size());
+            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(c.mesh->indices.size()),
+                                    GL_UNSIGNED_INT, nullptr, count);
+            at += d.size();
+            ++stats_.shadowDrawCalls;
+            stats_.shadowTriangles += static_cast<long>(c.mesh->TriangleCount()) * count;
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        glViewport(0, 0, width_, height_);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    }
+
+    struct Locations {
+        GLint emissive, uvST;
+    };
+    Locations where[8] = {};  // by variant
+    for (int i = 0; i < (shadowsOn ? 8 : 4); ++i) {
+        if ((i & kShadowed) && (i & kUnlit)) continue;
+        const unsigned p = LitProgram(i);
+        glUseProgram(p);
+        glUniformMatrix4fv(U(p, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform3f(U(p, "uCamPos"), camPos.x, camPos.y, camPos.z);
+        glUniform3f(U(p, "uFogColor"), env.fogColor.r, env.fogColor.g, env.fogColor.b);
+        glUniform3f(U(p, "uFog"), fog.x, fog.y, fog.z);
+        if (!(i & kUnlit)) {
+            glUniform3f(U(p, "uLightDir"), toLight.x, toLight.y, toLight.z);
+            glUniform3f(U(p, "uLightColor"), lc.r * li, lc.g * li, lc.b * li);
+            const float sp = li * kSpecularStrength;
+            glUniform3f(U(p, "uHighlightColor"), lc.r * sp, lc.g * sp, lc.b * sp);
+            glUniform3f(U(p, "uAmbient"), env.ambient.r, env.ambient.g, env.ambient.b);
+        }
+        if (i & kTextured) glUniform1i(U(p, "uTex"), 0);
+        if (i & kShadowed) {
+            // Texture coordinates and depth from 0 to 1 instead of -1 to 1.
+            const Mat4 toTexture = glm::translate(Mat4(1.0f), Vec3(0.5f)) *
+                                   glm::scale(Mat4(1.0f), Vec3(0.5f)) * shadowViewProj;
+            glUniformMatrix4fv(U(p, "uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(toTexture));
+            glUniform1i(U(p, "uShadowMap"), 1);
+            glUniform1f(U(p, "uNormalOffset"), 1.5f * texelWorld);
+            glUniform1f(U(p, "uShadowBias"), 0.0005f);
+        }
+        where[i] = Locations{U(p, "uEmissive"), U(p, "uUvST")};
+    }
+    glActiveTexture(GL_TEXTURE0);
     glDisable(GL_BLEND);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
@@ -736,7 +1074,9 @@ void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
             culling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
         }
         const State& st = item.state;
-        const int which = (st.texture->empty() ? 0 : kTextured) | (st.unlit ? kUnlit : 0);
+        const bool receives = shadowsOn && !st.unlit && !item.transparent;
+        const int which = (st.texture->empty() ? 0 : kTextured) | (st.unlit ? kUnlit : 0) |
+                          (receives ? kShadowed : 0);
         if (which != bound) {
             glUseProgram(litPrograms_[which]);
             bound = which;
@@ -751,21 +1091,7 @@ void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
             last = &st;
         }
         if (item.blended) {
-            mesh.Blend(item.blended->blendShapeWeights, blendedPositions, blendedNormals);
-            scratch.clear();
-            for (size_t i = 0; i < blendedPositions.size(); ++i) {
-                const Vec3& p = blendedPositions[i];
-                const Vec3& n = blendedNormals[i];
-                const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0.0f);
-                scratch.insert(scratch.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
-            }
-            // The weights move vertices, never indices: the mesh's uploaded ones serve.
-            const GLuint indices = Upload(item.mesh).ibo;
-            glBindVertexArray(blendVao_);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
-            glBindBuffer(GL_ARRAY_BUFFER, blendVbo_);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(float)),
-                         scratch.data(), GL_STREAM_DRAW);
+            bindBlended(*item.blended, item.mesh);
         } else {
             glBindVertexArray(Upload(item.mesh).vao);
         }
@@ -829,7 +1155,7 @@ void SceneRenderer::FlushUi(const Mat4& mvp) {
     uiBatches_.clear();
 }
 
-void SceneRenderer::DrawParticlesAndLines(const Mat4& viewProj, const SceneObject& camera) {
+void SceneRenderer::DrawParticles(const Mat4& viewProj, const SceneObject& camera) {
     const Vec3 right = camera.Right(), up = camera.Up();
     const unsigned white = Texture("");
     const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
@@ -846,6 +1172,9 @@ void SceneRenderer::DrawParticlesAndLines(const Mat4& viewProj, const SceneObjec
         }
     }
     FlushUi(viewProj);
+}
+
+void SceneRenderer::DrawLines(const Mat4& viewProj) {
     DebugLines* lines = runtime_.FindService<DebugLines>();
     if (!lines) return;
     const auto& source = lines->Lines().empty() ? heldLines_ : lines->Lines();
@@ -857,7 +1186,7 @@ void SceneRenderer::DrawParticlesAndLines(const Mat4& viewProj, const SceneObjec
     }
     glUseProgram(uiProgram_);
     glUniformMatrix4fv(U(uiProgram_, "uMvp"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glBindTexture(GL_TEXTURE_2D, white);
+    glBindTexture(GL_TEXTURE_2D, Texture(""));
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)),

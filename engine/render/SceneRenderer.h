@@ -1,7 +1,8 @@
 #pragma once
 // The GL ES 3 renderer: draws the live mesh renderers of the scene through the main camera
 // with one directional light, ambient light and distance fog, then particle bursts, debug
-// lines, world-space canvases and the screen overlay canvases. A runtime service: once given
+// lines, world-space canvases and the screen overlay canvases; shadows from the light and
+// multisampling follow the platform's quality settings. A runtime service: once given
 // a viewport it draws in the Render slot of every frame (or on demand with Render()). GL
 // objects are made on first draw in the context that is current then, which must outlive
 // the runtime.
@@ -28,6 +29,10 @@ public:
         int drawCalls = 0;
         long triangles = 0;
         int culled = 0;  // mesh renderers skipped as outside the view
+        // The shadow map's depth pass, counted apart from the picture's draws.
+        int shadowDrawCalls = 0;
+        long shadowTriangles = 0;
+        int samples = 0;  // multisampling samples the scene was drawn with; 0 = none
     };
 
     explicit SceneRenderer(Runtime& runtime);
@@ -68,7 +73,14 @@ private:
     const Mat4& WorldMatrix(const SceneObject* object);
     void BindInstances(size_t first);
     void DrawMeshes(const Camera& cam, const Mat4& viewProj);
-    void DrawParticlesAndLines(const Mat4& viewProj, const SceneObject& camera);
+    // Binds the multisampled framebuffer for `samples` (made or remade as needed) and gives
+    // the samples it has, or 0 when multisampling is off or the driver refuses it.
+    int BeginMultisampling(int samples);
+    void ReleaseMultisampling();
+    void MakeShadowMap();
+    unsigned LitProgram(int variant);
+    void DrawParticles(const Mat4& viewProj, const SceneObject& camera);
+    void DrawLines(const Mat4& viewProj);
     void DrawCanvas(Canvas& canvas, const Mat4& mvp, bool worldSpace);
     void FlushUi(const Mat4& mvp);
     void AddUiQuad(unsigned texture, const Vec3 corners[4], const Vec2 uvs[4], const Rgba& color,
@@ -87,9 +99,21 @@ private:
     int width_ = 0;
     int height_ = 0;
     Stats stats_;
-    // Lit shader variants, indexed by kTextured | kUnlit.
-    static constexpr int kTextured = 1, kUnlit = 2;
-    unsigned litPrograms_[4] = {};
+    // Lit shader variants, indexed by kTextured | kUnlit | kShadowed; the shadowed ones are
+    // linked when shadows are first drawn (an unlit one never receives shadows).
+    static constexpr int kTextured = 1, kUnlit = 2, kShadowed = 4;
+    static constexpr int kShadowMapSize = 1024;
+    unsigned litPrograms_[8] = {};
+    unsigned depthProgram_ = 0;
+    unsigned shadowFbo_ = 0, shadowTexture_ = 0;
+    // Framebuffer the 3D scene is drawn into: 0 (the window's) or the multisampled one.
+    unsigned sceneFbo_ = 0;
+    unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+    int msaaSamples_ = 0, msaaWidth_ = 0, msaaHeight_ = 0;
+    // What the driver refused last (samples and size), so it is not asked again every frame.
+    int refusedSamples_ = 0, refusedWidth_ = 0, refusedHeight_ = 0;
+    bool refusalLogged_ = false;
+    int maxSamples_ = -1;  // GL_MAX_SAMPLES, asked once
     unsigned instanceVbo_ = 0;
     unsigned uiProgram_ = 0;
     unsigned uiVao_ = 0, uiVbo_ = 0;
