@@ -54,6 +54,12 @@ TEST_F(PlaygroundScenario, ScriptedRunDressesKnocksOffAndStacksMasks) {
     EXPECT_EQ(rep["scenes"], json::array({"Playground"}));
     EXPECT_EQ(rep["outcome"], "success");
     EXPECT_EQ(Count(rep, "ChangeMaskColor"), 1);
+    // The first bar meets the runner's mask; the second the two masks of the column and then it.
+    EXPECT_EQ(Count(rep, "RemoveMaskParts"), 4);
+    // The course mask dressed at start wears its dressing and what it met in the column.
+    const json* dressed = Mask(rep, "Course Mask 2");
+    ASSERT_NE(dressed, nullptr);
+    EXPECT_GT((*dressed)["pieces"].size(), 4u);
 
     const json* runnerMask = Mask(rep, "Runner Mask");
     ASSERT_NE(runnerMask, nullptr);
