@@ -3,18 +3,10 @@
 #include "engine/core/EngineTypes.h"
 #include "engine/core/Reflection.h"
 #include "framework/FrameworkTypes.h"
-#include "game/course/Cutter.h"
-#include "game/course/DiamondUIAnim.h"
-#include "game/course/MaskLevelMoney.h"
-#include "game/course/NewItemTextController.h"
-#include "game/course/OrvEventTrigger.h"
-#include "game/flow/Ads.h"
-#include "game/flow/Analytics.h"
+#include "game/AreaTypes.h"
 #include "game/flow/GameLoop.h"
 #include "game/flow/LevelEndTimer.h"
-#include "game/flow/Notifications.h"
 #include "game/flow/OrvRemoteConfig.h"
-#include "game/flow/ReviewPopUp.h"
 #include "game/mask/AutoIndex.h"
 #include "game/mask/MaskStateBehaviour.h"
 #include "game/mask/MaskTypes.h"
@@ -67,20 +59,16 @@ void RegisterGameTypes() {
         .Method("ApplyPelkoConfig", &OrvRemoteConfig::ApplyPelkoConfig)
         .StaticMethod("LoadConfig", &OrvRemoteConfig::LoadConfig)
         .StaticMethod("SaveConfig", &OrvRemoteConfig::SaveConfig);
-    r.Register<Ads>("Ads");
-    r.Register<Analytics>("Analytics");
-    r.Register<ReviewPopUp>("ReviewPopUp");
-    r.Register<Notifications>("Notifications");
     r.Register<AutoIndex>("AutoIndex");
-    r.Register<NewItemTextController>("NewItemTextController");
-    r.Register<DiamondUIAnim>("DiamondUIAnim");
-    r.Register<MaskLevelMoney>("MaskLevelMoney");
-    r.Register<Cutter>("Cutter").Base<OrvGameBase::ScriptBase>().Field("drop", &Cutter::drop);
     RegisterRunnerTypes();
     RegisterPieceTypes();
     RegisterMaskDisplayTypes();
     RegisterMaskLookTypes();
     RegisterArtTypes();
+    RegisterFlowTypes();
+    RegisterCourseTypes();
+    RegisterPopUpTypes();
+    RegisterUiTypes();
 }
 
 }  // namespace game

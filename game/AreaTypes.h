@@ -1,0 +1,12 @@
+#pragma once
+// Registration of the game's components outside the runner and the mask, one function per area
+// so each stays next to its classes. RegisterGameTypes calls all of them.
+
+namespace game {
+
+void RegisterFlowTypes();    // services of "Orv Extensions": ads, analytics, notifications, audio
+void RegisterCourseTypes();  // obstacles, gates, mask levels and merging, money, finishes
+void RegisterPopUpTypes();   // value pop-ups, coin bursts, camera rigs, the tutorial hint
+void RegisterUiTypes();      // screens and head-up display
+
+}  // namespace game
