@@ -5,8 +5,10 @@
 namespace game {
 
 void RegisterFlowTypes();    // services of "Orv Extensions": ads, analytics, notifications, audio
-void RegisterCourseTypes();  // obstacles, gates, mask levels and merging, money, finishes
+void RegisterCourseTypes();  // obstacles, gates, mask levels and merging
+void RegisterFinishTypes();  // money, the mannequin finish, the tower finish
 void RegisterPopUpTypes();   // value pop-ups, coin bursts, camera rigs, the tutorial hint
-void RegisterUiTypes();      // screens and head-up display
+void RegisterUiTypes();      // head-up display and fly-to effects
+void RegisterScreenTypes();  // success and fail screens
 
 }  // namespace game

@@ -67,8 +67,10 @@ void RegisterGameTypes() {
     RegisterArtTypes();
     RegisterFlowTypes();
     RegisterCourseTypes();
+    RegisterFinishTypes();
     RegisterPopUpTypes();
     RegisterUiTypes();
+    RegisterScreenTypes();
 }
 
 }  // namespace game
