@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "framework/Events.h"
 #include "game/course/NewItemTextController.h"
+#include "game/course/OrvEventTrigger.h"
 #include "game/mask/AutoIndex.h"
 
 namespace game {
@@ -69,6 +70,10 @@ void ItemValueCounter::AddPiece(const engine::Arg& o) {
 }
 
 void ItemValueCounter::RemovePiece(const engine::Arg&) {
+    // Only a knock-off addressed to this mask can have taken a piece off it. Re-checking the
+    // last lost piece on every mask's knock-off would take its value off again whenever this
+    // mask wears that type again, while it still wears it.
+    if (!numbered_ || OrvEventTrigger::TriggerAutoIndex != selfIndex) return;
     // The mask display records the knocked-off piece during the same raise, possibly after
     // this listener ran; by the end of the frame it has.
     StartTask([](ItemValueCounter* self) -> engine::TimedTask {
