@@ -24,6 +24,7 @@
 #include "game/mask/AutoIndex.h"
 #include "game/mask/Collectable.h"
 #include "game/mask/Collector.h"
+#include "game/mask/PlayerController.h"
 #include "tests/support/EventRecorder.h"
 #include "tests/support/TestWorld.h"
 
@@ -195,10 +196,14 @@ TEST(TowerFinish, RunnerArrivingIsBroughtToTheTargetAndTheScoreRises) {
     Tower t;
     GameLoop::SetHighScore(0);
     game::MaskLevelController::PlayerLevel = 6;
+    // As in the scenes: the runner's body holds the controller, its mask the carrier tag.
     auto* runner = t.world.Create("Runner");
-    runner->SetTag("Player");
     runner->AddComponent<engine::RigidBody>()->isKinematic = true;
-    runner->AddComponent<engine::BoxCollider>();
+    runner->AddComponent<game::PlayerController>()->SetEnabled(false);
+    auto* runnerMask = t.world.Create("Runner Mask", runner);
+    runnerMask->SetTag("Player");
+    runnerMask->AddComponent<engine::RigidBody>()->isKinematic = true;
+    runnerMask->AddComponent<engine::BoxCollider>();
     t.world.Step();
     testsupport::EventRecorder events;
     runner->SetPosition(Vec3(0, 0, 30));
@@ -214,10 +219,11 @@ TEST(TowerFinish, RunnerArrivingIsBroughtToTheTargetAndTheScoreRises) {
     EXPECT_TRUE(timing.levelEnd.has_value());
 }
 
-// A mask of the column, tagged as such, walking into the tower.
+// A mask of the column walking into the tower. Masks carry the carrier tag, as the runner's
+// own mask does.
 engine::SceneObject* ParkMask(Tower& t, const std::string& name) {
     auto* o = t.world.Create(name);
-    o->SetTag("Collectable");
+    o->SetTag("Player");
     o->AddComponent<engine::RigidBody>()->isKinematic = true;
     o->AddComponent<engine::BoxCollider>();
     o->AddComponent<game::AutoIndex>();
@@ -235,7 +241,7 @@ TEST(TowerFinish, MasksAreParkedAndTheLastOneStartsTheFinishWithOrWithoutAHand) 
         GameLoop::SetHighScore(0);
         game::MaskLevelController::PlayerLevel = 4;
         auto* runner = t.world.Create("Runner");
-        runner->SetTag("Player");
+        runner->AddComponent<game::PlayerController>()->SetEnabled(false);
         runner->AddComponent<game::Collector>();
         auto* hand = t.world.Create("hand");
         if (withHand) t.tower->hand = Tower::Ref(hand);
