@@ -9,9 +9,9 @@ namespace game {
 
 void FinishLine::OnTriggerEntered(engine::Collider&) {
     if (engine::SceneObject* cam = finishCam.Alive()) cam->SetActive(true);
-    if (engine::SceneObject* player = GetRuntime().FindWithTag("Player")) {
-        if (auto* runner = player->GetComponent<PlayerController>()) runner->forceToCenter = true;
-    }
+    // The carrier tag is on the runner's mask and on course masks too; the runner is the one
+    // PlayerController of the level.
+    if (auto* runner = GetRuntime().FindComponent<PlayerController>()) runner->forceToCenter = true;
     // The line fires once.
     if (auto* own = GetComponent<engine::Collider>()) own->SetEnabled(false);
 }

@@ -35,6 +35,17 @@ Collector* MaskLevelMoney::FindCollector() {
     return collector_.Alive();
 }
 
+const ItemValueCounter* MaskLevelMoney::RunnerCounter() const {
+    // Course masks carry the carrier tag too; the runner's own mask is the tagged object
+    // with a value counter that is not a collectable mask.
+    for (engine::SceneObject* o : GetRuntime().FindAllWithTag("Player")) {
+        const auto* c = o->GetComponent<Collectable>();
+        if (c && c->collectableType == CollectableType::Mask) continue;
+        if (const auto* counter = o->GetComponent<ItemValueCounter>()) return counter;
+    }
+    return nullptr;
+}
+
 engine::TimedTask MaskLevelMoney::Recount(engine::Arg o) {
     co_await engine::EndOfFrame();
     // A piece destroyed at its pick-up still counts as the collectable that changed.
@@ -47,9 +58,8 @@ engine::TimedTask MaskLevelMoney::Recount(engine::Arg o) {
                 CurrentMoney += counter->value;
             }
         }
-    } else if (engine::SceneObject* player = GetRuntime().FindWithTag("Player")) {
-        const auto* counter = player->GetComponent<ItemValueCounter>();
-        if (counter && counter->Enabled()) CurrentMoney = counter->value;
+    } else if (const ItemValueCounter* counter = RunnerCounter()) {
+        if (counter->Enabled()) CurrentMoney = counter->value;
     }
     InvokeEvent(EventName::TempMoneyChanged, engine::Arg(CurrentMoney));
 }

@@ -11,6 +11,7 @@
 namespace game {
 
 class Collector;
+class ItemValueCounter;
 
 class MaskLevelMoney : public OrvGameBase::ScriptBase {
 public:
@@ -29,6 +30,7 @@ private:
     engine::TimedTask Recount(engine::Arg o);
     // The level's column, looked up once; without one the runner's own mask counts.
     Collector* FindCollector();
+    const ItemValueCounter* RunnerCounter() const;
 
     engine::Ref<Collector> collector_;
     bool collectorLooked_ = false;

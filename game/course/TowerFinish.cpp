@@ -19,6 +19,7 @@
 #include "game/flow/GameLoop.h"
 #include "game/mask/Collectable.h"
 #include "game/mask/Collector.h"
+#include "game/mask/PlayerController.h"
 
 namespace game {
 
@@ -37,6 +38,20 @@ constexpr float kMarkerPlateHeight = 0.002f;
 bool StackHoldsMasks() {
     return std::any_of(Collector::Collectables.begin(), Collector::Collectables.end(),
                        [](const engine::Ref<Collectable>& c) { return c.IsAlive(); });
+}
+
+// Course masks carry the carrier tag too (they pick up pieces), so a mask is told apart by
+// its collectable, not by its tag.
+bool IsMask(const engine::SceneObject& obj) {
+    const auto* c = obj.GetComponent<Collectable>();
+    return c && c->collectableType == CollectableType::Mask;
+}
+
+// The runner's body: the owner of the PlayerController above the arrived object (the runner
+// carries its own mask as a child), or the object itself.
+engine::SceneObject& RunnerBodyOf(engine::SceneObject& arrived) {
+    if (auto* runner = arrived.GetComponentInParent<PlayerController>()) return *runner->Owner();
+    return arrived;
 }
 
 void ShowCube(engine::SceneObject& cube, bool shown) {
@@ -71,7 +86,7 @@ void TowerFinish::OnTriggerEntered(engine::Collider& other) {
     if (started_) return;
     engine::SceneObject* obj = other.Owner();
     if (!obj) return;
-    const bool isPlayer = obj->CompareTag("Player");
+    const bool isPlayer = obj->CompareTag("Player") && !IsMask(*obj);
     if (!isPlayer) {
         Collectable* c = obj->GetComponent<Collectable>();
         if (!c) return;
@@ -112,12 +127,13 @@ void TowerFinish::StartSequence(engine::SceneObject& arrived, bool isPlayer) {
         return;
     }
     if (isPlayer) {
-        BringToHandTarget(arrived);
+        BringToHandTarget(RunnerBodyOf(arrived));
         return;
     }
     // The last mask started the sequence and there is no hand to bring: the runner stands in
     // for it, or the level would never end.
-    engine::SceneObject* runner = GetRuntime().FindWithTag("Player");
+    auto* controller = GetRuntime().FindComponent<PlayerController>();
+    engine::SceneObject* runner = controller ? controller->Owner() : nullptr;
     engine::Log::Warning("TowerFinish on '" + Owner()->Name() +
                          "': the last mask started the finish and no hand is set; the runner "
                          "is brought to the hand target instead");

@@ -13,8 +13,9 @@ namespace {
 TEST(FinishLine, FirstCrossingSwitchesTheCameraCentresTheRunnerAndFiresOnce) {
     testsupport::TestWorld world;
     world.Rt().Service<engine::PhysicsWorld>();
+    // Course masks carry the carrier tag as well; the runner is found by its controller.
+    world.Create("Course Mask")->SetTag("Player");
     auto* runnerObject = world.Create("Runner");
-    runnerObject->SetTag("Player");
     auto* runner = runnerObject->AddComponent<game::PlayerController>();
     runner->SetEnabled(false);  // only its flag matters here
     auto* cam = world.Create("finish cam");

@@ -30,6 +30,13 @@ class MoneyWorld {
 public:
     MoneyWorld(bool withColumn, int runnerValue) {
         MaskLevelMoney::CurrentMoney = 0;
+        // A course mask waiting on the track carries the carrier tag as well; it is not the
+        // runner's.
+        auto* stray = world.Create("Course Mask");
+        stray->SetTag("Player");
+        stray->AddComponent<game::AutoIndex>();
+        stray->AddComponent<ItemValueCounter>();
+        stray->AddComponent<Collectable>()->collectableType = CollectableType::Mask;
         runner = world.Create("Runner");
         runner->SetTag("Player");
         runner->AddComponent<game::AutoIndex>();
@@ -38,6 +45,7 @@ public:
         world.Create("Money")->AddComponent<MaskLevelMoney>();
         world.Step();
         runnerCounter->value = runnerValue;
+        stray->GetComponent<ItemValueCounter>()->value = 50;
     }
     ~MoneyWorld() {
         game::Collector::Collectables.clear();
