@@ -196,6 +196,7 @@ int RunGame(const GameOptions& options) {
     RunReport report;
     report.seed = options.seed;
     report.levelBefore = game::GameLoop::Level();
+    report.coinsBefore = MaskReport::StoredCoins(rt);
     std::string outcome = "none";
     ObserverGuard guard;
     OrvGameBase::Events::SetRaiseObserver([&](OrvGameBase::EventName name, const engine::Arg& arg) {
@@ -267,6 +268,9 @@ int RunGame(const GameOptions& options) {
         report.RecordHaptic(engine::Haptics::Name(pulse.pattern), pulse.time);
     report.levelAfter = game::GameLoop::Level();
     report.coins = game::GameLoop::Coin();
+    report.coinsAfter = MaskReport::StoredCoins(rt);
+    report.highScore = MaskReport::StoredHighScore(rt);
+    report.runnerLevel = MaskReport::RunnerLevel();
     report.outcome = outcome;
     report.frames = rt.GetTime().frameCount;
     report.time = rt.GetTime().time;
