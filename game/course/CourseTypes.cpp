@@ -3,6 +3,7 @@
 #include "engine/ui/TextLabel.h"
 #include "framework/ScriptBase.h"
 #include "game/AreaTypes.h"
+#include "game/art/CourseArt.h"
 #include "game/course/Cutter.h"
 #include "game/course/FixerType.h"
 #include "game/course/MaskFixer.h"
@@ -18,6 +19,7 @@
 namespace game {
 
 void RegisterCourseTypes() {
+    CourseArt::Register();
     auto& r = engine::TypeRegistry::Get();
     r.RegisterEnum<FixerType>("FixerType", {{"Fix", 0}, {"SetColor", 1}});
     r.Register<Cutter>("Cutter").Base<OrvGameBase::ScriptBase>().Field("drop", &Cutter::drop);
