@@ -24,32 +24,53 @@ protected:
             if (e["name"] == event) return e["time"].get<double>();
         return -1.0;
     }
-    // What the masks brought in: the value of every mask sold on the way (it has lost its
-    // collectable) or taken at the finish.
-    static int ValueOfMasksPaidFor(const json& report) {
-        int value = 0;
-        for (const auto& m : report["masks"]) {
-            if (m.value("isPlayer", false) || m["object"] == "Runner Mask") continue;
-            if (!m["collectable"].get<bool>()) value += m["value"].get<int>();
-        }
-        return value;
+    static int ValueOf(const json& report, const std::string& mask) {
+        for (const auto& m : report["masks"])
+            if (m["object"] == mask) return m["value"].get<int>();
+        ADD_FAILURE() << "no mask " << mask << " in the report";
+        return 0;
     }
-    // The coins a won level paid: every pay-out is announced, and besides the bills (20 each)
-    // they are the masks' value and `score`.
-    static void ExpectCoinsFromBillsAndMasks(const json& report, int score) {
-        const int paid = report["coinsAfter"].get<int>() - report["coinsBefore"].get<int>();
-        int announced = 0;
+    struct Payouts {
+        int bills = 0;      // pay-outs of 20 with no mask leaving the column
+        int masks = 0;      // pay-outs for a mask leaving the column in that frame
+        int withBonus = 0;  // ... that paid more than the mask's value (a mannequin's bonus)
+        int score = 0;      // the one other pay-out (the tower's score)
+        int total = 0;
+    };
+    // Sorts every announced pay-out: a mask that leaves the column to a seller or a mannequin
+    // is paid at least its value in the same frame; a bill pays 20; anything else is the score.
+    static Payouts Sort(const json& report) {
+        Payouts p;
         int balance = report["coinsBefore"].get<int>();
+        std::string leaving;
+        long leavingFrame = -1;
         for (const auto& e : report["events"]) {
+            if (e["name"] == "RemoveCollectableFromStack" && e["arg"].is_object()) {
+                leaving = e["arg"]["object"].get<std::string>();
+                leavingFrame = e["frame"].get<long>();
+            }
             if (e["name"] != "CoinEarned") continue;
-            announced += e["arg"].get<int>() - balance;
+            const int paid = e["arg"].get<int>() - balance;
             balance = e["arg"].get<int>();
+            p.total += paid;
+            if (e["frame"].get<long>() == leavingFrame) {
+                const int value = ValueOf(report, leaving);
+                EXPECT_GE(paid, value) << leaving << " was sold below its value";
+                ++p.masks;
+                p.withBonus += paid > value;
+                leavingFrame = -1;
+            } else if (paid == 20) {
+                ++p.bills;
+            } else {
+                EXPECT_EQ(p.score, 0) << "a second pay-out of " << paid << " that is no bill";
+                p.score = paid;
+            }
         }
-        EXPECT_EQ(paid, announced) << "a pay-out bypassed CoinEarned";
-        const int fromMasks = ValueOfMasksPaidFor(report) + score;
-        EXPECT_GT(ValueOfMasksPaidFor(report), 0) << "no mask was paid for";
-        EXPECT_GE(paid - fromMasks, 20) << "no bill was picked up";
-        EXPECT_EQ((paid - fromMasks) % 20, 0) << "paid " << paid << ", masks " << fromMasks;
+        EXPECT_EQ(report["coinsAfter"].get<int>() - report["coinsBefore"].get<int>(), p.total)
+            << "a pay-out bypassed CoinEarned";
+        EXPECT_GT(p.bills, 0) << "no bill was picked up";
+        EXPECT_GT(p.masks, 0) << "no mask was paid for";
+        return p;
     }
     static void ExpectWonFromTheFirstTouch(const testsupport::RunResult& r,
                                            const std::string& scene) {
@@ -75,7 +96,9 @@ TEST_F(LevelScenario, Level1IsWonAtTheMannequins) {
     EXPECT_EQ(r.report["scenes"], json::array({"Start", "Level1"}));
     EXPECT_EQ(r.report["levelBefore"], 1);
     EXPECT_LT(TimeOf(r.report, "PlayerWin"), TimeOf(r.report, "LevelEnd"));
-    ExpectCoinsFromBillsAndMasks(r.report, 0);
+    const Payouts paid = Sort(r.report);
+    EXPECT_GT(paid.withBonus, 0) << "no mannequin paid its bonus";
+    EXPECT_EQ(paid.score, 0) << "a mannequin level pays no score";
 
     // The next process starts from what this one stored.
     const testsupport::RunResult next = Run("--frames 5");
@@ -89,14 +112,28 @@ TEST_F(LevelScenario, Level2IsWonAtTheTowerAndItsHighScoreOutlivesTheProcess) {
     const testsupport::RunResult r = Run("--level 2 --input " + Script("level2.input"));
     ExpectWonFromTheFirstTouch(r, "Level2");
     const int score = r.report["runnerLevel"].get<int>();
+    EXPECT_GT(score, 0);
     EXPECT_EQ(r.report["highScore"], score) << "a first play sets the high score";
-    ExpectCoinsFromBillsAndMasks(r.report, score);
+    EXPECT_EQ(Sort(r.report).score, score) << "the tower pays the score";
 
     const testsupport::RunResult next = Run("--frames 5");
     ASSERT_EQ(next.exitCode, 0) << next.output;
     EXPECT_EQ(next.report["levelBefore"], 3);
     EXPECT_EQ(next.report["highScore"], score);
     EXPECT_EQ(next.report["coinsBefore"], r.report["coinsAfter"]);
+}
+
+TEST_F(LevelScenario, RunningIntoAHigherMaskFailsAndKeepsTheStoredLevel) {
+    const testsupport::RunResult r = Run("--input " + Script("level1-lost.input"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const json& rep = r.report;
+    EXPECT_EQ(rep["scene"], "Level1");
+    EXPECT_EQ(rep["outcome"], "fail");
+    EXPECT_GE(Count(rep, "LevelFail"), 1);
+    EXPECT_EQ(Count(rep, "LevelEnd"), 0);
+    EXPECT_EQ(rep["runnerLevel"], 0);
+    EXPECT_EQ(rep["levelBefore"], 1);
+    EXPECT_EQ(rep["levelAfter"], 1);
 }
 
 TEST_F(LevelScenario, APlaygroundRunLeavesTheSavedProgressAlone) {
