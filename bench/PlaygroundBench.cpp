@@ -141,17 +141,24 @@ struct Level {
     }
 };
 
+// Arguments: the level and the second of play where the measured stretch begins.
 void LevelFrame(benchmark::State& state) {
-    // Level 1 from 26 s: the column of three masks, the punch bag, the bills and the cutter;
-    // level 2 from 22 s: the column past the melter and towards the cutter and the seller.
-    const int level = static_cast<int>(state.range(0));
-    Level l(level, level == 1 ? 26.0 : 22.0);
+    Level l(static_cast<int>(state.range(0)), static_cast<double>(state.range(1)));
     for (auto _ : state)
         l.rt->Frame(1.0 / 60.0);
 }
 
-// Three seconds of play per run, all inside the busy stretch.
-BENCHMARK(LevelFrame)->Arg(1)->Arg(2)->Iterations(180)->Unit(benchmark::kMicrosecond);
+// Three seconds of play per run. Level 1 from 26 s: the column of three masks, the punch bag,
+// the bills and the cutter; from 45 s: the avenue, six mannequins taking the column's masks.
+// Level 2 from 22 s: the column past the melter towards the cutter and the stall; from 46 s:
+// the masks parked at the tower and the marker's rise.
+BENCHMARK(LevelFrame)
+    ->Args({1, 26})
+    ->Args({1, 45})
+    ->Args({2, 22})
+    ->Args({2, 46})
+    ->Iterations(180)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

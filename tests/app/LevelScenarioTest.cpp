@@ -5,6 +5,8 @@
 // level without moving the stored level on.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/support/ExecutableRun.h"
@@ -134,6 +136,22 @@ TEST_F(LevelScenario, RunningIntoAHigherMaskFailsAndKeepsTheStoredLevel) {
     EXPECT_EQ(rep["runnerLevel"], 0);
     EXPECT_EQ(rep["levelBefore"], 1);
     EXPECT_EQ(rep["levelAfter"], 1);
+}
+
+TEST_F(LevelScenario, HoldingTheMiddleLaneWinsEitherLevel) {
+    // A first-time player who only keeps the finger down: every hazard leaves the middle free
+    // and the mask standing there is lower, so both levels are won.
+    const std::filesystem::path hold = dir_ / "hold.input";
+    std::ofstream(hold) << "frame 10 0 began 270 300\ntime 70 0 ended 270 300\n";
+    for (int level : {1, 2}) {
+        SCOPED_TRACE(level);
+        const testsupport::RunResult r =
+            Run("--level " + std::to_string(level) + " --input '" + hold.string() + "'");
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_EQ(r.report["outcome"], "success");
+        EXPECT_EQ(Count(r.report, "LevelFail"), 0);
+        EXPECT_GT(r.report["runnerLevel"].get<int>(), 1);
+    }
 }
 
 TEST_F(LevelScenario, APlaygroundRunLeavesTheSavedProgressAlone) {
