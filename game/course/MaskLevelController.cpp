@@ -1,6 +1,7 @@
 #include "game/course/MaskLevelController.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -64,7 +65,10 @@ void MaskLevelController::NewCollectable(const engine::Arg& o) {
 }
 
 void MaskLevelController::LevelUp(int amount) {
-    currentLevel += amount;
+    // In 64 bits, held within the int range: absorbing a mask of a huge scene-set level must
+    // not wrap the runner's level around to a negative one.
+    const long long r = static_cast<long long>(currentLevel) + amount;
+    currentLevel = static_cast<int>(std::clamp<long long>(r, 0, std::numeric_limits<int>::max()));
     if (isPlayer) PlayerLevel = currentLevel;
     AutoIndex = autoIndex;
     InvokeEvent(OrvGameBase::EventName::LevelUp, engine::Arg(currentLevel));

@@ -112,4 +112,13 @@ TEST_F(MaskLevel, RunnersLevelAtZeroFailsEachTimeAnotherMaskNever) {
     EXPECT_EQ(Levels(events, EventName::LevelDown), (std::vector<int>{0, 0, 2, 0, 0, 0}));
 }
 
+TEST_F(MaskLevel, LevelStaysWithinItsRange) {
+    Level(other).LevelUp(INT_MAX);
+    EXPECT_EQ(Level(other).currentLevel, INT_MAX);
+    Level(other).LevelUp(-5);
+    EXPECT_EQ(Level(other).currentLevel, INT_MAX - 5);
+    Level(other).LevelDown(INT_MAX);
+    EXPECT_EQ(Level(other).currentLevel, 0);
+}
+
 }  // namespace
