@@ -2,6 +2,7 @@
 // mask and the runner go through every hazard and gate in a row, and the run ends at the
 // dropping cutter, which fails the level. Checked from the report's events, in order.
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -146,6 +147,35 @@ TEST_F(CourseDemoScenario, SteeringIntoTheHigherMaskFailsThereAndPushesTheRunner
     EXPECT_NEAR(runner[at][0], (*high)["position"][0].get<float>(), 0.6f);
     EXPECT_LT(runner[at][2], (*high)["position"][2].get<float>());
     EXPECT_NEAR(runner[at + 44][2], runner[at][2] - 2.0f, 0.2f);
+}
+
+// The level badges as drawn: plates of exactly the badge colours (the interface is unlit).
+TEST_F(CourseDemoScenario, BadgesShowGreenForTheRunnerAndRedForTheHigherMask) {
+    const std::string shot = (dir_ / "badges.png").string();
+    const std::string script = std::string(MASKRUN_ASSETS_DIR) + "/input/coursedemo.input";
+    ASSERT_EQ(
+        Run("--scene CourseDemo --input '" + script + "' --frames 745 --screenshot '" + shot + "'")
+            .exitCode,
+        0);
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 3);
+    ASSERT_NE(px, nullptr);
+    // Pixels of a colour in the right quarter of the picture, or in the rest of it.
+    auto count = [&](int r, int g, int b, bool rightHalf) {
+        int c = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = rightHalf ? w * 3 / 4 : 0; x < (rightHalf ? w : w * 3 / 4); ++x) {
+                const unsigned char* p = px + (static_cast<size_t>(y) * w + x) * 3;
+                c += std::abs(p[0] - r) <= 2 && std::abs(p[1] - g) <= 2 && std::abs(p[2] - b) <= 2;
+            }
+        }
+        return c;
+    };
+    const int green = count(41, 179, 71, false);  // the runner's own badge, level 1
+    const int red = count(235, 41, 31, true);     // the level-9 mask beside the track
+    EXPECT_GT(green, 500);
+    EXPECT_GT(red, 300);
+    stbi_image_free(px);
 }
 
 }  // namespace
