@@ -42,11 +42,17 @@ void MaskLevelController::OnEnabled() {
              ORV_LISTENER(&MaskLevelController::NewCollectable));
 }
 
+bool MaskLevelController::ResolveIndex() {
+    if (numbered_) return true;
+    const game::AutoIndex* index = GetComponent<game::AutoIndex>();
+    if (!index || !index->IsLive()) return false;
+    autoIndex = index->selfIndex;
+    numbered_ = true;
+    return true;
+}
+
 void MaskLevelController::OnStart() {
-    if (const game::AutoIndex* index = GetComponent<game::AutoIndex>()) {
-        autoIndex = index->selfIndex;
-        numbered_ = true;
-    } else {
+    if (!ResolveIndex()) {
         engine::Log::Error("MaskLevelController on '" + Owner()->Name() +
                            "': field autoIndex: no AutoIndex on the object; no piece raises "
                            "its level");
@@ -60,7 +66,8 @@ void MaskLevelController::OnStart() {
 
 void MaskLevelController::NewCollectable(const engine::Arg& o) {
     const Collectable* c = o.AsComponent<Collectable>().Get();
-    if (!c || !numbered_ || c->colliderAutoIndex != autoIndex) return;
+    // A mask dressed at start may announce its pieces before this controller has started.
+    if (!c || !ResolveIndex() || c->colliderAutoIndex != autoIndex) return;
     LevelUp(PointsOf(c->collectableType));
 }
 

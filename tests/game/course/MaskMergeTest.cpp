@@ -93,6 +93,16 @@ TEST_F(Merge, LosingRunnerIsPushedBackAndRunsAgain) {
     EXPECT_EQ(other->LocalScale(), Vec3(1.0f));
 }
 
+TEST_F(Merge, SecondLossDuringThePushHoldsTheRunnerUntilItsOwnPushEnds) {
+    Meet(12, 14);
+    world.Step(20);
+    runner->GetComponent<game::MaskMerge>()->JustBackUp();
+    world.Step(40);  // past the end of the first push
+    EXPECT_EQ(game::PlayerController::ExtraForwardMultiplier, 0.0f);
+    world.Step(8);
+    EXPECT_EQ(game::PlayerController::ExtraForwardMultiplier, 1.0f);
+}
+
 TEST_F(Merge, BeatenMaskIsPushedOnMeltsFallsAndGoes) {
     Meet(5, 3);
     auto* display = other->GetComponent<game::MaskAnimator>();
