@@ -19,6 +19,8 @@ using OrvGameBase::EventName;
 // A runner's mask that runs into another mask, in a world of their own.
 class MergeWorld {
 public:
+    // A lost meeting holds every runner: leave none held for the tests after.
+    ~MergeWorld() { game::PlayerController::ExtraForwardMultiplier = 1.0f; }
     MergeWorld() {
         coursetest::ResetCourseStatics(world);
         haptics = &engine::Haptics::Install(world.Rt().GetPlatform());
