@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/Events.h"
+#include "game/flow/OrvRemoteConfig.h"
 #include "tests/game/course/MovingHazards.h"
 #include "tests/support/EventRecorder.h"
 
@@ -36,6 +38,16 @@ TEST_F(MovingHazard, BagHitsAMaskBesideItOnceWithItsSignedForce) {
     ASSERT_TRUE(hits[0].As<Vec3>());
     EXPECT_EQ(std::abs(hits[0].As<Vec3>()->x), 3.0f);
     EXPECT_EQ(game::OrvEventTrigger::TriggerAutoIndex, coursetest::Index(mask));
+}
+
+TEST_F(MovingHazard, BagTakesTheGameSpeedWhenTheConfigArrives) {
+    auto* bag = Bag(true);
+    world.Step();
+    EXPECT_FLOAT_EQ(bag->modifiedDuration, 0.3f);
+    game::OrvRemoteConfig::GlobalGameSpeed = 2.0f;
+    OrvGameBase::Events::InvokeEvent(EventName::ConfigFetched, engine::Arg());
+    EXPECT_FLOAT_EQ(bag->modifiedDuration, 0.15f);
+    game::OrvRemoteConfig::GlobalGameSpeed = 1.0f;
 }
 
 }  // namespace
