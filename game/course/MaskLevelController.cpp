@@ -1,6 +1,7 @@
 #include "game/course/MaskLevelController.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -41,11 +42,17 @@ void MaskLevelController::OnEnabled() {
              ORV_LISTENER(&MaskLevelController::NewCollectable));
 }
 
+bool MaskLevelController::ResolveIndex() {
+    if (numbered_) return true;
+    const game::AutoIndex* index = GetComponent<game::AutoIndex>();
+    if (!index || !index->IsLive()) return false;
+    autoIndex = index->selfIndex;
+    numbered_ = true;
+    return true;
+}
+
 void MaskLevelController::OnStart() {
-    if (const game::AutoIndex* index = GetComponent<game::AutoIndex>()) {
-        autoIndex = index->selfIndex;
-        numbered_ = true;
-    } else {
+    if (!ResolveIndex()) {
         engine::Log::Error("MaskLevelController on '" + Owner()->Name() +
                            "': field autoIndex: no AutoIndex on the object; no piece raises "
                            "its level");
@@ -59,12 +66,16 @@ void MaskLevelController::OnStart() {
 
 void MaskLevelController::NewCollectable(const engine::Arg& o) {
     const Collectable* c = o.AsComponent<Collectable>().Get();
-    if (!c || !numbered_ || c->colliderAutoIndex != autoIndex) return;
+    // A mask dressed at start may announce its pieces before this controller has started.
+    if (!c || !ResolveIndex() || c->colliderAutoIndex != autoIndex) return;
     LevelUp(PointsOf(c->collectableType));
 }
 
 void MaskLevelController::LevelUp(int amount) {
-    currentLevel += amount;
+    // In 64 bits, held within the int range: absorbing a mask of a huge scene-set level must
+    // not wrap the runner's level around to a negative one.
+    const long long r = static_cast<long long>(currentLevel) + amount;
+    currentLevel = static_cast<int>(std::clamp<long long>(r, 0, std::numeric_limits<int>::max()));
     if (isPlayer) PlayerLevel = currentLevel;
     AutoIndex = autoIndex;
     InvokeEvent(OrvGameBase::EventName::LevelUp, engine::Arg(currentLevel));

@@ -31,6 +31,9 @@ public:
     void OnStart() override;
 
 private:
+    // Takes the number of the own AutoIndex once it has one.
+    bool ResolveIndex();
+
     bool numbered_ = false;  // an AutoIndex gave this controller its number
 };
 

@@ -100,11 +100,14 @@ void MaskMerge::JustBackUp() {
     engine::SceneObject* pushed = Owner();
     if (auto* runner = GetComponentInParent<PlayerController>()) pushed = runner->Owner();
     const float back = pushed->Position().z - kBackUpDistance;
-    GetRuntime()
-        .Tweens()
-        .MoveZ(pushed, back, kBackUpSeconds)
-        .SetEase(engine::Ease::OutBack, kOvershoot)
-        .OnComplete([] { PlayerController::ExtraForwardMultiplier = 1.0f; });
+    // A second lost meeting during the push starts a new one: the first must not let the
+    // runner run on while the second still pushes it back.
+    pushBack_.Kill();
+    pushBack_ = GetRuntime()
+                    .Tweens()
+                    .MoveZ(pushed, back, kBackUpSeconds)
+                    .SetEase(engine::Ease::OutBack, kOvershoot)
+                    .OnComplete([] { PlayerController::ExtraForwardMultiplier = 1.0f; });
     KnockOffPieces();
 }
 

@@ -46,6 +46,7 @@ private:
     engine::TimedTask MeltTask(std::vector<engine::Ref<MaskAnimator>> displays);
 
     engine::Vec3 restScale_{1.0f};
+    engine::TweenHandle pushBack_;  // the running push after a lost meeting
     bool started_ = false;
 };
 

@@ -2,9 +2,12 @@
 // mask and the runner go through every hazard and gate in a row, and the run ends at the
 // dropping cutter, which fails the level. Checked from the report's events, in order.
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -104,6 +107,75 @@ TEST_F(CourseDemoScenario, EveryElementActsOnTheColumnAndTheRunner) {
     // The colour gate painted the column mask: its value holds the 2 of the paint on top of
     // its pieces (eyes 2, mouth 2, nose 2, hair 1; hat and glasses count nothing).
     EXPECT_EQ((*column)["value"], 9);
+}
+
+TEST_F(CourseDemoScenario, SteeringIntoTheHigherMaskFailsThereAndPushesTheRunnerBack) {
+    // The shipped script steers left past the level-9 mask; this one steers right into it.
+    const auto script = dir_ / "right.input";
+    {
+        std::ofstream out(script);
+        out << "frame 10 0 began 270 300\n";
+        for (int i = 0; i < 12; ++i)
+            out << "time " << 11.0 + i * 0.025 << " 0 moved " << 282 + 12 * i << " 300\n";
+        out << "time 15.0 0 ended 414 300\n";
+    }
+    const testsupport::RunResult r =
+        Run("--scene CourseDemo --input '" + script.string() +
+            "' --keep-running --frames 850 --trace Runner --trace-every 1");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_TRUE(r.report.is_object()) << r.output;
+    const json& rep = r.report;
+    EXPECT_EQ(rep["outcome"], "fail");
+    EXPECT_EQ(rep["levelBefore"], rep["levelAfter"]);
+    // Level 1 meets level 9: d = 8, the other mask drops by 1 to 8 and the runner by 8 to 0;
+    // the run goes on (--keep-running) but ends before the dropping cutter.
+    const auto fails = Events(rep, "LevelFail");
+    ASSERT_EQ(fails.size(), 1u);
+    const long at = fails[0]["frame"];
+    std::vector<int> downs;
+    for (const json& e : Events(rep, "LevelDown"))
+        if (e["frame"] == at) downs.push_back(e["arg"]);
+    EXPECT_EQ(downs, (std::vector<int>{8, 0}));
+    EXPECT_EQ(Count(rep, "RemoveCollectableFromStack"), 1);  // the bump only
+    const json* high = Mask(rep, "High Mask");
+    ASSERT_TRUE(high);
+    // The runner met it beside the track, where it stands, and was pushed back 2 in 0.75 s.
+    std::map<long, std::vector<float>> runner;
+    for (const json& t : rep["trace"])
+        runner[t["frame"].get<long>()] = t["position"].get<std::vector<float>>();
+    ASSERT_TRUE(runner.count(at) && runner.count(at + 44));
+    EXPECT_NEAR(runner[at][0], (*high)["position"][0].get<float>(), 0.6f);
+    EXPECT_LT(runner[at][2], (*high)["position"][2].get<float>());
+    EXPECT_NEAR(runner[at + 44][2], runner[at][2] - 2.0f, 0.2f);
+}
+
+// The level badges as drawn: plates of exactly the badge colours (the interface is unlit).
+TEST_F(CourseDemoScenario, BadgesShowGreenForTheRunnerAndRedForTheHigherMask) {
+    const std::string shot = (dir_ / "badges.png").string();
+    const std::string script = std::string(MASKRUN_ASSETS_DIR) + "/input/coursedemo.input";
+    ASSERT_EQ(
+        Run("--scene CourseDemo --input '" + script + "' --frames 745 --screenshot '" + shot + "'")
+            .exitCode,
+        0);
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 3);
+    ASSERT_NE(px, nullptr);
+    // Pixels of a colour in the right quarter of the picture, or in the rest of it.
+    auto count = [&](int r, int g, int b, bool rightHalf) {
+        int c = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = rightHalf ? w * 3 / 4 : 0; x < (rightHalf ? w : w * 3 / 4); ++x) {
+                const unsigned char* p = px + (static_cast<size_t>(y) * w + x) * 3;
+                c += std::abs(p[0] - r) <= 2 && std::abs(p[1] - g) <= 2 && std::abs(p[2] - b) <= 2;
+            }
+        }
+        return c;
+    };
+    const int green = count(41, 179, 71, false);  // the runner's own badge, level 1
+    const int red = count(235, 41, 31, true);     // the level-9 mask beside the track
+    EXPECT_GT(green, 500);
+    EXPECT_GT(red, 300);
+    stbi_image_free(px);
 }
 
 }  // namespace

@@ -112,4 +112,24 @@ TEST_F(MaskLevel, RunnersLevelAtZeroFailsEachTimeAnotherMaskNever) {
     EXPECT_EQ(Levels(events, EventName::LevelDown), (std::vector<int>{0, 0, 2, 0, 0, 0}));
 }
 
+TEST_F(MaskLevel, PiecesAnnouncedBeforeItStartedCount) {
+    // A mask dressed when it is created announces its pieces before its first frame.
+    auto* dressed = MakeMask(world, {.name = "dressed", .position = engine::Vec3(-10, 0, 0)});
+    Announce(CollectableType::Hat, dressed);
+    Announce(CollectableType::Eyes, dressed);
+    EXPECT_EQ(Level(dressed).currentLevel, 3);
+    testsupport::EventRecorder events;
+    world.Step();
+    EXPECT_EQ(Levels(events, EventName::LevelUp), std::vector<int>{3});
+}
+
+TEST_F(MaskLevel, LevelStaysWithinItsRange) {
+    Level(other).LevelUp(INT_MAX);
+    EXPECT_EQ(Level(other).currentLevel, INT_MAX);
+    Level(other).LevelUp(-5);
+    EXPECT_EQ(Level(other).currentLevel, INT_MAX - 5);
+    Level(other).LevelDown(INT_MAX);
+    EXPECT_EQ(Level(other).currentLevel, 0);
+}
+
 }  // namespace

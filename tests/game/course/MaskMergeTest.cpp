@@ -19,6 +19,8 @@ using OrvGameBase::EventName;
 // A runner's mask that runs into another mask, in a world of their own.
 class MergeWorld {
 public:
+    // A lost meeting holds every runner: leave none held for the tests after.
+    ~MergeWorld() { game::PlayerController::ExtraForwardMultiplier = 1.0f; }
     MergeWorld() {
         coursetest::ResetCourseStatics(world);
         haptics = &engine::Haptics::Install(world.Rt().GetPlatform());
@@ -91,6 +93,16 @@ TEST_F(Merge, LosingRunnerIsPushedBackAndRunsAgain) {
     // The winner only pulses.
     EXPECT_TRUE(other->ActiveSelf());
     EXPECT_EQ(other->LocalScale(), Vec3(1.0f));
+}
+
+TEST_F(Merge, SecondLossDuringThePushHoldsTheRunnerUntilItsOwnPushEnds) {
+    Meet(12, 14);
+    world.Step(20);
+    runner->GetComponent<game::MaskMerge>()->JustBackUp();
+    world.Step(40);  // past the end of the first push
+    EXPECT_EQ(game::PlayerController::ExtraForwardMultiplier, 0.0f);
+    world.Step(8);
+    EXPECT_EQ(game::PlayerController::ExtraForwardMultiplier, 1.0f);
 }
 
 TEST_F(Merge, BeatenMaskIsPushedOnMeltsFallsAndGoes) {

@@ -184,6 +184,31 @@ TEST(ItemValueCounter, KnockOffOfAnotherMaskLeavesAPieceWornAgainCounted) {
     EXPECT_EQ(w.counter->lastRemovedCollectable.Get(), hair);
 }
 
+TEST(ItemValueCounter, EveryPieceKnockedOffInOneFrameTakesItsValueBack) {
+    ValueWorld w;
+    std::vector<Collectable*> worn;
+    for (CollectableType type : {CollectableType::Eyes, CollectableType::Hair,
+                                 CollectableType::Nose, CollectableType::Beard}) {
+        worn.push_back(w.Piece(type, w.counter->selfIndex));
+        w.PickUp(worn.back());
+    }
+    ASSERT_EQ(w.counter->value, 6);
+    // A lost merge: three knock-offs in one frame, the display throwing the newest piece each
+    // time (as it does, after or before this listener).
+    for (int i = 0; i < 3; ++i) {
+        w.KnockOff();
+        w.counter->PieceKnockedOff(worn[worn.size() - 1 - static_cast<size_t>(i)]);
+    }
+    w.world.Step();
+    EXPECT_EQ(w.counter->value, 2);
+    EXPECT_EQ(w.counter->ownedPieces, std::vector<CollectableType>{CollectableType::Eyes});
+    EXPECT_EQ(w.counter->lastRemovedCollectable.Get(), worn[1]);
+    // Nothing is taken twice in later frames.
+    w.KnockOff();
+    w.world.Step();
+    EXPECT_EQ(w.counter->value, 2);
+}
+
 TEST(ItemValueCounter, KnockOffKeepsTheValueOfADestroyedOrForeignPiece) {
     for (const bool destroyed : {true, false}) {
         ValueWorld w;
