@@ -43,6 +43,8 @@ void MannequinController::OnTriggerEntered(engine::Collider& other) {
     engine::SceneObject* obj = other.Owner();
     Collectable* c = obj ? obj->GetComponent<Collectable>() : nullptr;
     if (!c || c->collectableType != CollectableType::Mask) return;
+    // Contacts of one step all arrive even after the trigger went off: the first mask wins.
+    if (mask.IsSet()) return;
     if (auto* animator = GetComponent<engine::AnimationController>()) animator->SetTrigger("Take");
     // One mask per mannequin.
     if (auto* own = GetComponent<engine::Collider>()) own->SetEnabled(false);

@@ -139,6 +139,10 @@ TEST(Mannequin, OnlyTheFirstMaskIsTakenAndOtherArrivalsLeaveItWaiting) {
     engine::SceneObject* second = w.Arrive(CollectableType::Mask, 1);
     EXPECT_EQ(w.controller->mask.Get(), first->GetComponent<Collectable>());
     EXPECT_TRUE(second->GetComponent<engine::BoxCollider>()->Enabled());
+    // Contacts already gathered in the step that took the first mask still arrive.
+    w.controller->OnTriggerEntered(*second->GetComponent<engine::BoxCollider>());
+    EXPECT_EQ(w.controller->mask.Get(), first->GetComponent<Collectable>());
+    EXPECT_TRUE(second->GetComponent<engine::BoxCollider>()->Enabled());
 }
 
 }  // namespace

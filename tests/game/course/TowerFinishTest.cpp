@@ -276,7 +276,28 @@ TEST(TowerFinish, MasksAreParkedAndTheLastOneStartsTheFinishWithOrWithoutAHand) 
         EXPECT_EQ(GameLoop::HighScore(), 4);
         EXPECT_TRUE(timing.levelEnd.has_value()) << "the level ends";
         EXPECT_EQ(t.world.Log().Contains("no hand is set; the runner is brought"), !withHand);
+        EXPECT_TRUE(list->leftMannequins.empty() && list->rightMannequins.empty());
     }
+}
+
+TEST(TowerFinish, ASecondContactOfAParkedMaskTakesNoSecondPlace) {
+    Tower t;
+    auto* runner = t.world.Create("Runner");
+    runner->AddComponent<game::Collector>();
+    auto* list = t.world.Create("places")->AddComponent<game::MannequinList>();
+    list->leftMannequins = {Tower::Ref(t.world.Create("left place"))};
+    list->rightMannequins = {Tower::Ref(t.world.Create("right place"))};
+    t.tower->mannequinList = engine::Ref<game::MannequinList>(list);
+    t.world.Step();
+    engine::SceneObject* first = ParkMask(t, "first");
+    ParkMask(t, "second");
+    testsupport::EventRecorder events;
+    auto* collider = first->GetComponent<engine::BoxCollider>();
+    t.tower->OnTriggerEntered(*collider);
+    t.tower->OnTriggerEntered(*collider);
+    EXPECT_TRUE(list->leftMannequins.empty());
+    EXPECT_EQ(list->rightMannequins.size(), 1u) << "kept for the second mask";
+    EXPECT_EQ(events.Count(EventName::PlayerWin), 0);
 }
 
 // ---- load-time checks ---------------------------------------------------------------------
