@@ -356,4 +356,23 @@ TEST(TowerFinish, BadScoresIntervalOrReferenceCubesAreRefusedAtLoad) {
     EXPECT_TRUE(good.Validate("scenes/T.scene").empty());
 }
 
+TEST(TowerFinish, ABadOverrideIsReportedAtThePlacingScene) {
+    testsupport::TestWorld world;
+    const std::string tower = R"({"objects": [
+      {"id": "root", "components": [{"type": "TowerFinish", "fields": {
+        "lowestCube": {"ref": "low"}, "highestCube": {"ref": "high"},
+        "dollarParent": {"ref": "dollar"}, "highestScore": 50}}]},
+      {"id": "low", "parent": "root"},
+      {"id": "high", "parent": "root", "transform": {"position": [0, 10, 0]}},
+      {"id": "dollar", "parent": "root"}]})";
+    const std::string scene = R"({"objects": [{"id": "t", "template": "templates/Tower.template",
+      "overrides": {"root/TowerFinish": {"interval": 0}}}]})";
+    const engine::SceneLoader loader(engine::AssetFolder::InMemory(
+        {{"templates/Tower.template", tower}, {"scenes/T.scene", scene}}));
+    const auto problems = loader.Validate("scenes/T.scene");
+    ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
+    EXPECT_THAT(problems[0], HasSubstr("scenes/T.scene: object 't' (id t): override "
+                                       "'root/TowerFinish': field 'interval': must be positive"));
+}
+
 }  // namespace
