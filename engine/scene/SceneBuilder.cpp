@@ -705,8 +705,13 @@ void SceneBuilder::CheckBuiltFields() {
             continue;
         }
         for (const FieldProblem& p : problems) {
+            // Name the file that set the value: an override names the placing scene.
+            std::string where = b.spec->where;
+            for (const FieldEntry& f : b.spec->fields) {
+                if (f.name == p.field) where = f.where;
+            }
             Report(b.order,
-                   b.spec->where + ": field " + Quoted(p.field) + ": " + Printable(p.problem, 300));
+                   where + ": field " + Quoted(p.field) + ": " + Printable(p.problem, 300));
         }
     }
 }

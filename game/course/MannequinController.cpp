@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/AnimationController.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
@@ -43,7 +44,17 @@ void MannequinController::OnTriggerEntered(engine::Collider& other) {
     engine::SceneObject* obj = other.Owner();
     Collectable* c = obj ? obj->GetComponent<Collectable>() : nullptr;
     if (!c || c->collectableType != CollectableType::Mask) return;
-    if (auto* animator = GetComponent<engine::AnimationController>()) animator->SetTrigger("Take");
+    // Contacts of one step all arrive even after the trigger went off: the first mask wins.
+    if (mask.IsSet()) return;
+    if (auto* animator = GetComponent<engine::AnimationController>()) {
+        animator->SetTrigger("Take");
+    } else {
+        // The take runs on the animation's events; without them the mask would stay with its
+        // collider off and never be taken.
+        engine::Log::Error("MannequinController on '" + Owner()->Name() +
+                           "': no AnimationController on the object; the mask is not taken");
+        return;
+    }
     // One mask per mannequin.
     if (auto* own = GetComponent<engine::Collider>()) own->SetEnabled(false);
     mask = engine::Ref<Collectable>(c);

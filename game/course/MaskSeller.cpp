@@ -1,5 +1,7 @@
 #include "game/course/MaskSeller.h"
 
+#include <algorithm>
+
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
@@ -22,6 +24,9 @@ void MaskSeller::OnTriggerEntered(engine::Collider& other) {
     if (!obj) return;
     Collectable* c = obj->GetComponent<Collectable>();
     if (!c || c->collectableType != CollectableType::Mask) return;
+    const engine::Ref<engine::Component> key(c);
+    if (std::find(sold_.begin(), sold_.end(), key) != sold_.end()) return;
+    sold_.push_back(key);
 
     c->dropSet = true;
     InvokeEvent(OrvGameBase::EventName::RemoveCollectableFromStack, engine::Arg(c));

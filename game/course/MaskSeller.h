@@ -1,6 +1,8 @@
 #pragma once
 // A stall on the course that buys masks: a mask of the column that runs into it leaves the
 // column, pays its value in coins and is carried along the stall's path to its display spot.
+#include <vector>
+
 #include "engine/core/Object.h"
 #include "framework/ScriptBase.h"
 
@@ -18,6 +20,11 @@ public:
     float moveDuration = 1.0f;                   // seconds of the second leg
 
     void OnTriggerEntered(engine::Collider& other) override;
+
+private:
+    // The collectable is removed only at the end of the frame; a second contact of the same
+    // mask before that must not pay again.
+    std::vector<engine::Ref<engine::Component>> sold_;
 };
 
 }  // namespace game

@@ -90,6 +90,9 @@ void TowerFinish::OnTriggerEntered(engine::Collider& other) {
     if (!isPlayer) {
         Collectable* c = obj->GetComponent<Collectable>();
         if (!c) return;
+        const engine::Ref<engine::Component> key(c);
+        if (std::find(parked_.begin(), parked_.end(), key) != parked_.end()) return;
+        parked_.push_back(key);
         c->RemoveMeFromCollector();
         if (auto* body = obj->GetComponent<engine::RigidBody>()) body->SetKinematic(true);
         MannequinList* list = mannequinList.Alive();

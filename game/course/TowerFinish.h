@@ -64,6 +64,8 @@ private:
     engine::TimedTask EndAfter(float delay);
 
     bool started_ = false;
+    // Masks already parked: a second contact of one mask must not take a second place.
+    std::vector<engine::Ref<engine::Component>> parked_;
     int score_ = 0;
     bool highScoreHit_ = false;
     int highScoreIndex_ = 0;

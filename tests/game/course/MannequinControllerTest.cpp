@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/AnimationController.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -35,6 +36,8 @@ public:
         mannequin->SetPosition(Vec3(2, 0, 20));
         mannequin->SetEuler(Vec3(0, -90, 0));
         mannequin->AddComponent<engine::BoxCollider>()->isTrigger = true;
+        // Its clip events are called by hand here; the templates' test plays them.
+        animator = mannequin->AddComponent<engine::AnimationController>();
         hand = world.Create("hand", mannequin);
         hand->SetLocalPosition(Vec3(0, 1.2f, 0.4f));
         head = world.Create("head", mannequin);
@@ -77,6 +80,7 @@ public:
     engine::SceneObject* hand = nullptr;
     engine::SceneObject* head = nullptr;
     game::MannequinController* controller = nullptr;
+    engine::AnimationController* animator = nullptr;
 };
 
 TEST(Mannequin, NormalMannequinPaysValueAndBonusAThiefPaysNothing) {
@@ -139,6 +143,19 @@ TEST(Mannequin, OnlyTheFirstMaskIsTakenAndOtherArrivalsLeaveItWaiting) {
     engine::SceneObject* second = w.Arrive(CollectableType::Mask, 1);
     EXPECT_EQ(w.controller->mask.Get(), first->GetComponent<Collectable>());
     EXPECT_TRUE(second->GetComponent<engine::BoxCollider>()->Enabled());
+    // Contacts already gathered in the step that took the first mask still arrive.
+    w.controller->OnTriggerEntered(*second->GetComponent<engine::BoxCollider>());
+    EXPECT_EQ(w.controller->mask.Get(), first->GetComponent<Collectable>());
+    EXPECT_TRUE(second->GetComponent<engine::BoxCollider>()->Enabled());
+}
+
+TEST(Mannequin, WithoutAnAnimatorTheMaskIsLeftInTheColumnAndTheSceneErrorLogged) {
+    MannequinWorld w;
+    w.world.Rt().DestroyNow(w.animator);
+    engine::SceneObject* mask = w.Arrive(CollectableType::Mask, 1);
+    EXPECT_FALSE(w.controller->mask.IsSet());
+    EXPECT_TRUE(mask->GetComponent<engine::BoxCollider>()->Enabled());
+    EXPECT_TRUE(w.world.Log().Contains("no AnimationController on the object"));
 }
 
 }  // namespace

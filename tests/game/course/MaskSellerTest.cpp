@@ -106,6 +106,21 @@ TEST_F(MaskSellerTest, WorthlessMaskSellsForNothingButStillAnnouncesTheCoins) {
     EXPECT_EQ(game::DiamondUIAnim::InstantiateCount, 0) << "no icons fly";
 }
 
+TEST_F(MaskSellerTest, SecondContactOfASoldMaskInTheSameFramePaysNothing) {
+    game::GameLoop::SetCoin(10);
+    auto* o = world.Create("mask");
+    auto* collider = o->AddComponent<engine::BoxCollider>();
+    o->AddComponent<game::AutoIndex>();
+    auto* counter = o->AddComponent<game::ItemValueCounter>();
+    o->AddComponent<Collectable>()->collectableType = CollectableType::Mask;
+    world.Step();
+    counter->value = 3;
+    // Two contacts within one step: the collectable is only removed at the end of the frame.
+    seller->OnTriggerEntered(*collider);
+    seller->OnTriggerEntered(*collider);
+    EXPECT_EQ(game::GameLoop::Coin(), 13);
+}
+
 TEST_F(MaskSellerTest, PiecesAreNotSold) {
     game::GameLoop::SetCoin(10);
     engine::SceneObject* piece = SellMask(4, CollectableType::Eyes);

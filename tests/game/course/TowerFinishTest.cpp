@@ -276,7 +276,28 @@ TEST(TowerFinish, MasksAreParkedAndTheLastOneStartsTheFinishWithOrWithoutAHand) 
         EXPECT_EQ(GameLoop::HighScore(), 4);
         EXPECT_TRUE(timing.levelEnd.has_value()) << "the level ends";
         EXPECT_EQ(t.world.Log().Contains("no hand is set; the runner is brought"), !withHand);
+        EXPECT_TRUE(list->leftMannequins.empty() && list->rightMannequins.empty());
     }
+}
+
+TEST(TowerFinish, ASecondContactOfAParkedMaskTakesNoSecondPlace) {
+    Tower t;
+    auto* runner = t.world.Create("Runner");
+    runner->AddComponent<game::Collector>();
+    auto* list = t.world.Create("places")->AddComponent<game::MannequinList>();
+    list->leftMannequins = {Tower::Ref(t.world.Create("left place"))};
+    list->rightMannequins = {Tower::Ref(t.world.Create("right place"))};
+    t.tower->mannequinList = engine::Ref<game::MannequinList>(list);
+    t.world.Step();
+    engine::SceneObject* first = ParkMask(t, "first");
+    ParkMask(t, "second");
+    testsupport::EventRecorder events;
+    auto* collider = first->GetComponent<engine::BoxCollider>();
+    t.tower->OnTriggerEntered(*collider);
+    t.tower->OnTriggerEntered(*collider);
+    EXPECT_TRUE(list->leftMannequins.empty());
+    EXPECT_EQ(list->rightMannequins.size(), 1u) << "kept for the second mask";
+    EXPECT_EQ(events.Count(EventName::PlayerWin), 0);
 }
 
 // ---- load-time checks ---------------------------------------------------------------------
@@ -333,6 +354,25 @@ TEST(TowerFinish, BadScoresIntervalOrReferenceCubesAreRefusedAtLoad) {
     const engine::SceneLoader good(engine::AssetFolder::InMemory(
         {{"scenes/T.scene", TowerScene(R"("lowestScore": 0, "highestScore": 50)")}}));
     EXPECT_TRUE(good.Validate("scenes/T.scene").empty());
+}
+
+TEST(TowerFinish, ABadOverrideIsReportedAtThePlacingScene) {
+    testsupport::TestWorld world;
+    const std::string tower = R"({"objects": [
+      {"id": "root", "components": [{"type": "TowerFinish", "fields": {
+        "lowestCube": {"ref": "low"}, "highestCube": {"ref": "high"},
+        "dollarParent": {"ref": "dollar"}, "highestScore": 50}}]},
+      {"id": "low", "parent": "root"},
+      {"id": "high", "parent": "root", "transform": {"position": [0, 10, 0]}},
+      {"id": "dollar", "parent": "root"}]})";
+    const std::string scene = R"({"objects": [{"id": "t", "template": "templates/Tower.template",
+      "overrides": {"root/TowerFinish": {"interval": 0}}}]})";
+    const engine::SceneLoader loader(engine::AssetFolder::InMemory(
+        {{"templates/Tower.template", tower}, {"scenes/T.scene", scene}}));
+    const auto problems = loader.Validate("scenes/T.scene");
+    ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
+    EXPECT_THAT(problems[0], HasSubstr("scenes/T.scene: object 't' (id t): override "
+                                       "'root/TowerFinish': field 'interval': must be positive"));
 }
 
 }  // namespace
