@@ -385,6 +385,17 @@ void GameLoop::ApplyLowMemoryResolution() {
 }
 
 void GameLoop::MigrateVersion() {
+    // A migration is about the saved progress, also when the process opened a practice scene
+    // first: it works on the stored level, and the practice copy takes the result.
+    std::unique_ptr<engine::PrefsStore> practice = std::move(PracticeProgress);
+    MigrateStoredLevel();
+    if (practice) {
+        practice->SetInt("CurrentLevel", Level());
+        PracticeProgress = std::move(practice);
+    }
+}
+
+void GameLoop::MigrateStoredLevel() {
     engine::PrefsStore& prefs = GetRuntime().Prefs();
     if (prefs.HasKey("LastInstallVersion")) {
         const std::string p = prefs.GetString("LastInstallVersion", "");

@@ -115,6 +115,7 @@ private:
     void StartServicesOnce();
     void ApplyLowMemoryResolution();
     void MigrateVersion();
+    void MigrateStoredLevel();
 
     void StartPractice();
 

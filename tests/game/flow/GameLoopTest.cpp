@@ -450,19 +450,24 @@ TEST(GameLoopStart, VersionMigration) {
     const Case cases[] = {{"1.0", 45, 39, true},   {"1.1", 40, 39, true},  {"1.0", 39, 39, false},
                           {"0.9", 34, 34, true},   {"0.9", 33, 33, false}, {"0.8", 50, 50, false},
                           {nullptr, 50, 50, false}};
-    for (const Case& c : cases) {
-        GameWorld g(WorldOptions{.dontLoadAutoLevel = true});
-        if (c.stored) g.Rt().Prefs().SetString("LastInstallVersion", c.stored);
-        GameLoop::SetLevel(c.level);
-        testsupport::EventRecorder rec;
-        g.Open(1);
-        g.Step();
-        const std::string label =
-            std::string(c.stored ? c.stored : "none") + " at " + std::to_string(c.level);
-        EXPECT_EQ(GameLoop::Level(), c.expectedLevel) << label;
-        EXPECT_EQ(rec.Count(EventName::SceneChanged), c.reload ? 1 : 0) << label;
-        EXPECT_EQ(g.Rt().Prefs().GetString("LastInstallVersion"), "2.0") << label;
-    }
+    // Opened first in a level scene, or in a practice scene (a playground): the migration is
+    // about the saved level either way.
+    for (const int scene : {1, 3})
+        for (const Case& c : cases) {
+            GameWorld g(WorldOptions{.exclude = {"Start", "Level3"}, .dontLoadAutoLevel = true});
+            if (c.stored) g.Rt().Prefs().SetString("LastInstallVersion", c.stored);
+            GameLoop::SetLevel(c.level);
+            testsupport::EventRecorder rec;
+            g.Open(scene);
+            g.Step();
+            const std::string label = std::string(c.stored ? c.stored : "none") + " at " +
+                                      std::to_string(c.level) + " in scene " +
+                                      std::to_string(scene);
+            EXPECT_EQ(g.Rt().Prefs().GetInt("CurrentLevel"), c.expectedLevel) << label;
+            EXPECT_EQ(GameLoop::Level(), c.expectedLevel) << label;
+            EXPECT_EQ(rec.Count(EventName::SceneChanged), c.reload ? 1 : 0) << label;
+            EXPECT_EQ(g.Rt().Prefs().GetString("LastInstallVersion"), "2.0") << label;
+        }
 }
 
 TEST(GameLoopStart, NumberingAndSideChannelsRestartWithEachLevelScene) {
