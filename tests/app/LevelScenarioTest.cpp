@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "tests/support/ExecutableRun.h"
@@ -85,6 +86,15 @@ protected:
         EXPECT_EQ(Count(rep, "LevelEnd"), 1);
         EXPECT_EQ(Count(rep, "PlayerWin"), 1) << "the runner stops at the finish";
         EXPECT_EQ(rep["levelAfter"], rep["levelBefore"].get<int>() + 1);
+        // The scripted run meets every kind of piece and collects masks into the column.
+        std::set<std::string> kinds;
+        for (const auto& e : rep["events"])
+            if (e["name"] == "AddCollactableToStack" && e["arg"].is_object())
+                kinds.insert(e["arg"]["collectableType"].get<std::string>());
+        for (const char* kind :
+             {"Eyes", "Mouth", "Nose", "Eyebrows", "Hair", "Beard", "Ears", "Earings", "Glasses",
+              "Hat", "Piercing", "Bandana", "Choker", "Lipstick", "Dollar", "Mask"})
+            EXPECT_TRUE(kinds.count(kind)) << kind << " never reached a mask";
         // A level lasts 40 to 60 s of play at game speed 1.
         const double played = TimeOf(rep, "LevelEnd") - TimeOf(rep, "TouchBegin");
         EXPECT_GE(played, 40.0);
