@@ -144,6 +144,16 @@ TEST_F(LevelScenario, RunningIntoAHigherMaskFailsAndKeepsTheStoredLevel) {
     EXPECT_GE(Count(rep, "LevelFail"), 1);
     EXPECT_EQ(Count(rep, "LevelEnd"), 0);
     EXPECT_EQ(rep["runnerLevel"], 0);
+    // The higher mask kept the upper hand: it lost as many levels as the runner's mask had,
+    // and stays on the course above 0; the runner's own mask reports level 0.
+    int high = -1, runner = -1;
+    for (const auto& m : rep["masks"]) {
+        if (m["object"] == "High Mask") high = m["level"].get<int>();
+        if (m.value("isPlayer", false)) runner = m["level"].get<int>();
+    }
+    EXPECT_GT(high, 10);
+    EXPECT_LT(high, 20);
+    EXPECT_EQ(runner, 0);
     EXPECT_EQ(rep["levelBefore"], 1);
     EXPECT_EQ(rep["levelAfter"], 1);
 }
