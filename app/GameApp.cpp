@@ -297,6 +297,11 @@ int RunGame(const GameOptions& options) {
     const double maxSeconds =
         options.seconds ? *options.seconds : (bounded || windowed ? 1e12 : 120.0);
     const long maxFrames = options.frames ? *options.frames : -1;
+    // A window can go away from outside at any frame, and then its picture cannot be read any
+    // more: a windowed run that must leave a screenshot keeps a copy of each frame drawn.
+    const bool keepFrames = windowed && screenshotRequired;
+    std::vector<uint8_t> lastFrame;
+    int lastFrameWidth = 0, lastFrameHeight = 0;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     auto nextFrame = last;
@@ -319,6 +324,11 @@ int RunGame(const GameOptions& options) {
             rt.Frame(std::chrono::duration<double>(now - last).count());
             tracer.Sample(rt);
             last = now;
+            if (keepFrames && !window->Lost()) {
+                lastFrame = renderer->ReadPixels();
+                lastFrameWidth = renderer->Width();
+                lastFrameHeight = renderer->Height();
+            }
             window->SwapBuffers();
             if (outcome != "none" && !options.keepRunning && bounded) break;
             // Frame pacing at the game's target rate (60 when it asks for the default).
@@ -331,10 +341,15 @@ int RunGame(const GameOptions& options) {
         report.masks = MaskReport::Masks(rt);
         report.column = MaskReport::Column();
         report.trace = tracer.Trace();
+        if (windowed && window->Lost()) std::printf("maskrun: the window went away; stopping\n");
         if (renderer && !screenshot.empty()) {
-            renderer->Render();
-            engine::Screenshot::Write(screenshot, renderer->Width(), renderer->Height(),
-                                      renderer->ReadPixels());
+            if (windowed && window->Lost()) {
+                engine::Screenshot::Write(screenshot, lastFrameWidth, lastFrameHeight, lastFrame);
+            } else {
+                renderer->Render();
+                engine::Screenshot::Write(screenshot, renderer->Width(), renderer->Height(),
+                                          renderer->ReadPixels());
+            }
             std::printf("maskrun: screenshot written to %s\n", screenshot.c_str());
         }
     } catch (const engine::SceneError& e) {
