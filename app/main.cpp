@@ -75,48 +75,65 @@ int main(int argc, char** argv) {
     std::string frames, seconds, seed, level, traceEvery, width, height;
 
     cli.add_flag("--headless", options.headless, "Run without a window");
-    auto* framesOpt = cli.add_option("--frames", frames, "Frames to play (whole number >= 0)");
+    auto* framesOpt =
+        cli.add_option("--frames", frames, "Frames to play (whole number >= 0)")->type_name("N");
     auto* secondsOpt =
-        cli.add_option("--seconds", seconds, "Seconds of game time to play (number >= 0)");
+        cli.add_option("--seconds", seconds, "Seconds of game time to play (number >= 0)")
+            ->type_name("S");
     cli.add_flag("--keep-running", options.keepRunning, "Play on after the level ends or fails");
-    auto* inputOpt = cli.add_option("--input", options.inputFile, "Touch script (see the README)");
-    auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random source (default 1)");
+    auto* inputOpt = cli.add_option("--input", options.inputFile, "Touch script (see the README)")
+                         ->type_name("FILE");
+    auto* seedOpt =
+        cli.add_option("--seed", seed, "Seed of the random source (default 1)")->type_name("S");
     auto* dataDirOpt =
-        cli.add_option("--data-dir", options.dataDir, "Directory of the stored progress");
-    auto* levelOpt = cli.add_option("--level", level, "Start at this level (whole number >= 1)");
+        cli.add_option("--data-dir", options.dataDir, "Directory of the stored progress")
+            ->type_name("DIR");
+    auto* levelOpt =
+        cli.add_option("--level", level, "Start at this level (whole number >= 1)")->type_name("N");
     auto* sceneOpt =
-        cli.add_option("--scene", options.scene, "Play this scene of the build instead");
+        cli.add_option("--scene", options.scene, "Play this scene of the build instead")
+            ->type_name("NAME");
     auto* reportOpt =
-        cli.add_option("--report", options.reportFile, "Write a JSON report of the run");
-    auto* assetsOpt = cli.add_option("--assets", options.assetsDir, "Assets folder");
+        cli.add_option("--report", options.reportFile, "Write a JSON report of the run")
+            ->type_name("FILE");
+    auto* assetsOpt =
+        cli.add_option("--assets", options.assetsDir, "Assets folder")->type_name("DIR");
     cli.add_flag("--test-ads", options.testAds,
                  "Connect a test ad network that shows a 'Test ad' panel for 2 s");
-    auto* remoteOpt = cli.add_option(
-        "--remote-config", options.remoteConfigFile,
-        "Remote configuration values (JSON); default: remote_config.json in the data directory");
+    auto* remoteOpt = cli.add_option("--remote-config", options.remoteConfigFile,
+                                     "Remote configuration values (JSON); default: "
+                                     "remote_config.json in the data directory")
+                          ->type_name("FILE");
     auto* screenshotOpt =
         cli.add_option("--screenshot", options.screenshotFile,
                        "Write the last frame after the run as .png, .jpg or .bmp (works with "
-                       "--headless)");
+                       "--headless)")
+            ->type_name("FILE");
     cli.add_flag("--debug-draw", options.debugDraw, "Draw the physics colliders");
     cli.add_option("--trace", options.trace, "Objects (by name) whose positions the report samples")
+        ->type_name("A,B")
         ->delimiter(',')
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     auto* traceEveryOpt = cli.add_option("--trace-every", traceEvery,
-                                         "Frames between position samples (whole number >= 1)");
-    auto* widthOpt = cli.add_option("--width", width, "Window width in pixels (16 to 8192)");
-    auto* heightOpt = cli.add_option("--height", height, "Window height in pixels (16 to 8192)");
+                                         "Frames between position samples (whole number >= 1)")
+                              ->type_name("N");
+    auto* widthOpt =
+        cli.add_option("--width", width, "Window width in pixels (16 to 8192)")->type_name("N");
+    auto* heightOpt =
+        cli.add_option("--height", height, "Window height in pixels (16 to 8192)")->type_name("N");
 
     auto* validate =
         cli.add_subcommand("validate", "Load every scene of the build and report problems");
     std::string validateAssets = MASKRUN_DEFAULT_ASSETS;
-    auto* validateAssetsOpt = validate->add_option("--assets", validateAssets, "Assets folder");
+    auto* validateAssetsOpt =
+        validate->add_option("--assets", validateAssets, "Assets folder")->type_name("DIR");
 
     auto* notifications =
         cli.add_subcommand("notifications", "List the local notifications the game has scheduled");
     std::string notificationsDataDir;
-    notifications->add_option("--data-dir", notificationsDataDir,
-                              "Directory of the stored progress");
+    notifications
+        ->add_option("--data-dir", notificationsDataDir, "Directory of the stored progress")
+        ->type_name("DIR");
 
     try {
         cli.parse(argc, argv);
