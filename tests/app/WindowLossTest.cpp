@@ -61,6 +61,22 @@ std::string ReadAll(const fs::path& file) {
 
 enum class Loss { WindowDestroyed, ConnectionKilled, ServerShutDown };
 
+const char* NameOf(Loss loss) {
+    switch (loss) {
+        case Loss::WindowDestroyed:
+            return "WindowDestroyed";
+        case Loss::ConnectionKilled:
+            return "ConnectionKilled";
+        case Loss::ServerShutDown:
+            return "ServerShutDown";
+    }
+    return "";
+}
+
+void PrintTo(Loss loss, std::ostream* out) {
+    *out << NameOf(loss);
+}
+
 class WindowLossTest : public ::testing::TestWithParam<Loss> {
 protected:
     void SetUp() override {
@@ -168,15 +184,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, WindowLossTest,
                          ::testing::Values(Loss::WindowDestroyed, Loss::ConnectionKilled,
                                            Loss::ServerShutDown),
                          [](const ::testing::TestParamInfo<Loss>& info) {
-                             switch (info.param) {
-                                 case Loss::WindowDestroyed:
-                                     return std::string("WindowDestroyed");
-                                 case Loss::ConnectionKilled:
-                                     return std::string("ConnectionKilled");
-                                 case Loss::ServerShutDown:
-                                     return std::string("ServerShutDown");
-                             }
-                             return std::string();
+                             return std::string(NameOf(info.param));
                          });
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "game/flow/GameLoop.h"
@@ -28,6 +29,10 @@ struct Case {
     int expected;
     EventName event;
 };
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class GameLoopCurrencyLimits : public ::testing::TestWithParam<Case> {
 protected:
