@@ -131,9 +131,10 @@ int main(int argc, char** argv) {
     auto* notifications =
         cli.add_subcommand("notifications", "List the local notifications the game has scheduled");
     std::string notificationsDataDir;
-    notifications
-        ->add_option("--data-dir", notificationsDataDir, "Directory of the stored progress")
-        ->type_name("DIR");
+    auto* notificationsDataDirOpt =
+        notifications
+            ->add_option("--data-dir", notificationsDataDir, "Directory of the stored progress")
+            ->type_name("DIR");
 
     try {
         cli.parse(argc, argv);
@@ -158,8 +159,9 @@ int main(int argc, char** argv) {
 
     try {
         // Flags that name a file or folder need a name, not an empty word.
-        for (const CLI::Option* opt : {inputOpt, dataDirOpt, sceneOpt, reportOpt, assetsOpt,
-                                       remoteOpt, screenshotOpt, validateAssetsOpt}) {
+        for (const CLI::Option* opt :
+             {inputOpt, dataDirOpt, sceneOpt, reportOpt, assetsOpt, remoteOpt, screenshotOpt,
+              validateAssetsOpt, notificationsDataDirOpt}) {
             if (opt->count() > 0 && opt->as<std::string>().empty())
                 throw UsageError(opt->get_name() + ": needs a value");
         }

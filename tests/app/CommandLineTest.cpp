@@ -64,6 +64,9 @@ TEST_F(CommandLineTest, BadInputsAreRefusedWithTheirRuleAndExitCodeTwo) {
          "--remote-config: '{dir}/broken.json' is not valid JSON"},
         {"--fly", "unknown option or argument --fly"},
         {"stray", "unknown option or argument stray"},
+        {"validate --strict", "unknown option or argument --strict"},
+        {"validate --assets", "--assets: needs a value"},
+        {"notifications --data-dir ''", "--data-dir: needs a value"},
     };
     for (const Case& c : cases) {
         const RunResult r = Run("--frames 5 " + Expand(c.args));
