@@ -20,6 +20,7 @@ Ads::CallBack Ads::RewardedCallBack;
 std::optional<std::string> Ads::LastPlacement;
 bool Ads::isConstructed = false;
 Ads* Ads::instance = nullptr;
+std::function<void(const std::string&, const std::string&, bool)> Ads::Observer;
 
 namespace {
 engine::Runtime& Rt() {
@@ -47,15 +48,24 @@ bool Ads::InterstitialAllowed(double now) {
     return false;  // a stored dependency that is neither
 }
 
+namespace {
+void Tell(const char* what, const std::string& placement, bool pending) {
+    if (Ads::Observer) Ads::Observer(what, placement, pending);
+}
+}  // namespace
+
 void Ads::ShowInterstitialAd(const std::string& placement, CallBack interstitialCallBack) {
     if (!OrvRemoteConfig::AdsEnabled) return;
     InterstitialPassCount += 1;
-    if (!InterstitialAllowed(Rt().GetTime().unscaledTime)) return;
-    if (SuccessUI::CurrentLoadedLevel < OrvRemoteConfig::InterstitialFirstShowAt) return;
     engine::AdNetwork* network = Network();
     // An ad already on screen keeps its placement and callback: the network would refuse the
     // new one, and that refusal must not resume the game under the ad that still shows.
-    if (network && network->IsShowing()) return;
+    const bool allowed =
+        InterstitialAllowed(Rt().GetTime().unscaledTime) &&
+        SuccessUI::CurrentLoadedLevel >= OrvRemoteConfig::InterstitialFirstShowAt &&
+        !(network && network->IsShowing());
+    Tell("interstitial request", placement, allowed);
+    if (!allowed) return;
     InterstitialCallBack = std::move(interstitialCallBack);
     LastPlacement = placement;
     if (network) network->ShowInterstitial(placement);
@@ -65,9 +75,11 @@ void Ads::ShowRewardedAd(const std::string& placement, CallBack rewardedCallBack
     engine::AdNetwork* network = Network();
     if (network && network->IsShowing()) {
         // Refused while another ad shows; the pending ad keeps its callback.
+        Tell("rewarded request", placement, false);
         if (rewardedCallBack) rewardedCallBack(false);
         return;
     }
+    Tell("rewarded request", placement, true);
     RewardedCallBack = std::move(rewardedCallBack);
     LastPlacement = placement;
     if (network) network->ShowRewarded(placement);
@@ -98,11 +110,13 @@ void Ads::RaiseWithPlacement(EventName name) {
 
 // The game is stopped when an ad begins to show, so nothing of the level runs under it.
 void Ads::OnInterstitialDisplay() {
+    Tell("InterstitialDisplay", LastPlacement.value_or(""), false);
     StopGame();
     RaiseWithPlacement(EventName::AdShown_INTERSTITIAL);
 }
 
 void Ads::OnInterstitialClose() {
+    Tell("InterstitialClose", LastPlacement.value_or(""), false);
     ResumeGame();
     if (InterstitialCallBack) InterstitialCallBack(true);
     ResetInterstitialQueue();
@@ -110,16 +124,19 @@ void Ads::OnInterstitialClose() {
 }
 
 void Ads::OnInterstitialFail() {
+    Tell("InterstitialFail", LastPlacement.value_or(""), false);
     ResumeGame();
     if (InterstitialCallBack) InterstitialCallBack(false);
 }
 
 void Ads::OnRewardedDisplay() {
+    Tell("RewardedDisplay", LastPlacement.value_or(""), false);
     StopGame();
     RaiseWithPlacement(EventName::AdShown_REWARDED);
 }
 
 void Ads::OnRewardedSuccess() {
+    Tell("RewardedSuccess", LastPlacement.value_or(""), false);
     ResumeGame();
     if (RewardedCallBack) RewardedCallBack(true);
     if (OrvRemoteConfig::InterstitialResetOnRewardedShow) {
@@ -130,13 +147,19 @@ void Ads::OnRewardedSuccess() {
 }
 
 void Ads::OnRewardedFailed() {
+    Tell("RewardedFailed", LastPlacement.value_or(""), false);
+    RewardedNotShown();
+}
+
+void Ads::RewardedNotShown() {
     ResumeGame();
     if (RewardedCallBack) RewardedCallBack(false);
     RaiseWithPlacement(EventName::AdFail_REWARDED);
 }
 
 void Ads::OnRewardedCancelled() {
-    OnRewardedFailed();
+    Tell("RewardedCancelled", LastPlacement.value_or(""), false);
+    RewardedNotShown();
 }
 
 void Ads::SetAdEvents() {

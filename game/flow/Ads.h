@@ -56,6 +56,11 @@ public:
     // Connects the reports of the run's ad network (if one is connected) to this component.
     void SetAdEvents();
 
+    // Told of every request ("interstitial request", "rewarded request", with whether it
+    // became pending) and every report of the network ("InterstitialDisplay", ...): run reports.
+    static std::function<void(const std::string& what, const std::string& placement, bool pending)>
+        Observer;
+
     // Back to the start of a process: empty queue, nothing pending, no instance.
     static void ResetProcessState();
 
@@ -65,6 +70,7 @@ public:
 private:
     static engine::AdNetwork* Network();
     static void RaiseWithPlacement(OrvGameBase::EventName name);
+    static void RewardedNotShown();
 
     static bool isConstructed;
     static Ads* instance;

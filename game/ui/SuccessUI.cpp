@@ -24,6 +24,7 @@ using engine::Arg;
 using OrvGameBase::EventName;
 
 int SuccessUI::CurrentLoadedLevel = 0;
+std::function<void(const char*, bool)> SuccessUI::ScreenObserver;
 
 namespace {
 
@@ -132,7 +133,7 @@ void SuccessUI::ShowSuccessUICall() {
     InvokeEvent(EventName::SuccessUIShow, Arg());
     engine::Haptics::Play(GetRuntime().GetPlatform(), engine::HapticPattern::Success,
                           GetTime().unscaledTime);
-    ShowScreen(successObj.Alive());
+    ShowScreen(successObj.Alive(), "success");
     if (engine::SceneObject* button = getMoreBtn.Alive()) {
         button->SetActive(true);
         if (engine::CanvasGroup* group = button->GetComponent<engine::CanvasGroup>()) {
@@ -151,9 +152,14 @@ void SuccessUI::ShowSuccessUICall() {
     if (CommonAudio::IsActive()) CommonAudio::PlaySuccess();
 }
 
-void SuccessUI::ShowScreen(engine::SceneObject* screen) {
+void SuccessUI::Notify(const char* screen, bool shown) {
+    if (ScreenObserver) ScreenObserver(screen, shown);
+}
+
+void SuccessUI::ShowScreen(engine::SceneObject* screen, const char* name) {
     if (!screen) return;
     screen->SetActive(true);
+    Notify(name, true);
     if (auto* group = screen->GetComponent<engine::CanvasGroup>()) {
         group->alpha = 0.0f;
         group->blocksRaycasts = true;
@@ -187,7 +193,7 @@ void SuccessUI::ShowFailUI(const Arg&) {
 void SuccessUI::ShowFailUICall() {
     engine::Haptics::Play(GetRuntime().GetPlatform(), engine::HapticPattern::Failure,
                           GetTime().unscaledTime);
-    ShowScreen(failObj.Alive());
+    ShowScreen(failObj.Alive(), "fail");
     HideInGameUI();
     if (engine::SceneObject* b = settingsButton.Alive()) b->SetActive(false);
     if (engine::SceneObject* b = arcadeButton.Alive()) b->SetActive(false);
@@ -250,6 +256,7 @@ void SuccessUI::HideSuccessUI(float waitTime) {
     engine::SceneObject* screen = successObj.Alive();
     if (!screen) return;
     auto* group = screen->GetComponent<engine::CanvasGroup>();
+    Notify("success", false);
     if (!group) {
         screen->SetActive(false);
         return;
@@ -272,12 +279,17 @@ void SuccessUI::AdResume() {
 void SuccessUI::ActivateAdSafety(const Arg&) {
     engine::SceneObject* panel = adSafety.Alive();
     if (!panel) return;
+    const bool wasShown = panel->ActiveSelf();
     panel->SetActive(true);
     panel->MoveToLastSibling();
+    if (!wasShown) Notify("adSafety", true);
 }
 
 void SuccessUI::DeactivateAdSafety(const Arg&) {
-    if (engine::SceneObject* panel = adSafety.Alive()) panel->SetActive(false);
+    engine::SceneObject* panel = adSafety.Alive();
+    if (!panel || !panel->ActiveSelf()) return;
+    panel->SetActive(false);
+    Notify("adSafety", false);
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 //
 // CurrentLoadedLevel is the number of the level the scene on screen was loaded for; the ad
 // pacing reads it.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -75,6 +76,9 @@ public:
     static const char* LabelFor(float angle);
     static int FactorFor(float angle);
 
+    // Told whenever a screen is shown or hidden ("success", "fail", "adSafety"): run reports.
+    static std::function<void(const char* screen, bool shown)> ScreenObserver;
+
     // Whether the get-more reward was added to the coins.
     bool RewardGranted() const { return rewardGranted_ && *rewardGranted_; }
 
@@ -84,7 +88,8 @@ public:
 
 private:
     engine::TimedTask StartUp();
-    void ShowScreen(engine::SceneObject* screen);
+    void ShowScreen(engine::SceneObject* screen, const char* name);
+    static void Notify(const char* screen, bool shown);
     void HideInGameUI();
     void UpdateCoinsText(int coins);
     bool ReadNeedle(float& angle);
