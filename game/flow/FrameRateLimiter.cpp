@@ -29,8 +29,9 @@ int FrameRateLimiter::SleepMillis(double scaledFrameSeconds) {
         return 0;
     }
     const double ms = 1000.0 / static_cast<double>(MaxFrames) - scaledFrameSeconds * 1000.0;
-    const int truncated = static_cast<int>(std::trunc(ms));
-    return truncated >= 1 ? truncated : 0;
+    // At most 250 ms (a cap of 4); a long or sped-up frame gives a negative time: no sleep.
+    if (!(ms >= 1.0)) return 0;
+    return static_cast<int>(std::trunc(ms));
 }
 
 void FrameRateLimiter::OnAfterFrame() {

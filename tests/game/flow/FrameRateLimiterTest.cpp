@@ -27,6 +27,7 @@ TEST(FrameRateLimiter, SleepsTheRestOfTheFrameBelowSixty) {
         {30, 0.0333, 0, 30},     // a frame that already took its share
         {30, 0.050, 0, 30},      // a slow frame never sleeps a negative time
         {2, 0.0, 250, 4},        // below 4 becomes 4 and stays
+        {30, 1e30, 0, 30},       // an absurdly sped-up frame
     };
     for (const Case& c : cases) {
         limiter->MaxFrames = c.cap;
