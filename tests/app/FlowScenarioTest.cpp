@@ -24,6 +24,7 @@ using nlohmann::json;
 constexpr const char* kNext = "270 275";
 constexpr const char* kRewind = "270 180";
 constexpr const char* kRetry = "270 405";
+constexpr const char* kGetMore = "270 395";
 
 class FlowScenario : public testsupport::ExecutableRun {
 protected:
@@ -169,6 +170,22 @@ TEST_F(FlowScenario, RewindReplaysTheLevelAfterItsRewardedAd) {
     EXPECT_EQ(LevelBegins(rep), (std::vector<int>{3, 3}));
     EXPECT_EQ(rep["levelAfter"], 3);
     EXPECT_EQ(Count(rep, "AdSuccess_REWARDED"), 1);
+}
+
+TEST_F(FlowScenario, GetMoreRewardIsAddedOnceAfterItsRewardedAd) {
+    const auto r = Run(kLevel3 + " --test-ads --seconds 10" + Tap(6.0, kGetMore));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const json& rep = r.report;
+    EXPECT_EQ(AdLog(rep),
+              (std::vector<std::string>{"interstitial request level_success refused",
+                                        "rewarded request get_more pending",
+                                        "RewardedDisplay get_more", "RewardedSuccess get_more"}));
+    // No coins were collected in the fixture, so the whole balance is the reward: the screen's
+    // base of 1 times the factor of the band the needle was in (100 to 400).
+    const int coins = rep["coins"].get<int>();
+    EXPECT_TRUE(coins == 100 || coins == 200 || coins == 300 || coins == 400) << coins;
+    EXPECT_EQ(Count(rep, "CoinEarned"), 1);
+    EXPECT_EQ(rep["scenes"], json::array({"Level3"}));  // the screen stays
 }
 
 }  // namespace
