@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/FlowReport.h"
 #include "app/MaskReport.h"
 #include "app/RunReport.h"
 #include "engine/anim/AnimationSystem.h"
@@ -288,6 +289,7 @@ int RunGame(const GameOptions& options) {
         }
     });
     rt.OnSceneLoaded([&](int index) { report.RecordScene(SceneNameOf(rt.ScenePath(index))); });
+    FlowReport flow(rt);
     MaskReport tracer;
     tracer.SetTraced(options.trace, options.traceEvery);
 
@@ -371,7 +373,9 @@ int RunGame(const GameOptions& options) {
                 report.frames);
     if (!options.reportFile.empty()) {
         std::ofstream out(options.reportFile);
-        out << report.ToJson().dump(2) << "\n";
+        nlohmann::json written = report.ToJson();
+        flow.AddTo(written);
+        out << written.dump(2) << "\n";
         if (!out) return Fail(3, "cannot write report " + options.reportFile);
     }
     return 0;

@@ -283,6 +283,8 @@ void GameLoop::ResetStatics() {
 
 void GameLoop::ResetProcessState() {
     OrvRemoteConfig::ResetProcessState();
+    Ads::ResetProcessState();
+    Analytics::ResetProcessState();
     isExtrasLoaded = false;
     UsableScenes.reset();
     Instance = nullptr;

@@ -1,7 +1,8 @@
 // The run report as the README documents it: the README's table of report fields is the one
-// list of documented fields. A real report of the playground's scripted run must hold every
-// documented field with its documented type, and hold no field the table leaves out. A new
-// report field is documented by adding its row to that table.
+// list of documented fields. The reports of real runs (the playground's scripted run, and the
+// Level3 screens fixture with the test ad network) must hold every documented field with its
+// documented type, and hold no field the table leaves out. A new report field is documented
+// by adding its row to that table.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,9 +21,11 @@ using nlohmann::json;
 namespace {
 
 struct Field {
-    std::string path;       // "masks[].pieces[].index": [] steps into each element of an array
-    std::string type;       // string, whole number, number, boolean, array, object, any
-    bool optional = false;  // not on every object that may hold it, but in the playground run
+    std::string path;  // "masks[].pieces[].index": [] steps into each element of an array
+    // string, whole number, number, boolean, array, object, any, or "array of any" (an array
+    // whose elements are documented elsewhere and not checked here)
+    std::string type;
+    bool optional = false;  // not on every object that may hold it, but in one of the runs
 };
 
 const char* const kTableHeading = "### Report fields";
@@ -88,15 +91,15 @@ void Collect(const json& node, const std::vector<std::string>& segs, size_t i, i
     }
 }
 
-const std::set<std::string> kTypes = {"string", "whole number", "number", "boolean",
-                                      "array",  "object",       "any"};
+const std::set<std::string> kTypes = {"string", "whole number", "number",       "boolean",
+                                      "array",  "object",       "array of any", "any"};
 
 bool HasType(const json& v, const std::string& type) {
     if (type == "string") return v.is_string();
     if (type == "whole number") return v.is_number_integer();
     if (type == "number") return v.is_number();
     if (type == "boolean") return v.is_boolean();
-    if (type == "array") return v.is_array();
+    if (type == "array" || type == "array of any") return v.is_array();
     if (type == "object") return v.is_object();
     return type == "any";
 }
@@ -121,28 +124,37 @@ void Paths(const json& node, const std::string& prefix, const std::set<std::stri
 
 class ReportFieldsTest : public testsupport::ExecutableRun {};
 
-TEST_F(ReportFieldsTest, ThePlaygroundReportHoldsExactlyTheDocumentedFields) {
+TEST_F(ReportFieldsTest, RealReportsHoldExactlyTheDocumentedFields) {
     const std::vector<Field> fields = DocumentedFields();
     ASSERT_FALSE(fields.empty()) << "README.md has no table under '" << kTableHeading << "'";
-    const testsupport::RunResult r =
-        Run("--scene Playground --input '" + std::string(MASKRUN_ASSETS_DIR) +
-            "/input/playground.input' --trace Runner");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    ASSERT_TRUE(r.report.is_object()) << r.output;
+    const std::vector<std::string> runs = {
+        "--scene Playground --input '" + std::string(MASKRUN_ASSETS_DIR) +
+            "/input/playground.input' --trace Runner",
+        // The success screen, an interstitial request and a network report, a sound.
+        "--scene Level3 --level 3 --keep-running --test-ads --seconds 9"};
+    std::vector<json> reports;
+    for (const std::string& args : runs) {
+        const testsupport::RunResult r = Run(args);
+        ASSERT_EQ(r.exitCode, 0) << args << "\n" << r.output;
+        ASSERT_TRUE(r.report.is_object()) << args << "\n" << r.output;
+        reports.push_back(r.report);
+        std::filesystem::remove_all(dir_ / "data");
+    }
 
     std::set<std::string> documented;
     std::set<std::string> opaque;
     for (const Field& f : fields) {
         documented.insert(f.path);
-        if (f.type == "any") opaque.insert(f.path);
+        if (f.type == "any" || f.type == "array of any") opaque.insert(f.path);
         EXPECT_TRUE(kTypes.count(f.type)) << f.path << ": unknown type '" << f.type << "'";
         int holders = 0;
         std::vector<json> values;
-        Collect(r.report, Split(f.path), 0, holders, values);
-        // Fields inside an array that this run leaves empty cannot be checked here.
+        for (const json& report : reports)
+            Collect(report, Split(f.path), 0, holders, values);
+        // Fields inside arrays that these runs leave empty cannot be checked here.
         if (holders == 0) continue;
         if (f.optional)
-            EXPECT_FALSE(values.empty()) << f.path << " appears nowhere in the report";
+            EXPECT_FALSE(values.empty()) << f.path << " appears in none of the reports";
         else
             EXPECT_EQ(static_cast<int>(values.size()), holders)
                 << f.path << " is missing from some of the objects that should hold it";
@@ -151,9 +163,10 @@ TEST_F(ReportFieldsTest, ThePlaygroundReportHoldsExactlyTheDocumentedFields) {
     }
 
     std::set<std::string> present;
-    Paths(r.report, "", opaque, present);
+    for (const json& report : reports)
+        Paths(report, "", opaque, present);
     for (const std::string& path : present)
-        EXPECT_TRUE(documented.count(path)) << path << " is in the report but not in the README";
+        EXPECT_TRUE(documented.count(path)) << path << " is in a report but not in the README";
 }
 
 }  // namespace
