@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/HudReport.h"
 #include "app/MaskReport.h"
 #include "app/RunReport.h"
 #include "engine/anim/AnimationSystem.h"
@@ -210,6 +211,7 @@ int RunGame(const GameOptions& options) {
     rt.OnSceneLoaded([&](int index) { report.RecordScene(SceneNameOf(rt.ScenePath(index))); });
     MaskReport tracer;
     tracer.SetTraced(options.trace, options.traceEvery);
+    HudReport hud(rt);
 
     // Without a bound a headless run lasts until the level's outcome, at most two minutes of
     // play; windowed play goes on until the window is closed.
@@ -276,7 +278,7 @@ int RunGame(const GameOptions& options) {
                 report.frames);
     if (!options.reportFile.empty()) {
         std::ofstream out(options.reportFile);
-        out << report.ToJson().dump(2) << "\n";
+        out << hud.AddTo(report.ToJson()).dump(2) << "\n";
         if (!out) return Fail(3, "cannot write report " + options.reportFile);
     }
     return 0;
