@@ -1,5 +1,6 @@
 #include "game/course/VirtualCameraRemoteConfigure.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <vector>
@@ -171,7 +172,9 @@ void VirtualCameraRemoteConfigure::Set(const engine::Arg&) {
     if (o.status == Status::Malformed) engine::Log::Error("Virtual Cam Offset string error!");
     const Parsed v = ParseValues(OrvRemoteConfig::VirtualCamOtherValues);
     if (v.status == Status::Ok) {
-        fieldOfView = v.values.x;
+        // A perspective view needs an angle strictly between 0 and 180 degrees; at 0 or 180
+        // the projection divides by zero and nothing is drawn.
+        fieldOfView = std::clamp(v.values.x, kMinFieldOfView, kMaxFieldOfView);
         distance = v.values.y;
         screenY = v.values.z;
     }

@@ -29,6 +29,9 @@ public:
 
     // Longer strings are refused as malformed: no camera setting needs more.
     static constexpr size_t kMaxStringLength = 256;
+    // The field of view a remote value may set, in degrees.
+    static constexpr float kMinFieldOfView = 1.0f;
+    static constexpr float kMaxFieldOfView = 179.0f;
 
     struct Parsed {
         enum class Status { Ok, Absent, Malformed };

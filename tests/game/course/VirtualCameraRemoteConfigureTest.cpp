@@ -136,6 +136,14 @@ TEST_F(RemoteCamera, MalformedStringLogsItsMessageAndKeepsOnlyItsOwnValues) {
     EXPECT_EQ(cam->fieldOfView, 50);
     EXPECT_EQ(cam->trackedObjectOffset, Vec3(0, 1.6f, 0));
     EXPECT_FALSE(world.Log().Contains("Other Values"));
+
+    // A field of view the camera cannot draw with is held inside 1..179 degrees.
+    for (const auto& [text, fov] : {std::pair{"0:8:0.5", 1.0f}, std::pair{"-30:8:0.5", 1.0f},
+                                    std::pair{"400:8:0.5", 179.0f}}) {
+        OrvRemoteConfig::VirtualCamOtherValues = text;
+        OrvGameBase::Events::InvokeEvent(OrvGameBase::EventName::ConfigFetched, engine::Arg());
+        EXPECT_EQ(cam->fieldOfView, fov) << text;
+    }
 }
 
 TEST_F(RemoteCamera, UseFlagOffOrAbsentStringsLeaveTheSceneSettingsSilently) {
