@@ -46,6 +46,10 @@ void UITutorial::Hide(const engine::Arg&) {
             break;
         }
     }
+    // The hint never shows again in this scene: its endless slide can stop.
+    if (engine::SceneObject* hint = Owner()->FirstChild())
+        if (auto* rect = hint->GetComponent<engine::AnchoredRect>())
+            GetRuntime().Tweens().KillAnchor(rect);
     Owner()->SetActive(false);
     isShown = true;
 }

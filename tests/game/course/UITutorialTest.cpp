@@ -52,6 +52,9 @@ TEST_F(Tutorial, HandSlidesUntilTheFirstTouchWhichLetsTheRunnerGo) {
     EXPECT_FALSE(hint->ActiveSelf());
     EXPECT_TRUE(tutorial->isShown);
     EXPECT_TRUE(tutorial->eventList.empty());
+    const float x = hand->anchoredPosition.x;
+    world.Step(10);
+    EXPECT_EQ(hand->anchoredPosition.x, x) << "the hidden hint keeps sliding";
 }
 
 TEST_F(Tutorial, ShownOnceItHidesAtOnceWhenEnabledAgain) {
