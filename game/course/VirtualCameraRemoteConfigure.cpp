@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -129,9 +130,8 @@ VirtualCameraRemoteConfigure::Parsed VirtualCameraRemoteConfigure::ParseValues(
         if (IsNonFiniteWord(part)) return out;
         const std::optional<double> v = ParseNumber(part);
         if (!v) continue;  // no number: 0
-        const auto f = static_cast<float>(*v);
-        if (!std::isfinite(f)) return out;
-        values[i] = f;
+        if (!std::isfinite(*v) || std::fabs(*v) > std::numeric_limits<float>::max()) return out;
+        values[i] = static_cast<float>(*v);
     }
     out.status = Parsed::Status::Ok;
     out.values = engine::Vec3(values[0], values[1], values[2]);
