@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/FlowReport.h"
+#include "app/HudReport.h"
 #include "app/MaskReport.h"
 #include "app/RunReport.h"
 #include "engine/anim/AnimationSystem.h"
@@ -292,6 +293,7 @@ int RunGame(const GameOptions& options) {
     FlowReport flow(rt);
     MaskReport tracer;
     tracer.SetTraced(options.trace, options.traceEvery);
+    HudReport hud(rt);
 
     // Without a bound a headless run lasts until the level's outcome, at most two minutes of
     // play; windowed play goes on until the window is closed.
@@ -373,7 +375,7 @@ int RunGame(const GameOptions& options) {
                 report.frames);
     if (!options.reportFile.empty()) {
         std::ofstream out(options.reportFile);
-        nlohmann::json written = report.ToJson();
+        nlohmann::json written = hud.AddTo(report.ToJson());
         flow.AddTo(written);
         out << written.dump(2) << "\n";
         if (!out) return Fail(3, "cannot write report " + options.reportFile);
