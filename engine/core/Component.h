@@ -22,6 +22,12 @@ struct Collision;
 class Time;
 class Random;
 
+// A field value the component itself refuses, named by field, with why.
+struct FieldProblem {
+    std::string field;
+    std::string problem;
+};
+
 class Component : public Object {
 public:
     ~Component() override;
@@ -71,6 +77,11 @@ public:
     virtual void OnTriggerStaying(Collider& /*other*/) {}
     virtual void OnTriggerExited(Collider& /*other*/) {}
     virtual void OnCollisionStarted(const Collision& /*collision*/) {}
+
+    // Values that only the component can judge, such as fields that contradict each other.
+    // The scene loader asks once every field and reference of the file is set (the objects'
+    // world poses are known, nothing has run yet) and reports each problem as a load error.
+    virtual std::vector<FieldProblem> CheckFields() const { return {}; }
 
 protected:
     Component() = default;

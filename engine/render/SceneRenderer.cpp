@@ -665,10 +665,19 @@ void SceneRenderer::Render() {
         DrawParticles(viewProj, *cam->Owner());
         if (!sceneFbo_) DrawLines(viewProj);
         glDepthMask(GL_FALSE);
+        // World-space canvases do not write depth (their quads blend), so they are drawn
+        // farthest first: a nearer panel covers a farther one where they overlap.
+        const SceneObject& eye = *cam->Owner();
+        const Vec3 eyePos = eye.Position(), eyeForward = eye.Forward();
+        std::vector<std::pair<float, Canvas*>> world;
         for (Canvas* c : runtime_.FindComponents<Canvas>()) {
             if (c->IsLive() && c->renderMode == CanvasMode::WorldSpace)
-                DrawCanvas(*c, viewProj * WorldMatrix(c->Owner()), true);
+                world.emplace_back(glm::dot(c->Owner()->Position() - eyePos, eyeForward), c);
         }
+        std::stable_sort(world.begin(), world.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (const auto& [depth, c] : world)
+            DrawCanvas(*c, viewProj * WorldMatrix(c->Owner()), true);
     } else if (auto* lines = runtime_.FindService<DebugLines>()) {
         lines->Clear();
     }

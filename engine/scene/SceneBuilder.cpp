@@ -186,6 +186,7 @@ ObjectTree SceneBuilder::Build(const std::string& path, bool isTemplate) {
     if (tooMany_) return tree;
     BuildObjects(tree);
     BindReferences();
+    CheckBuiltFields();
     return tree;
 }
 
@@ -645,6 +646,7 @@ void SceneBuilder::BuildObjects(ObjectTree& tree) {
             if (!c.enabled) component->SetEnabled(false);
             for (const FieldEntry& f : c.fields)
                 LoadField(context, *component, c, f, i);
+            built_.push_back(BuiltComponent{i, component, &c});
         }
     }
 }
@@ -689,6 +691,29 @@ AssetRef SceneBuilder::ResolveAsset(const Json& desc) {
         throw FieldError("asset " + Quoted(path) + " does not load as a template: " + problem);
     }
     return AssetRef{path};
+}
+
+// ---- pass 4: the components' own checks ---------------------------------------------------
+
+void SceneBuilder::CheckBuiltFields() {
+    for (const BuiltComponent& b : built_) {
+        std::vector<FieldProblem> problems;
+        try {
+            problems = b.component->CheckFields();
+        } catch (const std::exception& e) {
+            Report(b.order, b.spec->where + ": cannot be checked: " + Printable(e.what()));
+            continue;
+        }
+        for (const FieldProblem& p : problems) {
+            // Name the file that set the value: an override names the placing scene.
+            std::string where = b.spec->where;
+            for (const FieldEntry& f : b.spec->fields) {
+                if (f.name == p.field) where = f.where;
+            }
+            Report(b.order,
+                   where + ": field " + Quoted(p.field) + ": " + Printable(p.problem, 300));
+        }
+    }
 }
 
 // ---- pass 3: references -------------------------------------------------------------------

@@ -139,6 +139,7 @@ private:
     void LoadField(Context& context, Component& component, const ComponentSpec& desc,
                    const FieldEntry& field, size_t order);
     void BindReferences();
+    void CheckBuiltFields();
     AssetRef ResolveAsset(const Json& desc);
 
     bool UnderFailedPlacement(const std::string& globalId) const;
@@ -152,6 +153,12 @@ private:
     std::vector<std::string> templateStack_;
     std::vector<std::string> failedPlacements_;  // their ids resolve to nothing, quietly
     std::vector<PendingRef> refs_;
+    struct BuiltComponent {
+        size_t order;
+        Component* component;
+        const ComponentSpec* spec;
+    };
+    std::vector<BuiltComponent> built_;  // every component made, for CheckBuiltFields
     std::vector<Problem> problems_;
     std::set<std::string> reported_;
     size_t entries_ = 0;

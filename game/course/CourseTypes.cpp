@@ -1,13 +1,73 @@
 #include "engine/core/Reflection.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/TextLabel.h"
 #include "framework/ScriptBase.h"
 #include "game/AreaTypes.h"
+#include "game/art/CourseArt.h"
 #include "game/course/Cutter.h"
+#include "game/course/FixerType.h"
+#include "game/course/MaskFixer.h"
+#include "game/course/MaskLevelBG.h"
+#include "game/course/MaskLevelController.h"
+#include "game/course/MaskLevelText.h"
+#include "game/course/MaskMerge.h"
+#include "game/course/PunchBagAnimator.h"
+#include "game/course/SawAnimator.h"
+#include "game/mask/AutoIndex.h"
+#include "game/mask/Collectable.h"
 
 namespace game {
 
 void RegisterCourseTypes() {
+    CourseArt::Register();
     auto& r = engine::TypeRegistry::Get();
+    r.RegisterEnum<FixerType>("FixerType", {{"Fix", 0}, {"SetColor", 1}});
     r.Register<Cutter>("Cutter").Base<OrvGameBase::ScriptBase>().Field("drop", &Cutter::drop);
+    r.Register<SawAnimator>("SawAnimator")
+        .Field("limit", &SawAnimator::limit)
+        .Field("duration", &SawAnimator::duration)
+        .Field("beginPosition", &SawAnimator::beginPosition)
+        .Field("hitPower", &SawAnimator::hitPower);
+    r.Register<PunchBagAnimator>("PunchBagAnimator")
+        .Base<OrvGameBase::ScriptBase>()
+        .Field("rotate", &PunchBagAnimator::rotate)
+        .Field("duration", &PunchBagAnimator::duration)
+        .Field("ease", &PunchBagAnimator::ease)
+        .Field("hitPower", &PunchBagAnimator::hitPower)
+        .Method("Anim", &PunchBagAnimator::Anim)
+        .Method("SetDuration", &PunchBagAnimator::SetDuration);
+    r.Register<MaskFixer>("MaskFixer")
+        .Base<OrvGameBase::ScriptBase>()
+        .Field("fixerType", &MaskFixer::fixerType)
+        .Field("randomIndex", &MaskFixer::randomIndex)
+        .Field("activateOnTrigger", &MaskFixer::activateOnTrigger)
+        .Field("deactivateOnTrigger", &MaskFixer::deactivateOnTrigger)
+        .Field("useTweenForActivation", &MaskFixer::useTweenForActivation)
+        .Field("colorChanger", &MaskFixer::colorChanger)
+        .Field("randomColors", &MaskFixer::randomColors);
+    r.Register<MaskLevelController>("MaskLevelController")
+        .Base<OrvGameBase::ScriptBase>()
+        .Field("currentLevel", &MaskLevelController::currentLevel)
+        .Field("isPlayer", &MaskLevelController::isPlayer)
+        .Method("NewCollectable", &MaskLevelController::NewCollectable);
+    r.Register<MaskMerge>("MaskMerge")
+        .Base<OrvGameBase::ScriptBase>()
+        .Field("isPlayer", &MaskMerge::isPlayer)
+        .Method("Scale", &MaskMerge::Scale)
+        .Method("JustBackUp", &MaskMerge::JustBackUp)
+        .Method("MeltAndDestroy", &MaskMerge::MeltAndDestroy);
+    r.Register<MaskLevelBG>("MaskLevelBG")
+        .Base<OrvGameBase::ScriptBase>()
+        .Field("higherColor", &MaskLevelBG::higherColor)
+        .Field("lowerColor", &MaskLevelBG::lowerColor)
+        .Field("autoIndexer", &MaskLevelBG::autoIndexer)
+        .Method("SetBGColor", &MaskLevelBG::SetBGColor)
+        .Method("Hide", &MaskLevelBG::Hide);
+    r.Register<MaskLevelText>("MaskLevelText")
+        .Base<OrvGameBase::ScriptBase>()
+        .Field("prefix", &MaskLevelText::prefix)
+        .Field("autoIndexer", &MaskLevelText::autoIndexer)
+        .Method("SetText", &MaskLevelText::SetText);
 }
 
 }  // namespace game

@@ -1,11 +1,14 @@
 #include "game/course/Cutter.h"
 
+#include <limits>
+
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Haptics.h"
 #include "framework/Events.h"
+#include "game/course/MaskLevelController.h"
 #include "game/mask/Collectable.h"
 
 namespace game {
@@ -25,12 +28,14 @@ void Cutter::OnTriggerEntered(engine::Collider& other) {
             rb->SetUseGravity(true);
         }
         if (auto* col = obj->GetComponent<engine::Collider>()) col->SetEnabled(false);
-        // The carrier's level drops to 0 here once masks have levels.
+        if (auto* level = obj->GetComponent<MaskLevelController>())
+            level->LevelDown(std::numeric_limits<int>::max());
     }
     engine::Runtime& rt = engine::Runtime::Active();
     engine::Haptics::Play(rt.GetPlatform(), engine::HapticPattern::MediumImpact,
                           rt.GetTime().unscaledTime);
-    // ... and by one level here.
+    // Every hit mask loses a level; a carrier thrown down above signals its fail once more.
+    if (auto* level = obj->GetComponent<MaskLevelController>()) level->LevelDown(1);
 }
 
 }  // namespace game

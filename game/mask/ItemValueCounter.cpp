@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "framework/Events.h"
 #include "game/course/NewItemTextController.h"
+#include "game/course/OrvEventTrigger.h"
 #include "game/mask/AutoIndex.h"
 
 namespace game {
@@ -69,19 +70,38 @@ void ItemValueCounter::AddPiece(const engine::Arg& o) {
 }
 
 void ItemValueCounter::RemovePiece(const engine::Arg&) {
+    // Only a knock-off addressed to this mask can have taken a piece off it. Re-checking the
+    // last lost piece on every mask's knock-off would take its value off again whenever this
+    // mask wears that type again, while it still wears it.
+    if (!numbered_ || OrvEventTrigger::TriggerAutoIndex != selfIndex) return;
     // The mask display records the knocked-off piece during the same raise, possibly after
     // this listener ran; by the end of the frame it has.
     StartTask([](ItemValueCounter* self) -> engine::TimedTask {
         co_await engine::EndOfFrame();
-        const engine::Ref<Collectable>& piece = self->lastRemovedCollectable;
-        if (!PieceObjectExists(piece)) co_return;
-        if (piece->colliderAutoIndex != self->selfIndex) co_return;
-        const CollectableType type = piece->collectableType;
-        auto it = std::find(self->ownedPieces.begin(), self->ownedPieces.end(), type);
-        if (it == self->ownedPieces.end()) co_return;
-        self->ownedPieces.erase(it);
-        self->value -= ValueOf(type);
+        if (self->knockedOff_.empty()) {
+            self->TakeBackValueOf(self->lastRemovedCollectable);
+            co_return;
+        }
+        std::vector<engine::Ref<Collectable>> pieces;
+        pieces.swap(self->knockedOff_);
+        for (const auto& piece : pieces)
+            self->TakeBackValueOf(piece);
     }(this));
+}
+
+void ItemValueCounter::PieceKnockedOff(const engine::Ref<Collectable>& piece) {
+    lastRemovedCollectable = piece;
+    knockedOff_.push_back(piece);
+}
+
+void ItemValueCounter::TakeBackValueOf(const engine::Ref<Collectable>& piece) {
+    if (!PieceObjectExists(piece)) return;
+    if (piece->colliderAutoIndex != selfIndex) return;
+    const CollectableType type = piece->collectableType;
+    auto it = std::find(ownedPieces.begin(), ownedPieces.end(), type);
+    if (it == ownedPieces.end()) return;
+    ownedPieces.erase(it);
+    value -= ValueOf(type);
 }
 
 void ItemValueCounter::RecoverLastItem() {

@@ -23,6 +23,10 @@ public:
     // What the first piece of a type adds to a mask's value.
     static int ValueOf(CollectableType type);
 
+    // Called by the mask display for each piece it throws off: records it as the last lost
+    // piece and for the value check at the end of the frame.
+    void PieceKnockedOff(const engine::Ref<Collectable>& piece);
+
     void AddPiece(const engine::Arg& o);
     void RemovePiece(const engine::Arg& o);
     void RecoverLastItem();
@@ -32,7 +36,12 @@ public:
     void OnStart() override;
 
 private:
+    void TakeBackValueOf(const engine::Ref<Collectable>& piece);
+
     bool numbered_ = false;  // an AutoIndex gave this counter its carrier number
+    // Pieces knocked off since the last end-of-frame check: several knock-offs in one frame
+    // (a lost merge throws ten) each take their own piece's value back.
+    std::vector<engine::Ref<Collectable>> knockedOff_;
 };
 
 }  // namespace game

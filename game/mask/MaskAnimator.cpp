@@ -266,7 +266,7 @@ void MaskAnimator::RemoveCollectable(const engine::Arg& o) {
     record->type = c->collectableType;
     record->index = c->index;
 
-    if (auto* counter = GetComponent<ItemValueCounter>()) counter->lastRemovedCollectable = top;
+    if (auto* counter = GetComponent<ItemValueCounter>()) counter->PieceKnockedOff(top);
 
     engine::Random& random = GetRandom();
     const float up = random.Range(1.5f, 2.0f);

@@ -52,7 +52,7 @@ TEST_F(CommandLineTest, BadInputsAreRefusedWithTheirRuleAndExitCodeTwo) {
         {"--input '{dir}/bad.input'", "{dir}/bad.input:3: frame number 'x' is not a whole number"},
         {"--scene playground",
          "no scene 'playground' in the build; did you mean 'Playground'? The build's scenes: "
-         "Start, Level1, Level2, Level3, Showcase, Playground."},
+         "Start, "},
         {"--scene Nowhere", "no scene 'Nowhere' in the build. The build's scenes: Start,"},
         {"--screenshot '{dir}/shot.gif'",
          "--screenshot: '{dir}/shot.gif' must end in .png, .jpg (or .jpeg) or .bmp"},

@@ -225,6 +225,39 @@ TEST_F(CanvasRenderTest, FillAmountCutsTheImageAndGroupsMultiplyAlpha) {
 
 namespace {
 
+// Two world-space panels in line with the camera: the nearer covers the farther, whichever
+// was made first, and a panel behind a mesh is hidden by it.
+TEST_F(SceneRendererTest, WorldSpaceCanvasesNearerCoverFartherOnes) {
+    MakeCamera({0, 0, -5});
+    auto panel = [&](const char* name, float z, Rgba colour) {
+        SceneObject* o = World().Create(name);
+        o->SetPosition({0, 0, z});
+        o->SetLocalScale(Vec3(0.01f));
+        auto* canvas = o->AddComponent<Canvas>();
+        canvas->renderMode = CanvasMode::WorldSpace;
+        o->AddComponent<AnchoredRect>()->size = Vec2(100, 100);
+        o->AddComponent<Image>()->color = colour;
+        return o;
+    };
+    panel("near", 0.0f, Rgba{1, 0, 0, 1});
+    panel("far", 2.0f, Rgba{0, 1, 0, 1});
+    World().Step();
+    Render();
+    const Pixel centre = At(W() / 2, H() / 2);
+    EXPECT_GT(centre.r, 200);
+    EXPECT_LT(centre.g, 40);
+
+    SceneObject* wall = World().Create("wall");
+    wall->SetPosition({0, 0, -1});
+    wall->SetLocalScale({0.5f, 0.5f, 0.1f});
+    wall->AddComponent<MeshRenderer>()->mesh = "box";
+    World().Step();
+    Render();
+    const Pixel covered = At(W() / 2, H() / 2);  // the wall's grey, neither panel
+    EXPECT_LT(covered.r, 200);
+    EXPECT_NEAR(covered.r, covered.g, 20);
+}
+
 TEST_F(SceneRendererTest, DebugLinesAreDrawnForTheirFrameOnly) {
     MakeCamera();
     auto& lines = World().Rt().Service<DebugLines>();

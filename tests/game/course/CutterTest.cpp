@@ -7,6 +7,8 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Haptics.h"
 #include "game/GameTypes.h"
+#include "game/course/MaskLevelController.h"
+#include "game/mask/AutoIndex.h"
 #include "game/mask/Collectable.h"
 #include "tests/support/EventRecorder.h"
 #include "tests/support/TestWorld.h"
@@ -31,7 +33,7 @@ protected:
     }
 
     // A kinematic carrier waiting in front of the cutter; `Pass` moves it through.
-    engine::SceneObject* Carrier(const std::string& tag, bool collectable) {
+    engine::SceneObject* Carrier(const std::string& tag, bool collectable, int level = -1) {
         auto* o = world.Create("carrier");
         o->SetTag(tag);
         o->SetLocalPosition(Vec3(0, 0, 0));
@@ -43,6 +45,12 @@ protected:
             auto* c = o->AddComponent<game::Collectable>();
             c->collectableType = game::CollectableType::Mask;
             c->isCollected = true;
+        }
+        if (level >= 0) {
+            o->AddComponent<game::AutoIndex>();
+            auto* lc = o->AddComponent<game::MaskLevelController>();
+            lc->currentLevel = level;
+            lc->isPlayer = tag == "Player" && !collectable;
         }
         world.Step(2);
         return o;
@@ -107,6 +115,36 @@ TEST_F(CutterTest, OtherObjectsPassUntouched) {
     EXPECT_EQ(events.Count(EventName::RemoveCollectableFromStack), 0);
     // Only the player-tagged carrier counts as a hit.
     EXPECT_EQ(haptics->Count(engine::HapticPattern::MediumImpact), 1);
+}
+
+TEST_F(CutterTest, EveryHitMaskLosesOneLevel) {
+    struct Case {
+        bool drop;
+        const char* tag;
+        bool collectable;
+        int levelAfter;
+        int fails;
+    };
+    const Case cases[] = {
+        {false, "Collectable", true, 3, 0},  // a column mask flung ahead
+        {true, "Collectable", true, 3, 0},   // a column mask falling away
+        {false, "Player", false, 3, 0},      // the runner's mask through a bumping gate
+        // The runner's mask through a dropping gate falls to 0, and the one-level drop after
+        // it signals the fail a second time.
+        {true, "Player", false, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "drop " << c.drop << " " << c.tag);
+        cutter->drop = c.drop;
+        auto* mask = Carrier(c.tag, c.collectable, 4);
+        testsupport::EventRecorder events;
+        Pass(mask);
+        EXPECT_EQ(mask->GetComponent<game::MaskLevelController>()->currentLevel, c.levelAfter);
+        EXPECT_EQ(events.Count(EventName::LevelFail), c.fails);
+        EXPECT_EQ(events.Count(EventName::LevelDown), c.fails == 0 ? 1 : 2);
+        world.Rt().DestroyNow(mask);
+        world.Step();
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "framework/Events.h"
 #include "game/course/NewItemTextController.h"
+#include "game/course/OrvEventTrigger.h"
 #include "game/mask/AutoIndex.h"
 #include "game/mask/Collectable.h"
 #include "tests/support/EventRecorder.h"
@@ -44,6 +45,12 @@ public:
         return c;
     }
     void PickUp(Collectable* c) { Events::InvokeEvent(EventName::AddCollactableToStack, Arg(c)); }
+    // A knock-off addressed to the mask numbered `target` (this mask by default).
+    void KnockOff(int target) {
+        game::OrvEventTrigger::TriggerAutoIndex = target;
+        Events::InvokeEvent(EventName::RemoveMaskParts, Arg());
+    }
+    void KnockOff() { KnockOff(counter->selfIndex); }
     std::vector<int> Announced(const testsupport::EventRecorder& events) const {
         std::vector<int> out;
         for (const Arg& a : events.ArgsOf(EventName::ItemCollectText))
@@ -134,7 +141,7 @@ TEST(ItemValueCounter, KnockOffTakesTheValueBackAtTheEndOfTheFrame) {
     ASSERT_EQ(w.counter->value, 3);
 
     // The mask display records the piece in the same raise, after this listener ran.
-    Events::InvokeEvent(EventName::RemoveMaskParts, Arg());
+    w.KnockOff();
     w.counter->lastRemovedCollectable = hair;
     EXPECT_EQ(w.counter->value, 3);
     w.world.Step();
@@ -143,14 +150,61 @@ TEST(ItemValueCounter, KnockOffTakesTheValueBackAtTheEndOfTheFrame) {
     EXPECT_TRUE(w.counter->lastRemovedCollectable);
 
     // A later knock-off checks the same piece again but finds its type no longer counted.
-    Events::InvokeEvent(EventName::RemoveMaskParts, Arg());
+    w.KnockOff();
     w.world.Step();
     EXPECT_EQ(w.counter->value, 2);
 
     // A new hair counts again, and so can be knocked off again.
     w.PickUp(w.Piece(CollectableType::Hair, w.counter->selfIndex));
     EXPECT_EQ(w.counter->value, 3);
-    Events::InvokeEvent(EventName::RemoveMaskParts, Arg());
+    w.KnockOff();
+    w.world.Step();
+    EXPECT_EQ(w.counter->value, 2);
+}
+
+TEST(ItemValueCounter, KnockOffOfAnotherMaskLeavesAPieceWornAgainCounted) {
+    ValueWorld w;
+    Collectable* hair = w.Piece(CollectableType::Hair, w.counter->selfIndex);
+    w.PickUp(hair);
+    w.counter->lastRemovedCollectable = hair;
+    w.KnockOff();
+    w.world.Step();
+    ASSERT_EQ(w.counter->value, 0);
+
+    // The mask wears hair again; other masks are hit, this one is not.
+    w.PickUp(w.Piece(CollectableType::Hair, w.counter->selfIndex));
+    ASSERT_EQ(w.counter->value, 1);
+    for (int other : {w.counter->selfIndex + 1, -1, 0}) {
+        w.KnockOff(other);
+        w.world.Step();
+    }
+    EXPECT_EQ(w.counter->value, 1);
+    EXPECT_EQ(w.counter->ownedPieces, std::vector<CollectableType>{CollectableType::Hair});
+    // The fixer's give-back still finds the lost piece.
+    EXPECT_EQ(w.counter->lastRemovedCollectable.Get(), hair);
+}
+
+TEST(ItemValueCounter, EveryPieceKnockedOffInOneFrameTakesItsValueBack) {
+    ValueWorld w;
+    std::vector<Collectable*> worn;
+    for (CollectableType type : {CollectableType::Eyes, CollectableType::Hair,
+                                 CollectableType::Nose, CollectableType::Beard}) {
+        worn.push_back(w.Piece(type, w.counter->selfIndex));
+        w.PickUp(worn.back());
+    }
+    ASSERT_EQ(w.counter->value, 6);
+    // A lost merge: three knock-offs in one frame, the display throwing the newest piece each
+    // time (as it does, after or before this listener).
+    for (int i = 0; i < 3; ++i) {
+        w.KnockOff();
+        w.counter->PieceKnockedOff(worn[worn.size() - 1 - static_cast<size_t>(i)]);
+    }
+    w.world.Step();
+    EXPECT_EQ(w.counter->value, 2);
+    EXPECT_EQ(w.counter->ownedPieces, std::vector<CollectableType>{CollectableType::Eyes});
+    EXPECT_EQ(w.counter->lastRemovedCollectable.Get(), worn[1]);
+    // Nothing is taken twice in later frames.
+    w.KnockOff();
     w.world.Step();
     EXPECT_EQ(w.counter->value, 2);
 }
@@ -167,7 +221,7 @@ TEST(ItemValueCounter, KnockOffKeepsTheValueOfADestroyedOrForeignPiece) {
             mouth->colliderAutoIndex = w.counter->selfIndex + 7;
         }
         w.counter->lastRemovedCollectable = mouth;
-        Events::InvokeEvent(EventName::RemoveMaskParts, Arg());
+        w.KnockOff();
         w.world.Step(2);
         EXPECT_EQ(w.counter->value, 2) << "destroyed " << destroyed;
         EXPECT_EQ(w.counter->ownedPieces, std::vector<CollectableType>{CollectableType::Mouth});
@@ -179,7 +233,7 @@ TEST(ItemValueCounter, RecoverLastItemReannouncesTheKnockedOffPieceOnce) {
     Collectable* mouth = w.Piece(CollectableType::Mouth, w.counter->selfIndex);
     w.PickUp(mouth);
     w.counter->lastRemovedCollectable = mouth;
-    Events::InvokeEvent(EventName::RemoveMaskParts, Arg());
+    w.KnockOff();
     w.world.Step();
     ASSERT_EQ(w.counter->value, 0);
 

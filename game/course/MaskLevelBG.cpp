@@ -1,0 +1,62 @@
+#include "game/course/MaskLevelBG.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/tween/TweenService.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "game/course/MaskLevelController.h"
+#include "game/flow/OrvRemoteConfig.h"
+#include "game/mask/AutoIndex.h"
+
+namespace game {
+
+namespace {
+constexpr float kHideDelay = 0.25f;
+constexpr float kHideSeconds = 0.2f;
+}  // namespace
+
+void MaskLevelBG::OnEnabled() {
+    AddEvent(OrvGameBase::EventName::LevelUp, ORV_LISTENER(&MaskLevelBG::SetBGColor));
+    AddEvent(OrvGameBase::EventName::LevelDown, ORV_LISTENER(&MaskLevelBG::SetBGColor));
+}
+
+void MaskLevelBG::OnStart() {
+    image = engine::Ref(GetComponent<engine::Image>());
+    if (!autoIndexer.IsSet()) {
+        engine::Log::Error("MaskLevelBG on '" + Owner()->Name() +
+                           "': field autoIndexer: no mask given; the badge follows no mask");
+    }
+}
+
+void MaskLevelBG::SetBGColor(const engine::Arg& o) {
+    const AutoIndex* index = autoIndexer.Alive();
+    if (index && index->selfIndex == MaskLevelController::AutoIndex) {
+        currentLevel = o.As<int>().value_or(currentLevel);
+        if (currentLevel <= 0) {
+            Hide();
+            return;
+        }
+    }
+    if (engine::Image* img = image.Alive()) {
+        img->color = MaskLevelController::PlayerLevel < currentLevel ? higherColor : lowerColor;
+    }
+}
+
+void MaskLevelBG::Hide() {
+    engine::SceneObject* badge = Owner();
+    engine::SceneObject* faded = image.Alive() ? image->Owner() : badge;
+    auto* group = faded->GetComponent<engine::CanvasGroup>();
+    if (!group) group = faded->AddComponent<engine::CanvasGroup>();
+    engine::Ref<engine::SceneObject> target(badge);
+    engine::TweenService& tweens = GetRuntime().Tweens();
+    tweens.KillAlpha(group);
+    tweens.Fade(group, 0.0f, kHideSeconds / OrvRemoteConfig::GlobalGameSpeed)
+        .SetDelay(kHideDelay / OrvRemoteConfig::GlobalGameSpeed)
+        .OnComplete([target] {
+            if (engine::SceneObject* b = target.Alive()) b->SetActive(false);
+        });
+}
+
+}  // namespace game

@@ -1,0 +1,1 @@
+#include "game/course/ThiefController.h"
