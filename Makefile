@@ -1,6 +1,6 @@
 # The two commands of the README: `make run` plays, `make test` tests. Both install what is
-# missing, configure, build and run.
-.PHONY: all deps configure build run test asan-test bench validate format clean
+# missing, configure, build what they need and run. `make run` builds only the executable.
+.PHONY: all deps configure build build-game run test asan-test bench validate format format-check clean
 
 ARGS ?=
 
@@ -15,7 +15,10 @@ configure: deps
 build: configure
 	@cmake --build --preset default
 
-run: build
+build-game: configure
+	@cmake --build --preset default --target maskrun
+
+run: build-game
 	@./build/maskrun $(ARGS)
 
 test: build
@@ -32,11 +35,15 @@ bench: deps
 	@cmake --build --preset bench
 	@for b in build-bench/bench/*; do echo "== $$b"; $$b --benchmark_repetitions=5; done
 
-validate: build
+validate: build-game
 	@./build/maskrun validate
 
-format:
+format: deps
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+# Fails (and names the files) when a source file is not formatted; `make format` mends it.
+format-check: deps
+	@git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run --Werror
 
 clean:
 	@rm -rf build build-asan build-bench

@@ -1,10 +1,61 @@
 #pragma once
-// The Analytics service of the persistent "Orv Extensions" object. This first form only takes its
-// place on that object; its behaviour comes with the service itself.
+// Analytics: turns the level and ad events of the bus into reports to the game-analytics
+// service (progression and ad events) and the publisher's SDK (level started, completed,
+// failed), and formats level numbers for them. One instance lives on "Orv Extensions"; first
+// wins (a second destroys itself when it is created). The reports of a level carry the number
+// of the last LevelBegin, not the stored level, which has already advanced when a level ends.
+#include <string>
+
+#include "engine/core/Arg.h"
 #include "framework/ScriptBase.h"
+
+namespace engine {
+enum class AdAction;
+enum class AdType;
+}  // namespace engine
 
 namespace game {
 
-class Analytics : public OrvGameBase::ScriptBase {};
+class Analytics : public OrvGameBase::ScriptBase {
+public:
+    static int activeLevel;
+    static int activeStage;
+    // Stage number of the last stage-start report; the network-name field of ad events.
+    int customStageBasedEventNumber = 0;
+
+    void LogLevelStart(const engine::Arg& obj);
+    void LogLevelSuccess(const engine::Arg& obj);
+    void LogLevelFail(const engine::Arg& obj);
+    void LogInsterstitialShown(const engine::Arg& obj);
+    void LogRewardedShown(const engine::Arg& obj);
+    void LogRewardedComplete(const engine::Arg& obj);
+    void LogRewardedFail(const engine::Arg& obj);
+    void LogStageStart(const engine::Arg& obj);
+    void LogStageSuccess(const engine::Arg& obj);
+    void LogStageFail(const engine::Arg& obj);
+
+    // 7 -> "00007"; -5 -> "-00005"; 123456 -> "123456".
+    static std::string GetLevelNumber(int level);
+    // 7 -> "level_00007".
+    static std::string GetLevelString(int level);
+    // activeLevel 7 -> "level_007".
+    static std::string GetLevelString3Digits();
+    // activeStage 0 -> "stage_0".
+    static std::string GetStageString();
+    // stored level x 1000 + activeStage.
+    static int GetCombinedLevelNumber();
+    // The placement field of an ad event: the argument when it is a string, else "undefined".
+    static std::string PlacementOf(const engine::Arg& obj);
+
+    static void ResetProcessState();
+
+    void OnCreate() override;
+    void OnEnabled() override;
+
+private:
+    void AdEvent(engine::AdAction action, engine::AdType type, const engine::Arg& obj);
+    static bool isConstructed;
+    bool isDuplicate_ = false;
+};
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/flow/GameLoop.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -121,30 +122,46 @@ void GameLoop::SetHapticEnabled(bool value) {
 
 // ---- currencies ---------------------------------------------------------------------------
 
+namespace {
+// Balances and per-level counters stop at the integer's limits instead of wrapping: a huge
+// reward or a corrupted stored balance must not turn into a debt (or overflow at all).
+int Saturated(long long value) {
+    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+}
+int SaturatingAdd(int a, int b) {
+    return Saturated(static_cast<long long>(a) + b);
+}
+// Spending never leaves less than zero.
+int SaturatingSpend(int balance, int amount) {
+    return Saturated(std::max(static_cast<long long>(balance) - amount, 0LL));
+}
+}  // namespace
+
 void GameLoop::AddCoin(int amount, bool invokeEvent) {
-    SetCoin(Coin() + amount);
-    CoinsEarnedInLevel += amount;
+    SetCoin(SaturatingAdd(Coin(), amount));
+    CoinsEarnedInLevel = SaturatingAdd(CoinsEarnedInLevel, amount);
     if (invokeEvent) Events::InvokeEvent(EventName::CoinEarned, Arg(Coin()));
 }
 
 void GameLoop::SpendCoin(int amount, bool invokeEvent) {
-    SetCoin(std::max(Coin() - amount, 0));
+    SetCoin(SaturatingSpend(Coin(), amount));
     if (invokeEvent) Events::InvokeEvent(EventName::CoinSpent, Arg(Coin()));
 }
 
 void GameLoop::CollectCoin(const Arg& o) {
     AddCoin(1, true);
-    CoinsCollectedInLevel += 1;
+    CoinsCollectedInLevel = SaturatingAdd(CoinsCollectedInLevel, 1);
     Events::InvokeEvent(EventName::CoinCollected, o);
 }
 
 void GameLoop::AddOtherCurrency(int amount, bool invokeEvent) {
-    SetOtherCurrency(OtherCurrency() + amount);
+    SetOtherCurrency(SaturatingAdd(OtherCurrency(), amount));
     if (invokeEvent) Events::InvokeEvent(EventName::OtherCurrencyEarned, Arg(OtherCurrency()));
 }
 
 void GameLoop::SpendOtherCurrency(int amount, bool invokeEvent) {
-    SetOtherCurrency(std::max(OtherCurrency() - amount, 0));
+    SetOtherCurrency(SaturatingSpend(OtherCurrency(), amount));
     if (invokeEvent) Events::InvokeEvent(EventName::OtherCurrencySpent, Arg(OtherCurrency()));
 }
 
@@ -284,6 +301,8 @@ void GameLoop::ResetStatics() {
 
 void GameLoop::ResetProcessState() {
     OrvRemoteConfig::ResetProcessState();
+    Ads::ResetProcessState();
+    Analytics::ResetProcessState();
     isExtrasLoaded = false;
     UsableScenes.reset();
     PracticeProgress.reset();

@@ -1,8 +1,54 @@
 #include "engine/core/Reflection.h"
+#include "engine/ui/AnchoredRect.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/TextLabel.h"
+#include "framework/ScriptBase.h"
 #include "game/AreaTypes.h"
+#include "game/ui/MultiplierNeedle.h"
+#include "game/ui/SuccessUI.h"
 
 namespace game {
 
-void RegisterScreenTypes() {}
+void RegisterScreenTypes() {
+    auto& r = engine::TypeRegistry::Get();
+    r.Register<SuccessUI>("SuccessUI")
+        .Base<OrvGameBase::ScriptBase>()
+        .Field("successObj", &SuccessUI::successObj)
+        .Field("failObj", &SuccessUI::failObj)
+        .Field("uiShowDelay", &SuccessUI::uiShowDelay)
+        .Field("tapTimingBar", &SuccessUI::tapTimingBar)
+        .Field("getMoreBtn", &SuccessUI::getMoreBtn)
+        .Field("tapTimingIndicator", &SuccessUI::tapTimingIndicator)
+        .Field("getText", &SuccessUI::getText)
+        .Field("rewardedWaitingCoin", &SuccessUI::rewardedWaitingCoin)
+        .Field("inGameUI", &SuccessUI::inGameUI)
+        .Field("settingsButton", &SuccessUI::settingsButton)
+        .Field("arcadeButton", &SuccessUI::arcadeButton)
+        .Field("multiplierText", &SuccessUI::multiplierText)
+        .Field("coinMultiplyWithSomeGameShit", &SuccessUI::coinMultiplyWithSomeGameShit)
+        .Field("waitingCoins", &SuccessUI::waitingCoins)
+        .Field("silentSuccess", &SuccessUI::silentSuccess)
+        .Field("adSafety", &SuccessUI::adSafety)
+        .Field("coinsText", &SuccessUI::coinsText)
+        .Method("ShowSuccessUI", &SuccessUI::ShowSuccessUI)
+        .Method("ShowFailUI", &SuccessUI::ShowFailUI)
+        .Method("ActivateAdSafety", &SuccessUI::ActivateAdSafety)
+        .Method("DeactivateAdSafety", &SuccessUI::DeactivateAdSafety)
+        .Method("ShowSuccessUICall", &SuccessUI::ShowSuccessUICall)
+        .Method("ShowFailUICall", &SuccessUI::ShowFailUICall)
+        .Method("NextLevel", &SuccessUI::NextLevel)
+        .Method("Rewind", &SuccessUI::Rewind)
+        // Buttons call without an argument; the reward ignores it anyway.
+        .Method("GetRewarded", &SuccessUI::GetRewardedFromButton)
+        .Method("HideSuccessUI", &SuccessUI::HideSuccessUI)
+        .Method("HideSuccessUICustomCall", &SuccessUI::HideSuccessUICustomCall)
+        .Method("AdResume", &SuccessUI::AdResume);
+    r.Register<MultiplierNeedle>("MultiplierNeedle")
+        .Field("maxAngle", &MultiplierNeedle::maxAngle)
+        .Field("degreesPerSecond", &MultiplierNeedle::degreesPerSecond)
+        .Field("radius", &MultiplierNeedle::radius)
+        .Field("marker", &MultiplierNeedle::marker)
+        .Field("group", &MultiplierNeedle::group);
+}
 
 }  // namespace game

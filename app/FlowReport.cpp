@@ -1,0 +1,57 @@
+#include "app/FlowReport.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/platform/GameAnalytics.h"
+#include "game/flow/Ads.h"
+#include "game/flow/CommonAudio.h"
+#include "game/ui/SuccessUI.h"
+
+namespace app {
+
+using nlohmann::json;
+
+FlowReport::FlowReport(engine::Runtime& runtime) : runtime_(runtime) {
+    game::CommonAudio::ClearHistory();
+    game::SuccessUI::ScreenObserver = [this](const char* screen, bool shown) {
+        json e = Stamp();
+        e["screen"] = screen;
+        e["shown"] = shown;
+        screens_.push_back(std::move(e));
+    };
+    game::Ads::Observer = [this](const std::string& what, const std::string& placement,
+                                 bool pending) {
+        json e = Stamp();
+        e["what"] = what;
+        e["placement"] = placement;
+        if (what.find("request") != std::string::npos) e["pending"] = pending;
+        ads_.push_back(std::move(e));
+    };
+}
+
+FlowReport::~FlowReport() {
+    game::SuccessUI::ScreenObserver = nullptr;
+    game::Ads::Observer = nullptr;
+}
+
+json FlowReport::Stamp() const {
+    return {{"frame", runtime_.GetTime().frameCount},
+            {"time", runtime_.GetTime().time},
+            {"realTime", runtime_.GetTime().unscaledTime}};
+}
+
+void FlowReport::AddTo(json& report) const {
+    report["screens"] = screens_;
+    report["ads"] = ads_;
+    json sounds = json::array();
+    for (const auto& s : game::CommonAudio::History())
+        sounds.push_back({{"clip", s.clip}, {"volume", s.volume}, {"time", s.time}});
+    report["sounds"] = sounds;
+    json lines = json::array();
+    if (const auto* analytics = runtime_.FindService<engine::GameAnalytics>()) {
+        for (const auto& l : analytics->Lines())
+            lines.push_back(json::parse(l, nullptr, false));
+    }
+    report["analytics"] = lines;
+}
+
+}  // namespace app

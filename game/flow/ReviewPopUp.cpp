@@ -1,0 +1,36 @@
+#include "game/flow/ReviewPopUp.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/platform/PrefsStore.h"
+#include "engine/platform/ReviewPrompt.h"
+#include "game/flow/OrvRemoteConfig.h"
+
+namespace game {
+
+ReviewPopUp* ReviewPopUp::_Instance = nullptr;
+
+bool ReviewPopUp::IsReviewPopUpShown() {
+    return engine::Runtime::Active().Prefs().GetInt("IsReviewPopUpShown", 0) == 1;
+}
+
+void ReviewPopUp::SetIsReviewPopUpShown(bool value) {
+    engine::Runtime::Active().Prefs().SetInt("IsReviewPopUpShown", value ? 1 : 0);
+}
+
+void ReviewPopUp::AskReview(int currentLevel) {
+    if (currentLevel < OrvRemoteConfig::RequestReviewLevel) return;
+    if (IsReviewPopUpShown() || OrvRemoteConfig::ReviewMode) return;
+    SetIsReviewPopUpShown(true);
+    engine::Runtime& rt = engine::Runtime::Active();
+    rt.Service<engine::ReviewPrompt>().RequestReview(rt.GetTime().unscaledTime);
+}
+
+void ReviewPopUp::OnCreate() {
+    _Instance = this;
+}
+
+void ReviewPopUp::OnDestroyed() {
+    if (_Instance == this) _Instance = nullptr;
+}
+
+}  // namespace game

@@ -1,0 +1,28 @@
+#include "game/ui/LevelText.h"
+
+#include "engine/ui/TextLabel.h"
+#include "game/flow/GameLoop.h"
+
+namespace game {
+
+std::string LevelText::Format(const std::string& prefix, int level, int offset, bool addStages,
+                              int stage) {
+    std::string text = prefix + std::to_string(level + offset);
+    if (addStages) text += "-" + std::to_string(stage);
+    return text;
+}
+
+void LevelText::OnEnabled() {
+    if (setLevelOn != OrvGameBase::EventName::Undefined)
+        AddEvent(setLevelOn, ORV_LISTENER(&LevelText::SetLevel));
+    SetLevel(engine::Arg());
+}
+
+void LevelText::SetLevel(const engine::Arg&) {
+    auto* label = GetComponent<engine::TextLabel>();
+    if (!label) return;
+    label->SetText(
+        Format(prefix, GameLoop::Level(), offset, addStages, addStages ? GameLoop::Stage() : 0));
+}
+
+}  // namespace game

@@ -1,0 +1,426 @@
+#include "game/ui/SuccessUI.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/audio/SoundSource.h"
+#include "engine/platform/Haptics.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/TextLabel.h"
+#include "framework/Events.h"
+#include "game/flow/Ads.h"
+#include "game/flow/CommonAudio.h"
+#include "game/flow/GameLoop.h"
+#include "game/flow/OrvRemoteConfig.h"
+#include "tests/support/EventRecorder.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using engine::Arg;
+using engine::CanvasGroup;
+using engine::HapticPattern;
+using engine::SceneObject;
+using game::Ads;
+using game::CommonAudio;
+using game::GameLoop;
+using game::SuccessUI;
+using OrvGameBase::EventName;
+
+// A level scene's interface: the screen component with every reference set, the head-up
+// display and the shared sound player.
+struct Screens {
+    explicit Screens(bool buttonGroup = true) {
+        Ads::ResetProcessState();
+        game::OrvRemoteConfig::ResetProcessState();
+        GameLoop::PassWithoutUI = false;
+        CommonAudio::ClearHistory();
+        GameLoop::CoinsCollectedInLevel = 0;
+        haptics = &engine::Haptics::Install(world.Rt().GetPlatform());
+        haptics->SetEnabled(true);
+        SceneObject* audio = world.Create("Common Audio");
+        audio->AddComponent<engine::SoundSource>();
+        auto* common = audio->AddComponent<CommonAudio>();
+        common->successSound = "success";
+        common->failSound = {"fail"};
+
+        SceneObject* root = world.Create("Screens");
+        success = Group(world.Create("Success", root));
+        fail = Group(world.Create("Fail", root));
+        getMore = world.Create("Get More", success);
+        if (buttonGroup) getMore->AddComponent<CanvasGroup>()->interactable = false;
+        getMore->SetActive(false);
+        needle = world.Create("Needle", success);
+        bar = world.Create("Bar", success);
+        getText = world.Create("Get Text", getMore)->AddComponent<engine::TextLabel>();
+        multiplier = world.Create("Multiplier", success)->AddComponent<engine::TextLabel>();
+        coins = world.Create("Coins", success)->AddComponent<engine::TextLabel>();
+        hud = world.Create("HUD");
+        hud->AddComponent<CanvasGroup>();
+        settings = world.Create("Settings", hud);
+        safety = world.Create("Ad Safety", root);
+        safety->SetActive(false);
+        world.Create("Later Sibling", root);
+
+        ui = root->AddComponent<SuccessUI>();
+        ui->successObj = engine::Ref<SceneObject>(success);
+        ui->failObj = engine::Ref<SceneObject>(fail);
+        ui->getMoreBtn = engine::Ref<SceneObject>(getMore);
+        ui->tapTimingIndicator = engine::Ref<SceneObject>(needle);
+        ui->tapTimingBar = engine::Ref<SceneObject>(bar);
+        ui->getText = engine::Ref<engine::TextLabel>(getText);
+        ui->multiplierText = engine::Ref<engine::TextLabel>(multiplier);
+        ui->coinsText = engine::Ref<engine::TextLabel>(coins);
+        ui->inGameUI = engine::Ref<SceneObject>(hud);
+        ui->settingsButton = engine::Ref<SceneObject>(settings);
+        ui->adSafety = engine::Ref<SceneObject>(safety);
+        ui->coinMultiplyWithSomeGameShit = 2;
+        world.Step(1);
+    }
+    ~Screens() {
+        Ads::ResetProcessState();
+        game::OrvRemoteConfig::ResetProcessState();
+        CommonAudio::ClearHistory();
+        GameLoop::PassWithoutUI = false;
+    }
+    static SceneObject* Group(SceneObject* o) {
+        o->AddComponent<CanvasGroup>();
+        o->SetActive(false);
+        return o;
+    }
+    static float Alpha(SceneObject* o) { return o->GetComponent<CanvasGroup>()->alpha; }
+    // Steps until the delayed screen step is due (0.5 s) and the fades are done.
+    void Settle() { world.Step(60); }
+
+    testsupport::TestWorld world;
+    engine::Haptics* haptics = nullptr;
+    SceneObject *success, *fail, *getMore, *needle, *bar, *hud, *settings, *safety;
+    engine::TextLabel *getText, *multiplier, *coins;
+    SuccessUI* ui = nullptr;
+};
+
+TEST(SuccessUI, SuccessPathRequestsTheAdThenAnnouncesThenShowsAndPays) {
+    Screens s;
+    GameLoop::SetLevel(3);
+    GameLoop::SetCoin(10);
+    GameLoop::CoinsCollectedInLevel = 4;
+    // What has already happened when the screen is announced.
+    struct Snapshot {
+        int adRequests;
+        int successPulses;
+        bool screenActive;
+        int coins;
+    };
+    std::optional<Snapshot> atShow;
+    std::vector<EventName> raised;
+    OrvGameBase::Events::SetRaiseObserver([&](EventName n, const Arg&) {
+        raised.push_back(n);
+        if (n == EventName::SuccessUIShow)
+            atShow = Snapshot{Ads::InterstitialPassCount, s.haptics->Count(HapticPattern::Success),
+                              s.success->ActiveSelf(), GameLoop::Coin()};
+    });
+    const double endTime = s.world.Rt().GetTime().time;
+    GameLoop::LevelEnd(Arg(3));
+    EXPECT_EQ(s.multiplier->GetText(), "x3");
+    EXPECT_EQ(s.ui->waitingCoins, 8);  // 4 collected x (3 - 1)
+    // Nothing shows before the delay.
+    while (s.world.Rt().GetTime().time - endTime < 0.48)
+        s.world.Step(1);
+    EXPECT_FALSE(atShow.has_value());
+    EXPECT_FALSE(s.success->ActiveSelf());
+    s.Settle();
+    OrvGameBase::Events::SetRaiseObserver(nullptr);
+    ASSERT_TRUE(atShow.has_value());
+    EXPECT_EQ(atShow->adRequests, 1);
+    EXPECT_EQ(atShow->successPulses, 0);
+    EXPECT_FALSE(atShow->screenActive);
+    EXPECT_EQ(atShow->coins, 10);
+    // And everything after it.
+    EXPECT_EQ(Ads::InterstitialPassCount, 1);
+    EXPECT_EQ(s.haptics->Count(HapticPattern::Success), 1);
+    EXPECT_TRUE(s.success->ActiveSelf());
+    EXPECT_FLOAT_EQ(Screens::Alpha(s.success), 1.0f);
+    EXPECT_TRUE(s.success->GetComponent<CanvasGroup>()->blocksRaycasts);
+    EXPECT_TRUE(s.getMore->ActiveSelf());
+    EXPECT_TRUE(s.getMore->GetComponent<CanvasGroup>()->interactable);
+    EXPECT_FLOAT_EQ(Screens::Alpha(s.hud), 0.0f);
+    EXPECT_FALSE(s.settings->ActiveSelf());
+    EXPECT_EQ(GameLoop::Coin(), 18);
+    EXPECT_EQ(s.coins->GetText(), "+8");
+    // The bonus is added without the coin event.
+    for (EventName n : raised)
+        EXPECT_NE(n, EventName::CoinEarned);
+    ASSERT_EQ(CommonAudio::History().size(), 1u);
+    EXPECT_EQ(CommonAudio::History()[0].clip, "success");
+    EXPECT_FALSE(s.fail->ActiveSelf());
+}
+
+TEST(SuccessUI, MultiplierFromTheLevelEndArgument) {
+    struct Case {
+        Arg arg;
+        const char* label;
+        int bonus;  // with 5 coins collected
+    };
+    const std::vector<Case> cases = {
+        {Arg(), "x1", 5},    {Arg(2), "x2", 5},       {Arg(4), "x4", 15},   {Arg(0), "x0", 5},
+        {Arg(-3), "x-3", 5}, {Arg("three"), "x1", 5}, {Arg(1.5f), "x1", 5},
+    };
+    for (const Case& c : cases) {
+        Screens s;
+        GameLoop::SetCoin(0);
+        GameLoop::CoinsCollectedInLevel = 5;
+        OrvGameBase::Events::InvokeEvent(EventName::LevelEnd, c.arg);
+        s.Settle();
+        EXPECT_EQ(s.multiplier->GetText(), c.label) << c.arg.Describe();
+        EXPECT_EQ(GameLoop::Coin(), c.bonus) << c.arg.Describe();
+    }
+}
+
+TEST(SuccessUI, NoCoinsCollectedPaysNothingButShowsTheScreen) {
+    Screens s;
+    GameLoop::SetCoin(7);
+    GameLoop::CoinsCollectedInLevel = 0;
+    OrvGameBase::Events::InvokeEvent(EventName::LevelEnd, Arg());
+    s.Settle();
+    EXPECT_TRUE(s.success->ActiveSelf());
+    EXPECT_EQ(GameLoop::Coin(), 7);
+    EXPECT_EQ(s.coins->GetText(), "+0");
+}
+
+TEST(SuccessUI, SecondLevelEndOrALaterFailIsIgnored) {
+    Screens s;
+    GameLoop::SetCoin(0);
+    GameLoop::CoinsCollectedInLevel = 3;
+    OrvGameBase::Events::InvokeEvent(EventName::LevelEnd, Arg());
+    OrvGameBase::Events::InvokeEvent(EventName::LevelEnd, Arg());
+    OrvGameBase::Events::InvokeEvent(EventName::LevelFail, Arg(1));
+    s.Settle();
+    EXPECT_EQ(GameLoop::Coin(), 3);
+    EXPECT_TRUE(s.success->ActiveSelf());
+    EXPECT_FALSE(s.fail->ActiveSelf());
+    EXPECT_EQ(s.haptics->Count(HapticPattern::Success), 1);
+}
+
+TEST(SuccessUI, SilentSuccessRequestsTheAdAtOnceAndShowsNothing) {
+    Screens s;
+    s.ui->silentSuccess = true;
+    GameLoop::SetCoin(0);
+    GameLoop::CoinsCollectedInLevel = 3;
+    OrvGameBase::Events::InvokeEvent(EventName::LevelEnd, Arg());
+    EXPECT_EQ(Ads::InterstitialPassCount, 1);  // at the moment of the level end
+    s.Settle();
+    EXPECT_EQ(Ads::InterstitialPassCount, 1);
+    EXPECT_FALSE(s.success->ActiveSelf());
+    EXPECT_EQ(GameLoop::Coin(), 0);
+    EXPECT_EQ(s.haptics->Pulses().size(), 0u);
+    EXPECT_TRUE(CommonAudio::History().empty());
+}
+
+TEST(SuccessUI, PassWithoutUiShowsNoScreenRequestsNoAdButStillChecksTheReview) {
+    for (bool won : {true, false}) {
+        Screens s;
+        GameLoop::PassWithoutUI = true;
+        game::OrvRemoteConfig::RequestReviewLevel = 1;
+        SuccessUI::CurrentLoadedLevel = 2;
+        OrvGameBase::Events::InvokeEvent(won ? EventName::LevelEnd : EventName::LevelFail, Arg());
+        s.Settle();
+        EXPECT_FALSE(s.success->ActiveSelf());
+        EXPECT_FALSE(s.fail->ActiveSelf());
+        EXPECT_EQ(Ads::InterstitialPassCount, 0);
+        EXPECT_EQ(s.world.Rt().Prefs().GetInt("IsReviewPopUpShown", 0), won ? 1 : 0);
+    }
+}
+
+TEST(SuccessUI, FailPathShowsRetryHidesTheHudAndNeitherPaysNorAsksForAnAd) {
+    Screens s;
+    GameLoop::SetCoin(5);
+    GameLoop::CoinsCollectedInLevel = 4;
+    testsupport::EventRecorder events;
+    OrvGameBase::Events::InvokeEvent(EventName::LevelFail, Arg(1));
+    s.world.Step(20);
+    EXPECT_FALSE(s.fail->ActiveSelf());  // still within the delay
+    s.Settle();
+    EXPECT_TRUE(s.fail->ActiveSelf());
+    EXPECT_FLOAT_EQ(Screens::Alpha(s.fail), 1.0f);
+    EXPECT_FLOAT_EQ(Screens::Alpha(s.hud), 0.0f);
+    EXPECT_FALSE(s.settings->ActiveSelf());
+    EXPECT_FALSE(s.success->ActiveSelf());
+    EXPECT_EQ(s.haptics->Count(HapticPattern::Failure), 1);
+    EXPECT_EQ(GameLoop::Coin(), 5);
+    EXPECT_EQ(Ads::InterstitialPassCount, 0);
+    EXPECT_EQ(events.Count(EventName::SuccessUIShow), 0);
+    ASSERT_EQ(CommonAudio::History().size(), 1u);
+    EXPECT_EQ(CommonAudio::History()[0].clip, "fail");
+}
+
+TEST(SuccessUI, HudWithoutCanvasGroupIsDeactivated) {
+    Screens s;
+    s.hud->GetComponent<CanvasGroup>()->SetEnabled(false);
+    s.world.Rt().DestroyNow(s.hud->GetComponent<CanvasGroup>());
+    OrvGameBase::Events::InvokeEvent(EventName::LevelFail, Arg(1));
+    s.Settle();
+    EXPECT_FALSE(s.hud->ActiveSelf());
+}
+
+TEST(SuccessUI, AdSafetyPanelCoversTheInterfaceWhileAnAdStopsTheGame) {
+    Screens s;
+    Ads::StopGame();
+    EXPECT_TRUE(s.safety->ActiveSelf());
+    EXPECT_EQ(s.safety->SiblingIndex(), s.safety->Parent()->ChildCount() - 1);
+    Ads::ResumeGame();
+    EXPECT_FALSE(s.safety->ActiveSelf());
+    // Enabled while an ad holds the game: shown at once.
+    Ads::StopGame();
+    s.ui->SetEnabled(false);
+    s.safety->SetActive(false);
+    s.ui->SetEnabled(true);
+    EXPECT_TRUE(s.safety->ActiveSelf());
+    s.ui->AdResume();
+    EXPECT_FALSE(s.safety->ActiveSelf());
+    EXPECT_EQ(s.world.Rt().GetTime().scale, 1.0f);
+}
+
+TEST(SuccessUI, FirstFrameRecordsTheLoadedLevelAndEndsTheRewind) {
+    testsupport::TestWorld world;
+    GameLoop::SetLevel(6);
+    GameLoop::Rewind = true;
+    SuccessUI::CurrentLoadedLevel = 0;
+    world.Create("Screens")->AddComponent<SuccessUI>();
+    EXPECT_TRUE(GameLoop::Rewind);
+    world.Step(1);
+    EXPECT_EQ(SuccessUI::CurrentLoadedLevel, 6);
+    EXPECT_FALSE(GameLoop::Rewind);
+}
+
+TEST(SuccessUI, NeedleBandsAtTheirEdges) {
+    struct Case {
+        float z;
+        const char* label;
+        int factor;
+    };
+    const std::vector<Case> cases = {
+        {0.0f, "GET x5", 400},   {6.29f, "GET x5", 400},  {6.3f, "GET x4", 300},
+        {12.99f, "GET x4", 300}, {13.0f, "GET x3", 200},  {19.49f, "GET x3", 200},
+        {19.5f, "GET x2", 100},  {90.0f, "GET x2", 100},  {350.0f, "GET x4", 300},
+        {353.8f, "GET x5", 400}, {340.5f, "GET x2", 100}, {180.0f, "GET x2", 100},
+        {-10.0f, "GET x4", 300},
+    };
+    for (const Case& c : cases) {
+        const float a = SuccessUI::NeedleAngle(c.z);
+        EXPECT_STREQ(SuccessUI::LabelFor(a), c.label) << c.z;
+        EXPECT_EQ(SuccessUI::FactorFor(a), c.factor) << c.z;
+    }
+}
+
+TEST(SuccessUI, LabelFollowsTheNeedleWhileTheButtonIsActive) {
+    Screens s;
+    s.needle->SetLocalEuler(engine::Vec3(0, 0, 350));
+    s.world.Step(1);
+    EXPECT_EQ(s.getText->GetText(), "");  // button not shown yet
+    s.success->SetActive(true);
+    s.getMore->SetActive(true);
+    s.world.Step(1);
+    EXPECT_EQ(s.getText->GetText(), "GET x4");
+    s.needle->SetLocalEuler(engine::Vec3(0, 0, 25));
+    s.world.Step(1);
+    EXPECT_EQ(s.getText->GetText(), "GET x2");
+}
+
+TEST(SuccessUI, GetMoreRewardIsPaidOnceAfterTheRewardedAd) {
+    Screens s;
+    Ads* ads = s.world.Create("Orv Extensions")->AddComponent<Ads>();
+    GameLoop::SetCoin(100);
+    s.getMore->SetActive(true);
+    s.getMore->GetComponent<CanvasGroup>()->interactable = true;
+    s.needle->SetLocalEuler(engine::Vec3(0, 0, 15));
+    s.ui->GetRewarded(0.0f);
+    EXPECT_EQ(s.ui->rewardedWaitingCoin, 400);  // 2 x 200
+    EXPECT_FALSE(s.getMore->GetComponent<CanvasGroup>()->interactable);
+    EXPECT_EQ(Ads::LastPlacement, SuccessUI::kGetMorePlacement);
+    EXPECT_EQ(GameLoop::Coin(), 100);  // nothing before the ad
+    s.ui->GetRewarded(0.0f);           // a second tap changes nothing
+    s.world.Step(5);
+    EXPECT_GT(s.bar->LocalScale().x, 1.0f);  // the bar pulses
+    ads->OnRewardedSuccess();
+    ads->OnRewardedSuccess();  // a repeated report pays nothing more
+    EXPECT_EQ(GameLoop::Coin(), 500);
+    EXPECT_TRUE(s.ui->RewardGranted());
+    EXPECT_EQ(s.coins->GetText(), "+400");
+    s.world.Step(30);
+    EXPECT_FLOAT_EQ(s.bar->LocalScale().x, 1.0f);  // out and back
+}
+
+TEST(SuccessUI, GetMoreWithoutTheAdPaysNothingAndMayBeTriedAgain) {
+    Screens s;
+    Ads* ads = s.world.Create("Orv Extensions")->AddComponent<Ads>();
+    GameLoop::SetCoin(100);
+    s.getMore->SetActive(true);
+    s.ui->GetRewarded(0.0f);
+    ads->OnRewardedCancelled();
+    EXPECT_EQ(GameLoop::Coin(), 100);
+    EXPECT_TRUE(s.getMore->GetComponent<CanvasGroup>()->interactable);
+    s.ui->GetRewarded(0.0f);
+    ads->OnRewardedSuccess();
+    EXPECT_EQ(GameLoop::Coin(), 900);  // 2 x 400 with the needle upright
+}
+
+TEST(SuccessUI, GetMoreButtonWithoutCanvasGroupStillShowsAndPaysOnce) {
+    Screens s(false);
+    Ads* ads = s.world.Create("Orv Extensions")->AddComponent<Ads>();
+    GameLoop::SetCoin(0);
+    OrvGameBase::Events::InvokeEvent(EventName::LevelEnd, Arg());
+    s.Settle();
+    EXPECT_TRUE(s.getMore->ActiveSelf());
+    bool logged = false;
+    for (const auto& l : s.world.Log().Lines())
+        logged = logged || l.find("has no CanvasGroup") != std::string::npos;
+    EXPECT_TRUE(logged);
+    s.ui->GetRewarded(0.0f);
+    s.ui->GetRewarded(0.0f);
+    ads->OnRewardedSuccess();
+    EXPECT_EQ(GameLoop::Coin(), 800);
+}
+
+TEST(SuccessUI, GetMoreWithoutANeedleIsSkipped) {
+    Screens s;
+    s.ui->tapTimingIndicator.Reset();
+    s.getMore->SetActive(true);
+    s.world.Step(2);
+    s.ui->GetRewarded(0.0f);
+    EXPECT_EQ(s.ui->rewardedWaitingCoin, 0);
+    EXPECT_FALSE(Ads::LastPlacement.has_value());
+}
+
+TEST(SuccessUI, RewindWhoseAdFailsLeavesTheScreen) {
+    Screens s;
+    Ads* ads = s.world.Create("Orv Extensions")->AddComponent<Ads>();
+    GameLoop::SetLevel(4);
+    OrvGameBase::Events::InvokeEvent(EventName::LevelEnd, Arg());
+    s.Settle();
+    s.ui->Rewind();
+    EXPECT_EQ(Ads::LastPlacement, "rewind");
+    ads->OnRewardedFailed();
+    EXPECT_FALSE(GameLoop::Rewind);
+    EXPECT_FALSE(s.world.Rt().HasPendingSceneLoad());
+    EXPECT_TRUE(s.success->ActiveSelf());
+    EXPECT_EQ(GameLoop::Level(), 4);
+}
+
+TEST(SuccessUI, HideSuccessFadesOutAfterTheWait) {
+    Screens s;
+    OrvGameBase::Events::InvokeEvent(EventName::LevelEnd, Arg());
+    s.Settle();
+    s.ui->HideSuccessUICustomCall();
+    EXPECT_FALSE(s.success->GetComponent<CanvasGroup>()->blocksRaycasts);
+    s.world.Step(6);
+    EXPECT_FLOAT_EQ(Screens::Alpha(s.success), 1.0f);  // waiting 0.2 s
+    s.world.Step(30);
+    EXPECT_FLOAT_EQ(Screens::Alpha(s.success), 0.0f);
+    EXPECT_TRUE(s.success->ActiveSelf());
+}
+
+}  // namespace
