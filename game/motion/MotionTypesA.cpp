@@ -66,6 +66,8 @@ void RegisterMotionTypesA() {
         .Field("vcamEnd", &CharacterSetter::vcamEnd)
         .Field("beginWith", &CharacterSetter::beginWith)
         .Field("beginWithStoredChoice", &CharacterSetter::beginWithStoredChoice)
+        .Field("switchOnTap", &CharacterSetter::switchOnTap)
+        .Method("InputDecided", &CharacterSetter::InputDecided)
         .Method("SetCharacter", &CharacterSetter::SetCharacter)
         .Method("NextCharacter", &CharacterSetter::NextCharacter);
 }
