@@ -11,5 +11,7 @@ void RegisterPopUpTypes();     // value pop-ups, coin bursts, camera rigs, the t
 void RegisterUiTypes();        // head-up display and fly-to effects
 void RegisterScreenTypes();    // success and fail screens
 void RegisterLevelEndTypes();  // how a level scene reaches its end (the mannequin level's end)
+void RegisterBarTypes();       // the timing-bar panel
+void RegisterMotionTypesA();   // designer tweens, drag rotation, character choice and rig
 
 }  // namespace game

@@ -72,6 +72,8 @@ void RegisterGameTypes() {
     RegisterUiTypes();
     RegisterScreenTypes();
     RegisterLevelEndTypes();
+    RegisterBarTypes();
+    RegisterMotionTypesA();
 }
 
 }  // namespace game
