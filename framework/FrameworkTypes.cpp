@@ -7,11 +7,18 @@
 #include "engine/core/Reflection.h"
 #include "framework/Easings.h"
 #include "framework/EventName.h"
+#include "framework/FloatEvent.h"
+#include "framework/MultiTouchHandler.h"
+#include "framework/SceneCall.h"
 #include "framework/ScriptBase.h"
 #include "framework/StateBase.h"
+#include "framework/TapTiming.h"
+#include "framework/TapTimingEvent.h"
+#include "framework/TapTimingSuccess.h"
 #include "framework/TimeControl.h"
 #include "framework/TimeController.h"
 #include "framework/TouchController.h"
+#include "framework/TouchType.h"
 
 namespace OrvGameBase {
 
@@ -56,6 +63,91 @@ void RegisterFrameworkTypes() {
         .Field("musicMixerGroup", &TimeController::musicMixerGroup)
         .Method("StopAll", &TimeController::StopAll)
         .Method("ResetMixers", &TimeController::ResetMixers);
+    // Designer-wired events: a list of target + method calls.
+    r.Register<SceneCall>("SceneCall")
+        .Field("target", &SceneCall::target)
+        .Field("method", &SceneCall::method);
+    r.Register<FloatEvent>("FloatEvent").Field("calls", &FloatEvent::calls);
+    r.Register<TapTimingEvent>("TapTimingEvent").Field("calls", &TapTimingEvent::calls);
+
+    r.RegisterEnum<TouchType>("TouchType", {{"Defence", -1},
+                                            {"FalseInput", 0},
+                                            {"Tap", 1},
+                                            {"Hold", 12},
+                                            {"TapAndHold", 2},
+                                            {"TapAndHoldUpdate", 11},
+                                            {"SwipeUp", 3},
+                                            {"SwipeDown", 4},
+                                            {"SwipeRight", 5},
+                                            {"SwipeLeft", 6},
+                                            {"SwipeUpRight", 7},
+                                            {"SwipeUpLeft", 8},
+                                            {"SwipeDownRight", 9},
+                                            {"SwipeDownLeft", 10}});
+    r.Register<MultiTouchHandler>("MultiTouchHandler")
+        .Base<ScriptBase>()
+        .Field("activeFinger", &MultiTouchHandler::activeFinger)
+        .Field("minSwipeMagnitude", &MultiTouchHandler::minSwipeMagnitude)
+        .Field("inputActive", &MultiTouchHandler::inputActive)
+        .Method("TouchBegin", &MultiTouchHandler::TouchBegin)
+        .Method("TouchHold", &MultiTouchHandler::TouchHold)
+        .Method("TouchEnd", &MultiTouchHandler::TouchEnd)
+        .Method("ActivateInput", &MultiTouchHandler::ActivateInput)
+        .Method("ActivateInvoke", &MultiTouchHandler::ActivateInvoke)
+        .Method("DeactivateInput", &MultiTouchHandler::DeactivateInput);
+
+    r.RegisterEnum<TapTimingSuccess>("TapTimingSuccess", {{"Perfect", 0},
+                                                          {"Great", 1},
+                                                          {"Cool", 2},
+                                                          {"Good", 3},
+                                                          {"NotBad", 4},
+                                                          {"Bad", 5},
+                                                          {"Painful", 6},
+                                                          {"Weak", 7}});
+    r.RegisterEnum<TapTiming::TapType>("TapType", {{"SingleTap", 0},
+                                                   {"HoldAndRelease", 1},
+                                                   {"RepetitiveTap", 2},
+                                                   {"Slider", 3},
+                                                   {"DoubleSlider", 4},
+                                                   {"Custom", 5}});
+    r.RegisterEnum<TapTiming::LoopType>("TapTimingLoopType",
+                                        {{"OneShot", 0}, {"Yoyo", 1}, {"Startover", 2}});
+    r.Register<TapTiming>("TapTiming")
+        .Base<ScriptBase>()
+        .Field("tapType", &TapTiming::tapType)
+        .Field("easingType", &TapTiming::easingType)
+        .Field("stopDuration", &TapTiming::stopDuration)
+        .Field("onInitialize", &TapTiming::onInitialize)
+        .Field("onDecisionComplete", &TapTiming::onDecisionComplete)
+        .Field("customDecisionComplete", &TapTiming::customDecisionComplete)
+        .Field("onStartEvent", &TapTiming::onStartEvent)
+        .Field("onUpdateEvent", &TapTiming::onUpdateEvent)
+        .Field("onMoveBeginEvent", &TapTiming::onMoveBeginEvent)
+        .Field("onMoveUpdateEvent", &TapTiming::onMoveUpdateEvent)
+        .Field("onMoveEndEvent", &TapTiming::onMoveEndEvent)
+        .Field("onDecrease", &TapTiming::onDecrease)
+        .Field("onStartOver", &TapTiming::onStartOver)
+        .Field("lapDuration", &TapTiming::lapDuration)
+        .Field("movementDuration", &TapTiming::movementDuration)
+        .Field("loopType", &TapTiming::loopType)
+        .Field("movePercent", &TapTiming::movePercent)
+        .Field("decreaseSpeed", &TapTiming::decreaseSpeed)
+        .Field("stopTime", &TapTiming::stopTime)
+        .Field("customInput", &TapTiming::customInput)
+        .Field("isWaitingInput", &TapTiming::isWaitingInput)
+        .Field("autoActivateInput", &TapTiming::autoActivateInput)
+        .Method("ActivateInput", &TapTiming::ActivateInput)
+        .Method("DeactivateInput", &TapTiming::DeactivateInput)
+        .Method("TouchBegin", &TapTiming::TouchBegin)
+        .Method("TouchHold", &TapTiming::TouchHold)
+        .Method("TouchEnd", &TapTiming::TouchEnd)
+        .Method("TouchEndCustomCall", &TapTiming::TouchEndCustomCall)
+        .Method("AutoMoveForward", &TapTiming::AutoMoveForward)
+        .Method("AutoMoveBackward", &TapTiming::AutoMoveBackward)
+        .Method("AutoDecrease", &TapTiming::AutoDecrease)
+        .Method("AutoStop", &TapTiming::AutoStop)
+        .Method("CustomValueSet", &TapTiming::CustomValueSet)
+        .Method("Startover", &TapTiming::Startover);
 }
 
 }  // namespace OrvGameBase

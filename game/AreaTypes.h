@@ -10,6 +10,8 @@ void RegisterFinishTypes();   // money, the mannequin finish, the tower finish
 void RegisterPopUpTypes();    // value pop-ups, coin bursts, camera rigs, the tutorial hint
 void RegisterUiTypes();       // head-up display and fly-to effects
 void RegisterScreenTypes();   // success and fail screens
+void RegisterBarTypes();      // the timing-bar panel
+void RegisterMotionTypesA();  // designer tweens, drag rotation, character choice and rig
 void RegisterMotionTypesB();  // waypoints, ballistic follow, look-at and hand IK, animation helpers
 
 }  // namespace game

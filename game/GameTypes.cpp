@@ -71,6 +71,8 @@ void RegisterGameTypes() {
     RegisterPopUpTypes();
     RegisterUiTypes();
     RegisterScreenTypes();
+    RegisterBarTypes();
+    RegisterMotionTypesA();
     RegisterMotionTypesB();
 }
 

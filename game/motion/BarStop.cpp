@@ -1,11 +1,11 @@
 #include "game/motion/BarStop.h"
 
-#include "engine/core/Log.h"
+#include "game/ui/CustomBar.h"
 
 namespace game {
 
 void StopTimingBarAtZero() {
-    engine::Log::Warning("waypoint: no timing bar to stop");
+    if (CustomBar::Instance) CustomBar::Instance->stopOnZero = true;
 }
 
 }  // namespace game

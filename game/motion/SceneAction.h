@@ -1,26 +1,20 @@
 #pragma once
-// A designer-wired action without arguments: a list of (target component, method name) pairs
-// set in the scene file and called by name through the reflection registry, in list order.
+// A designer-wired action without arguments: the scene's list of (target component, method
+// name) calls, invoked by name through the reflection registry in list order.
 // Scene form: {"calls": [{"target": {"ref": "door/SimpleDoor"}, "method": "Open"}]}.
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
+#include "framework/SceneCall.h"
 
 namespace game {
 
-struct SceneCall {
-    engine::Ref<engine::Component> target;
-    std::string method;
-};
-
 struct SceneAction {
-    std::vector<SceneCall> calls;
+    std::vector<OrvGameBase::SceneCall> calls;
 
     bool IsSet() const { return !calls.empty(); }
-    // Calls every entry; a missing target or an unknown method is logged (naming `owner`, the
-    // object whose action it is) and skipped, so one broken entry does not stop the others.
+    // Calls every entry; a missing target is skipped and an unknown method logged, naming
+    // `owner`, the object whose action it is.
     void Invoke(const std::string& owner) const;
 };
 

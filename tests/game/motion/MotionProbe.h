@@ -21,7 +21,8 @@ public:
     }
     // An action calling this counter's Hit (the type must be registered before it is made).
     game::SceneAction Action() {
-        return game::SceneAction{{game::SceneCall{engine::Ref<engine::Component>(this), "Hit"}}};
+        return game::SceneAction{
+            {OrvGameBase::SceneCall{engine::Ref<engine::Component>(this), "Hit"}}};
     }
 };
 

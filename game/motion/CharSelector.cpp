@@ -1,0 +1,47 @@
+#include "game/motion/CharSelector.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/PrefsStore.h"
+
+namespace game {
+
+engine::Ref<engine::SceneObject> CharSelector::BeginCharacter;
+
+void CharSelector::OnCreate() {
+    engine::SceneObject* self = Owner();
+    if (self->ChildCount() == 0) {
+        engine::Log::Error("CharSelector on '" + self->Name() + "': no child to begin with");
+        BeginCharacter = engine::Ref<engine::SceneObject>();
+        return;
+    }
+    size_t chosen = 0;
+    if (useStoredChoice) {
+        const int stored = GetSelectedCharacter();
+        if (stored >= 0 && static_cast<size_t>(stored) < self->ChildCount())
+            chosen = static_cast<size_t>(stored);
+        for (size_t i = 0; i < self->ChildCount(); ++i)
+            self->Child(i)->SetActive(i == chosen);
+    }
+    engine::SceneObject* begin = self->Child(chosen);
+    BeginCharacter = engine::Ref<engine::SceneObject>(begin);
+    begin->SetActive(true);
+}
+
+void CharSelector::SetSelectedCharacter(int index) {
+    if (index < 0) {
+        engine::Log::Error("CharSelector: character index " + std::to_string(index) +
+                           " is not valid; the stored choice is kept");
+        return;
+    }
+    engine::Runtime::Active().Prefs().SetInt(kKey, index);
+}
+
+int CharSelector::GetSelectedCharacter() {
+    return engine::Runtime::Active().Prefs().GetInt(kKey, 0);
+}
+
+}  // namespace game

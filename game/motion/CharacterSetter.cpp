@@ -1,0 +1,95 @@
+#include "game/motion/CharacterSetter.h"
+
+#include "engine/anim/AnimationController.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/VirtualCamera.h"
+#include "game/motion/CharSelector.h"
+
+namespace game {
+
+CharacterSetter* CharacterSetter::Instance = nullptr;
+engine::Ref<engine::SceneObject> CharacterSetter::CurrentChar;
+bool CharacterSetter::CharacterOptionClicked = false;
+
+namespace {
+engine::AnimationController* AnimatorOf(engine::SceneObject* character) {
+    if (auto* a = character->GetComponent<engine::AnimationController>()) return a;
+    return character->GetComponentInChildren<engine::AnimationController>(true);
+}
+}  // namespace
+
+void CharacterSetter::OnCreate() {
+    if (Instance && Instance != this) GetRuntime().Destroy(Instance);
+    Instance = this;
+}
+
+void CharacterSetter::OnDestroyed() {
+    ScriptBase::OnDestroyed();
+    if (Instance == this) Instance = nullptr;
+}
+
+void CharacterSetter::OnStart() {
+    // Without a selector in the scene the scene's own first character stays.
+    if (CharSelector::BeginCharacter.Alive()) {
+        if (characters.empty()) characters.emplace_back();
+        characters[0] = CharSelector::BeginCharacter;
+    }
+    CurrentChar = engine::Ref<engine::SceneObject>();
+    SetCharacter(beginWithStoredChoice ? CharSelector::GetSelectedCharacter() : beginWith);
+}
+
+engine::SceneObject* CharacterSetter::GetCharacter(int index) const {
+    if (index < 0 || static_cast<size_t>(index) >= characters.size()) return nullptr;
+    return characters[static_cast<size_t>(index)].Alive();
+}
+
+int CharacterSetter::CurrentIndex() const {
+    const engine::SceneObject* current = CurrentChar.Alive();
+    for (size_t i = 0; i < characters.size(); ++i) {
+        if (current && characters[i].Alive() == current) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void CharacterSetter::NextCharacter() {
+    if (characters.empty()) return;
+    const int next = (CurrentIndex() + 1) % static_cast<int>(characters.size());
+    SetCharacter(next);
+    if (CurrentIndex() == next) CharSelector::SetSelectedCharacter(next);
+}
+
+void CharacterSetter::SetCharacter(int index) {
+    engine::SceneObject* next = GetCharacter(index);
+    if (!next) return;
+    CharacterOptionClicked = true;
+    engine::SceneObject* current = CurrentChar.Alive();
+    // The character already shown keeps running as it is: switching it off and on would
+    // restart its animation.
+    if (current != next) {
+        next->SetActive(true);
+        engine::AnimationController* nextAnim = AnimatorOf(next);
+        if (current) {
+            engine::AnimationController* currentAnim = AnimatorOf(current);
+            if (nextAnim && currentAnim) {
+                const std::string state = currentAnim->CurrentStateName(0);
+                if (!state.empty()) nextAnim->Play(state, 0, currentAnim->NormalizedTime(0));
+                next->SetPosition(current->Position());
+                next->SetRotation(current->Rotation());
+            }
+            current->SetActive(false);
+        }
+        CurrentChar = engine::Ref<engine::SceneObject>(next);
+        next->SetActive(true);
+    }
+    if (!AnimatorOf(next)) return;
+    for (auto* cam : {vcam.Alive(), vcamSelection.Alive(), vcamEnd.Alive()}) {
+        if (cam) cam->SetFollow(next);
+    }
+    if (engine::VirtualCamera* skate = vcamSkate.Alive()) {
+        engine::VirtualCamera* end = vcamEnd.Alive();
+        skate->SetFollow(end ? end->GetFollow() : nullptr);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,48 @@
+#pragma once
+// CharacterSetter: owns the playable characters of a scene and switches which one is shown.
+// A switch hands the running animation over to the new character (same state, same point in
+// time), puts it exactly where the old one stood and points the virtual cameras at it. Slot 0
+// of `characters` is replaced at start by CharSelector.BeginCharacter when there is one. The
+// newest setter of a scene wins (the older one is destroyed).
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "framework/ScriptBase.h"
+
+namespace engine {
+class SceneObject;
+class VirtualCamera;
+}  // namespace engine
+
+namespace game {
+
+class CharacterSetter : public OrvGameBase::ScriptBase {
+public:
+    static CharacterSetter* Instance;
+    static engine::Ref<engine::SceneObject> CurrentChar;
+    static bool CharacterOptionClicked;
+
+    std::vector<engine::Ref<engine::SceneObject>> characters;
+    engine::Ref<engine::VirtualCamera> vcam;
+    engine::Ref<engine::VirtualCamera> vcamSelection;
+    engine::Ref<engine::VirtualCamera> vcamSkate;
+    engine::Ref<engine::VirtualCamera> vcamEnd;
+    int beginWith = 0;
+    // Begin with the stored choice instead of `beginWith` (the showcase shows what was picked).
+    bool beginWithStoredChoice = false;
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDestroyed() override;
+
+    // Shows character `index`; an index outside the list (negative included) or a missing
+    // character is ignored.
+    void SetCharacter(int index);
+    engine::SceneObject* GetCharacter(int index) const;
+    // Shows the next character of the list, wrapping, and stores it as the player's choice
+    // (a tap on the showcase).
+    void NextCharacter();
+    int CurrentIndex() const;
+};
+
+}  // namespace game
