@@ -10,6 +10,7 @@
 #include "game/motion/AnimationSpeedSetter.h"
 #include "game/motion/AnimatorSpeedSetter.h"
 #include "game/motion/BeginWithTap.h"
+#include "game/motion/BonusStage.h"
 #include "game/motion/HandIKTarget.h"
 #include "game/motion/HeadLookAt.h"
 #include "game/motion/HeadLookAtTransform.h"
@@ -21,6 +22,7 @@
 #include "game/motion/WaypointFollower.h"
 #include "game/motion/WaypointParent.h"
 #include "game/motion/WheelRotation.h"
+#include "game/ui/CustomBar.h"
 
 namespace game {
 
@@ -126,6 +128,27 @@ void RegisterMotionTypesB() {
         .Field("scripts", &BeginWithTap::scripts)
         .Field("animations", &BeginWithTap::animations)
         .Method("Run", &BeginWithTap::Run);
+    r.Register<BonusStage>("BonusStage")
+        .Base<ScriptBase>()
+        .Field("runner", &BonusStage::runner)
+        .Field("follower", &BonusStage::follower)
+        .Field("runnerAnimator", &BonusStage::runnerAnimator)
+        .Field("speed", &BonusStage::speed)
+        .Field("bar", &BonusStage::bar)
+        .Field("throwLine", &BonusStage::throwLine)
+        .Field("maxDistance", &BonusStage::maxDistance)
+        .Field("buffer", &BonusStage::buffer)
+        .Field("mask", &BonusStage::mask)
+        .Field("carryOffset", &BonusStage::carryOffset)
+        .Field("landOffset", &BonusStage::landOffset)
+        .Field("flightTime", &BonusStage::flightTime)
+        .Field("targets", &BonusStage::targets)
+        .Field("payouts", &BonusStage::payouts)
+        .Field("endDelay", &BonusStage::endDelay)
+        .Method("StartBar", &BonusStage::StartBar)
+        .Method("Decided", &BonusStage::Decided)
+        .Method("Landed", &BonusStage::Landed)
+        .Method("Finish", &BonusStage::Finish);
 }
 
 }  // namespace game
