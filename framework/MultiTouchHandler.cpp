@@ -77,10 +77,15 @@ void MultiTouchHandler::TouchHold(const engine::Arg& arg) {
     beginPositionQueue.push_back(p);
     // A frame of zero length (time stopped) gives no frame count to compare with: no trailing.
     const float dt = GetTime().frameTime;
-    if (dt > 0.0f && static_cast<float>(beginPositionQueue.size()) > kTrailSeconds / dt &&
-        glm::length(beginPositionQueue.front() - beginPosition) > kTrailDistance * ScreenWidth()) {
-        beginPosition = beginPositionQueue.front();
+    // Past the window the oldest position leaves the queue either way (one per frame); it
+    // becomes the reference only when it lies far enough from it. Keeping a near one instead
+    // would hold the window at the touch's first frames for good, and the reference would
+    // never trail.
+    if (dt > 0.0f && static_cast<float>(beginPositionQueue.size()) > kTrailSeconds / dt) {
+        const engine::Vec2 oldest = beginPositionQueue.front();
         beginPositionQueue.pop_front();
+        if (glm::length(oldest - beginPosition) > kTrailDistance * ScreenWidth())
+            beginPosition = oldest;
     }
     Events::InvokeEvent(EventName::PlayerInputActive, engine::Arg(CalculateTouch(activeFinger)));
 }
