@@ -55,6 +55,35 @@ TEST_F(Helpers, RandomStartsSpreadACrowdOverStatesAndPhases) {
     EXPECT_GT(phases.back() - phases.front(), 0.2f);
 }
 
+TEST_F(Helpers, RandomStartOnAClipPlaysItAtARandomPhaseAndClapComesWithinASecond) {
+    SceneObject* o = world.Create("Flag");
+    auto* clip = o->AddComponent<engine::ClipPlayer>();
+    clip->playAutomatically = false;
+    clip->SetClip(TwoSecondLoop());
+    o->AddComponent<game::RandomAnimationStart>()->useAnimation = true;
+    world.Step();
+    EXPECT_TRUE(clip->IsPlaying());
+    EXPECT_GT(clip->State().normalizedTime, 0.0f);
+
+    // Clapping: the trigger is set after a random wait of at most a second.
+    auto data = std::make_shared<engine::ControllerData>(*motiontest::IdleController());
+    data->parameters.push_back(engine::AnimParameter{"Clap", engine::ParameterType::Trigger, 0});
+    engine::AnimTransition clap;
+    clap.from = 0;
+    clap.to = 1;
+    clap.conditions.push_back(engine::TransitionCondition{
+        static_cast<int>(data->parameters.size()) - 1, engine::ConditionMode::If, 0.0f});
+    data->layers[0].transitions.push_back(clap);
+    motiontest::Humanoid fan(world, "Fan", Vec3(0));
+    fan.animator->SetControllerData(data);
+    auto* start = fan.root->AddComponent<game::RandomAnimationStart>();
+    world.Step();
+    ASSERT_EQ(fan.animator->CurrentStateName(), "Idle");  // no begin states: left alone
+    start->Clap();
+    world.Step(62);
+    EXPECT_EQ(fan.animator->CurrentStateName(), "Wave");
+}
+
 TEST_F(Helpers, AClipStartsAtItsSetPhase) {
     SceneObject* o = world.Create("Prop");
     auto* clip = o->AddComponent<engine::ClipPlayer>();
