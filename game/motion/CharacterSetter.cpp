@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/VirtualCamera.h"
+#include "framework/TouchType.h"
 #include "game/motion/CharSelector.h"
 
 namespace game {
@@ -24,6 +25,16 @@ void CharacterSetter::OnCreate() {
     Instance = this;
 }
 
+void CharacterSetter::OnEnabled() {
+    if (switchOnTap)
+        AddEvent(OrvGameBase::EventName::PlayerInputDecided,
+                 ORV_LISTENER(&CharacterSetter::InputDecided));
+}
+
+void CharacterSetter::InputDecided(const engine::Arg& arg) {
+    if (arg.As<OrvGameBase::TouchType>() == OrvGameBase::TouchType::Tap) NextCharacter();
+}
+
 void CharacterSetter::OnDestroyed() {
     ScriptBase::OnDestroyed();
     if (Instance == this) Instance = nullptr;
@@ -36,7 +47,16 @@ void CharacterSetter::OnStart() {
         characters[0] = CharSelector::BeginCharacter;
     }
     CurrentChar = engine::Ref<engine::SceneObject>();
-    SetCharacter(beginWithStoredChoice ? CharSelector::GetSelectedCharacter() : beginWith);
+    int index = beginWithStoredChoice ? CharSelector::GetSelectedCharacter() : beginWith;
+    // A start index outside the list (a stored choice from a longer list) begins with slot 0.
+    if (!GetCharacter(index)) index = 0;
+    SetCharacter(index);
+    // One character is shown: the selector's begin character too steps aside for another.
+    const engine::SceneObject* shown = CurrentChar.Alive();
+    for (const auto& ref : characters) {
+        engine::SceneObject* c = ref.Alive();
+        if (c && shown && c != shown) c->SetActive(false);
+    }
 }
 
 engine::SceneObject* CharacterSetter::GetCharacter(int index) const {

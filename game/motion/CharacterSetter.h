@@ -30,9 +30,15 @@ public:
     int beginWith = 0;
     // Begin with the stored choice instead of `beginWith` (the showcase shows what was picked).
     bool beginWithStoredChoice = false;
+    // Switch to the next character on every tap the gesture handler decides (a showcase:
+    // drags turn the character, taps switch it).
+    bool switchOnTap = false;
 
     void OnCreate() override;
     void OnStart() override;
+    void OnEnabled() override;
+    // Bus handler of PlayerInputDecided: a tap switches when `switchOnTap` is set.
+    void InputDecided(const engine::Arg& arg);
     void OnDestroyed() override;
 
     // Shows character `index`; an index outside the list (negative included) or a missing

@@ -6,6 +6,7 @@
 #include "framework/ScriptBase.h"
 #include "game/AreaTypes.h"
 #include "game/motion/CharSelector.h"
+#include "game/motion/CharacterRunAnimator.h"
 #include "game/motion/CharacterSetter.h"
 #include "game/motion/ObjectRotate.h"
 #include "game/motion/SimpleTween.h"
@@ -57,6 +58,11 @@ void RegisterMotionTypesA() {
         .Method("DisableThis", &ObjectRotate::DisableThis);
     r.Register<CharSelector>("CharSelector")
         .Field("useStoredChoice", &CharSelector::useStoredChoice);
+    r.Register<CharacterRunAnimator>("CharacterRunAnimator")
+        .Base<OrvGameBase::ScriptBase>()
+        .Method("RunBegin", &CharacterRunAnimator::RunBegin)
+        .Method("LevelEnded", &CharacterRunAnimator::LevelEnded)
+        .Method("LevelFailed", &CharacterRunAnimator::LevelFailed);
     r.Register<CharacterSetter>("CharacterSetter")
         .Base<OrvGameBase::ScriptBase>()
         .Field("characters", &CharacterSetter::characters)
@@ -66,6 +72,8 @@ void RegisterMotionTypesA() {
         .Field("vcamEnd", &CharacterSetter::vcamEnd)
         .Field("beginWith", &CharacterSetter::beginWith)
         .Field("beginWithStoredChoice", &CharacterSetter::beginWithStoredChoice)
+        .Field("switchOnTap", &CharacterSetter::switchOnTap)
+        .Method("InputDecided", &CharacterSetter::InputDecided)
         .Method("SetCharacter", &CharacterSetter::SetCharacter)
         .Method("NextCharacter", &CharacterSetter::NextCharacter);
 }

@@ -96,6 +96,31 @@ TEST_F(Characters, ASwitchKeepsTheStateTheTimeAndThePlace) {
     EXPECT_NEAR(Anim(2)->NormalizedTime(0), later, 1e-4f);
 }
 
+TEST_F(Characters, BeginningWithAnotherIndexShowsOnlyThatOne) {
+    const auto list = setter->characters;  // the fixture's setter is replaced below
+    SceneObject* o = world.Create("Second Setter");
+    o->SetActive(false);
+    auto* second = o->AddComponent<CharacterSetter>();
+    second->characters = list;
+    second->beginWith = 2;
+    o->SetActive(true);
+    world.Step(2);
+    EXPECT_EQ(CharacterSetter::Instance, second);  // the newest wins
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(second->GetCharacter(i)->ActiveSelf(), i == 2) << i;
+
+    o->SetActive(false);
+    SceneObject* p = world.Create("Third Setter");
+    p->SetActive(false);
+    auto* third = p->AddComponent<CharacterSetter>();
+    third->characters = list;
+    third->beginWith = 9;  // outside the list: slot 0
+    p->SetActive(true);
+    world.Step(2);
+    EXPECT_EQ(CharacterSetter::CurrentChar.Get(), third->GetCharacter(0));
+    EXPECT_FALSE(third->GetCharacter(2)->ActiveSelf());
+}
+
 TEST_F(Characters, IndicesOutsideTheListAreIgnored) {
     for (int bad : {-1, 3, 100}) {
         setter->SetCharacter(bad);

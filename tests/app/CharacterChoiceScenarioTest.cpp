@@ -1,0 +1,55 @@
+// Plays the character showcase through the real executable: a scripted tap switches to the
+// second character and a drag turns it; the choice survives a restart (the showcase shows it
+// again) and the runner of the next run wears it.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "tests/support/ExecutableRun.h"
+
+namespace {
+
+using nlohmann::json;
+
+const std::string kScript = std::string(MASKRUN_ASSETS_DIR) + "/input/characters.input";
+const std::string kTrace = " --trace Scout,Sprinter,Dancer --trace-every 10";
+
+class CharacterChoiceScenario : public testsupport::ExecutableRun {
+protected:
+    // The characters shown at any sampled frame.
+    static std::set<std::string> Shown(const json& report, long fromFrame = 0) {
+        std::set<std::string> out;
+        for (const auto& t : report["trace"])
+            if (t["frame"].get<long>() >= fromFrame) out.insert(t["name"].get<std::string>());
+        return out;
+    }
+    static int Taps(const json& report) {
+        int n = 0;
+        for (const auto& e : report["events"])
+            n += e["name"] == "PlayerInputDecided" && e["arg"]["name"] == "Tap";
+        return n;
+    }
+};
+
+TEST_F(CharacterChoiceScenario, ATapChoosesACharacterThatSurvivesARestartAndRunsTheNextLevel) {
+    const auto fresh = Run("--scene Playground --seconds 1" + kTrace);
+    ASSERT_EQ(fresh.exitCode, 0) << fresh.output;
+    EXPECT_EQ(Shown(fresh.report), std::set<std::string>{"Scout"});
+
+    const auto choose = Run("--scene Characters --frames 120 --input '" + kScript + "'" + kTrace);
+    ASSERT_EQ(choose.exitCode, 0) << choose.output;
+    EXPECT_EQ(Taps(choose.report), 1);
+    EXPECT_EQ(Shown(choose.report, 40), std::set<std::string>{"Sprinter"});
+    EXPECT_EQ(Shown(choose.report).count("Scout"), 1u);  // before the tap
+
+    const auto again = Run("--scene Characters --frames 30" + kTrace);
+    ASSERT_EQ(again.exitCode, 0) << again.output;
+    EXPECT_EQ(Shown(again.report), std::set<std::string>{"Sprinter"});
+
+    const auto level = Run("--scene Playground --seconds 1" + kTrace);
+    ASSERT_EQ(level.exitCode, 0) << level.output;
+    EXPECT_EQ(Shown(level.report), std::set<std::string>{"Sprinter"});
+}
+
+}  // namespace
