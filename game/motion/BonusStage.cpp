@@ -98,7 +98,7 @@ void BonusStage::Decided(const engine::Arg& value) {
     outcome = CustomBar::Outcome(v);
     if (CustomBar* b = bar.Alive()) b->Hide(1.0f);
     engine::SceneObject* target = Target();
-    engine::Log::Warning(std::string("bonus: bar decided ") + ColourName(outcome) + " at " +
+    engine::Log::Info(std::string("bonus: bar decided ") + ColourName(outcome) + " at " +
                          std::to_string(v));
     PhysicsBasedObjectFollow* m = mask.Alive();
     if (!m || !target) {
@@ -122,7 +122,7 @@ void BonusStage::Landed() {
     const size_t index = static_cast<size_t>(outcome - 1);
     const int pay = index < payouts.size() ? payouts[index] : 0;
     GameLoop::AddCoin(pay, true);
-    engine::Log::Warning(std::string("bonus: ") + ColourName(outcome) + " pays " +
+    engine::Log::Info(std::string("bonus: ") + ColourName(outcome) + " pays " +
                          std::to_string(pay));
     CallLater("Finish", endDelay);
 }
