@@ -6,6 +6,8 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
 #include "tests/support/TestWorld.h"
 
 using engine::Ref;
@@ -62,6 +64,26 @@ TEST_F(Tweened, AStartOffsetJumpsIntoTheTweenOnceTheDelayIsOver) {
     EXPECT_EQ(object->Position().x, 0.0f);  // waiting out the delay
     world.Step(17);
     EXPECT_NEAR(object->Position().x, 5.0f, 0.3f);  // starts at its midpoint
+}
+
+TEST_F(Tweened, ThroughTheRigidBodyThePositionIgnoresTheStartOffsetAndTheRestHonoursIt) {
+    world.Rt().Service<engine::PhysicsWorld>();
+    Make([](SimpleTween& t) {
+        t.duration = 2.0f;
+        t.startFrom = 0.5f;
+        t.useRigidBody = true;
+        t.Owner()->AddComponent<engine::RigidBody>();
+        t.end->SetLocalEuler(Vec3(0, 90, 0));
+    });
+    EXPECT_TRUE(object->GetComponent<engine::RigidBody>()->IsKinematic());
+    world.Step(6);
+    EXPECT_LT(object->Position().x, 1.0f);  // from the start
+    // From the middle: 1 s in, plus the 0.1 s played since.
+    EXPECT_NEAR(object->LocalScale().x, 1.55f, 0.02f);
+    EXPECT_NEAR(object->Euler().y, 49.5f, 1.0f);
+    world.Step(120);
+    EXPECT_NEAR(object->Position().x, 10.0f, 0.05f);
+    EXPECT_NEAR(object->Euler().y, 90.0f, 0.5f);
 }
 
 TEST_F(Tweened, MoveYOnlyKeepsXAndZ) {
