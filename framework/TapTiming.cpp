@@ -235,13 +235,14 @@ engine::TimedTask TapTiming::GlideTask(float stopSpeed, Callback onStop) {
 }
 
 void TapTiming::Decide(const Callback& onStop) {
+    // The move is stopped first: a listener that starts the next round keeps its new move.
+    StopMove();
     isWaitingInput = false;
     if (onStop) onStop();
     const float value = currentValue_;
     onDecisionComplete.Invoke(value);
     customDecisionComplete.InvokeOnce(value);
     Events::InvokeEvent(EventName::TapTimingDecisionComplete, engine::Arg(value));
-    StopMove();
     engine::Haptics::Play(GetRuntime().GetPlatform(), engine::HapticPattern::HeavyImpact,
                           GetTime().unscaledTime);
 }

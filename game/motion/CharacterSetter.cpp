@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/VirtualCamera.h"
+#include "engine/ui/TextLabel.h"
 #include "framework/TouchType.h"
 #include "game/motion/CharSelector.h"
 
@@ -102,6 +103,7 @@ void CharacterSetter::SetCharacter(int index) {
         CurrentChar = engine::Ref<engine::SceneObject>(next);
         next->SetActive(true);
     }
+    if (engine::TextLabel* label = nameLabel.Alive()) label->SetText(next->Name());
     if (!AnimatorOf(next)) return;
     for (auto* cam : {vcam.Alive(), vcamSelection.Alive(), vcamEnd.Alive()}) {
         if (cam) cam->SetFollow(next);

@@ -11,6 +11,7 @@
 
 namespace engine {
 class SceneObject;
+class TextLabel;
 class VirtualCamera;
 }  // namespace engine
 
@@ -33,6 +34,8 @@ public:
     // Switch to the next character on every tap the gesture handler decides (a showcase:
     // drags turn the character, taps switch it).
     bool switchOnTap = false;
+    // Optional: shows the current character's name (the showcase's caption).
+    engine::Ref<engine::TextLabel> nameLabel;
 
     void OnCreate() override;
     void OnStart() override;

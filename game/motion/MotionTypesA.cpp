@@ -3,6 +3,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/VirtualCamera.h"
+#include "engine/ui/TextLabel.h"
 #include "framework/ScriptBase.h"
 #include "game/AreaTypes.h"
 #include "game/motion/CharSelector.h"
@@ -73,6 +74,7 @@ void RegisterMotionTypesA() {
         .Field("beginWith", &CharacterSetter::beginWith)
         .Field("beginWithStoredChoice", &CharacterSetter::beginWithStoredChoice)
         .Field("switchOnTap", &CharacterSetter::switchOnTap)
+        .Field("nameLabel", &CharacterSetter::nameLabel)
         .Method("InputDecided", &CharacterSetter::InputDecided)
         .Method("SetCharacter", &CharacterSetter::SetCharacter)
         .Method("NextCharacter", &CharacterSetter::NextCharacter);

@@ -3,6 +3,7 @@
 // again) and the runner of the next run wears it.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -50,6 +51,17 @@ TEST_F(CharacterChoiceScenario, ATapChoosesACharacterThatSurvivesARestartAndRuns
     const auto level = Run("--scene Playground --seconds 1" + kTrace);
     ASSERT_EQ(level.exitCode, 0) << level.output;
     EXPECT_EQ(Shown(level.report), std::set<std::string>{"Sprinter"});
+}
+
+TEST_F(CharacterChoiceScenario, PlayStartsTheLevelWithoutSwitchingTheCharacter) {
+    const auto script = dir_ / "play.input";
+    std::ofstream(script) << "frame 10 0 began 270 75\nframe 12 0 ended 270 75\n";
+    const auto play =
+        Run("--scene Characters --frames 40 --input '" + script.string() + "'" + kTrace);
+    ASSERT_EQ(play.exitCode, 0) << play.output;
+    EXPECT_EQ(play.report["scenes"], json::array({"Characters", "Level1"}));
+    EXPECT_EQ(Taps(play.report), 0);  // the button took the touch
+    EXPECT_EQ(Shown(play.report), std::set<std::string>{"Scout"});
 }
 
 }  // namespace

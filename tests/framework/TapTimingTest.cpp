@@ -192,6 +192,23 @@ TEST_F(Meter, OneShotListenersHearOneDecisionAndADoubleActivationStillDecidesOnc
     EXPECT_EQ(heard, 11);
 }
 
+TEST_F(Meter, ARoundStartedFromTheDecisionKeepsItsMove) {
+    Make([](TapTiming& m) {
+        m.tapType = TapType::HoldAndRelease;
+        m.easingType = OrvGameBase::Easing::Linear;
+    });
+    meter->onDecisionComplete.AddListener(
+        [this](float) { meter->MovementStart(1.0f, nullptr, 0.0f); });
+    meter->ActivateInput();
+    Touch(EventName::TouchBegin);
+    world.Step(20);
+    Touch(EventName::TouchEnd);
+    world.Step(10);
+    ASSERT_EQ(decisions.size(), 1u);
+    world.Step(30);
+    EXPECT_GT(meter->CurrentValue(), 0.3f);  // the new sweep runs
+}
+
 TEST_F(Meter, AZeroLapOrStopTimeNeverYieldsNaNEvenWithTheClockStopped) {
     Make([](TapTiming& m) {
         m.lapDuration = 0.0f;

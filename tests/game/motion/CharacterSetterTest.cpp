@@ -11,6 +11,7 @@
 #include "engine/platform/PrefsStore.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/scene/AssetFolder.h"
+#include "engine/ui/TextLabel.h"
 #include "game/motion/CharSelector.h"
 #include "tests/support/TestWorld.h"
 
@@ -44,6 +45,8 @@ protected:
         setter->characters = {Ref<SceneObject>(), Ref<SceneObject>(selector->Child(1)),
                               Ref<SceneObject>(selector->Child(2))};
         setter->vcam = Ref<engine::VirtualCamera>(cam);
+        label = world.Create("Name")->AddComponent<engine::TextLabel>();
+        setter->nameLabel = Ref<engine::TextLabel>(label);
         selector->SetActive(true);
         o->SetActive(true);
         world.Step();
@@ -55,6 +58,7 @@ protected:
     SceneObject* selector = nullptr;
     SceneObject* camObject = nullptr;
     engine::VirtualCamera* cam = nullptr;
+    engine::TextLabel* label = nullptr;
     CharacterSetter* setter = nullptr;
 };
 
@@ -84,6 +88,7 @@ TEST_F(Characters, ASwitchKeepsTheStateTheTimeAndThePlace) {
     EXPECT_NEAR(c->Euler().y, 90.0f, 1e-3f);
     EXPECT_EQ(cam->GetFollow(), c);
     EXPECT_TRUE(CharacterSetter::CharacterOptionClicked);
+    EXPECT_EQ(label->GetText(), "C");
 
     // Choosing the one already shown keeps it running as it is (its own parameters drive it;
     // only the state and time were handed over).

@@ -1,10 +1,15 @@
 // The timing-bar template: the meter moves the markers and its decision reaches the bar.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include "engine/core/SceneObject.h"
 #include "engine/scene/AssetFolder.h"
+#include "engine/scene/SceneError.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/AnchoredRect.h"
 #include "engine/ui/CanvasGroup.h"
@@ -48,6 +53,31 @@ TEST(TimingBarTemplate, TheMeterMovesTheMarkersAndALiftShowsTheOutcome) {
         }
         EXPECT_NEAR(bar->compliment->alpha, 1.0f, 1e-3f);
     }
+}
+
+TEST(TimingBarTemplate, AMissingMeterOrOneNotInTheCustomModeIsRefusedAtLoad) {
+    testsupport::TestWorld world;  // registers the game's types
+    std::ifstream in(std::string(MASKRUN_ASSETS_DIR) + "/templates/ui/TimingBar.template");
+    std::stringstream bar;
+    bar << in.rdbuf();
+    const std::string bare = R"({"objects": [{"id": "b", "components": [{"type": "CustomBar"}]}]})";
+    const std::string sweeping =
+        R"({"objects": [{"id": "t", "template": "templates/ui/TimingBar.template",
+      "overrides": {"panel/TapTiming": {"tapType": 0}}}]})";
+    const engine::SceneLoader loader(
+        engine::AssetFolder::InMemory({{"templates/ui/TimingBar.template", bar.str()},
+                                       {"scenes/Bare.scene", bare},
+                                       {"scenes/Sweeping.scene", sweeping}}));
+    const auto missing = loader.Validate("scenes/Bare.scene");
+    EXPECT_THAT(missing,
+                ::testing::Contains(::testing::HasSubstr(
+                    "component 'CustomBar': field 'tapTiming': a timing meter is required")));
+    EXPECT_THAT(missing, ::testing::Contains(::testing::HasSubstr("field 'tapTo'")));
+    const auto wrongMode = loader.Validate("scenes/Sweeping.scene");
+    ASSERT_EQ(wrongMode.size(), 1u) << ::testing::PrintToString(wrongMode);
+    EXPECT_THAT(
+        wrongMode[0],
+        ::testing::HasSubstr("field 'tapTiming': the meter's tapType must be Custom (5), got 0"));
 }
 
 }  // namespace
