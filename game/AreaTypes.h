@@ -13,5 +13,6 @@ void RegisterScreenTypes();    // success and fail screens
 void RegisterLevelEndTypes();  // how a level scene reaches its end (the mannequin level's end)
 void RegisterBarTypes();       // the timing-bar panel
 void RegisterMotionTypesA();   // designer tweens, drag rotation, character choice and rig
+void RegisterMotionTypesB();  // waypoints, ballistic follow, look-at and hand IK, animation helpers
 
 }  // namespace game

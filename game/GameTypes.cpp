@@ -74,6 +74,7 @@ void RegisterGameTypes() {
     RegisterLevelEndTypes();
     RegisterBarTypes();
     RegisterMotionTypesA();
+    RegisterMotionTypesB();
 }
 
 }  // namespace game

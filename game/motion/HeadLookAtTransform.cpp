@@ -1,0 +1,72 @@
+#include "game/motion/HeadLookAtTransform.h"
+
+#include <algorithm>
+
+#include "engine/anim/AnimationController.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "game/motion/FadeStep.h"
+
+namespace game {
+
+void HeadLookAtTransform::OnCreate() {
+    animator =
+        engine::Ref<engine::AnimationController>(GetComponent<engine::AnimationController>());
+}
+
+void HeadLookAtTransform::OnStart() {
+    if (lookAt.Alive()) {
+        lookAtTarget = lookAt;
+        lerp = 1.0f;
+        isActive = true;
+    }
+}
+
+bool HeadLookAtTransform::TargetLive() const {
+    engine::SceneObject* t = lookAtTarget.Alive();
+    return t && t->ActiveInScene();
+}
+
+void HeadLookAtTransform::LookAt(const engine::Arg& arg) {
+    // A scene object travels as any component of it.
+    engine::Component* c = arg.AsComponent<engine::Component>().Alive();
+    if (arg.GetKind() != engine::Arg::Kind::Null && !c) {
+        engine::Log::Error("HeadLookAtTransform '" + Owner()->Name() + "': LookAt takes an object");
+        return;
+    }
+    LookAtTo(c ? c->Owner() : nullptr);
+}
+
+void HeadLookAtTransform::LookAtTo(engine::SceneObject* target) {
+    if (TargetLive()) {
+        lerp = 0.0f;
+        lastLookAtTargetPos = lookAtTarget.Alive()->Position();
+    } else {
+        lerp = 1.0f;
+    }
+    lookAtTarget = engine::Ref<engine::SceneObject>(target);
+    isActive = true;
+}
+
+engine::Vec3 HeadLookAtTransform::GetSmoothLookAtTarget(const engine::Vec3& newTarget) {
+    lerp = std::min(lerp + FadeStep(GetTime().frameTime, lookAtTargetChangeDuration), 1.0f);
+    return lastLookAtTargetPos + (newTarget - lastLookAtTargetPos) * std::max(lerp, 0.0f);
+}
+
+void HeadLookAtTransform::OnIKPass(int) {
+    engine::AnimationController* own = animator.Alive();
+    if (!own) return;
+    const float step = FadeStep(GetTime().frameTime, lookAtTargetChangeDuration);
+    if (isActive && TargetLive()) {
+        lookAtWeight = std::min(lookAtWeight + step, maxWeight);
+        own->SetLookAtWeight(lookAtWeight);
+        own->SetLookAtPosition(GetSmoothLookAtTarget(lookAtTarget.Alive()->Position()));
+        return;
+    }
+    lookAtWeight = std::max(lookAtWeight - 2.0f * std::min(step, 1.0f), 0.0f);
+    own->SetLookAtWeight(lookAtWeight);
+    own->SetLookAtPosition(lastLookAtTargetPos);
+}
+
+}  // namespace game

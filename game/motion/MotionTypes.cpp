@@ -1,0 +1,154 @@
+// Registration of the motion and character components: waypoint routes, the ballistic
+// follow, look-at and hand IK, and the small animation helpers.
+#include "engine/anim/AnimationController.h"
+#include "engine/anim/ClipPlayer.h"
+#include "engine/core/Reflection.h"
+#include "engine/physics/RigidBody.h"
+#include "framework/ScriptBase.h"
+#include "game/AreaTypes.h"
+#include "game/motion/AnimationRandomize.h"
+#include "game/motion/AnimationSpeedSetter.h"
+#include "game/motion/AnimatorSpeedSetter.h"
+#include "game/motion/BeginWithTap.h"
+#include "game/motion/BonusStage.h"
+#include "game/motion/HandIKTarget.h"
+#include "game/motion/HeadLookAt.h"
+#include "game/motion/HeadLookAtTransform.h"
+#include "game/motion/PhysicsBasedObjectFollow.h"
+#include "game/motion/RandomAnimationStart.h"
+#include "game/motion/SceneAction.h"
+#include "game/motion/TweenWaypoint.h"
+#include "game/motion/Waypoint.h"
+#include "game/motion/WaypointFollower.h"
+#include "game/motion/WaypointParent.h"
+#include "game/motion/WheelRotation.h"
+#include "game/ui/CustomBar.h"
+
+namespace game {
+
+void RegisterMotionTypesB() {
+    RegisterSceneActionTypes();
+    auto& r = engine::TypeRegistry::Get();
+    using OrvGameBase::ScriptBase;
+    r.Register<WaypointParent>("WaypointParent").Field("priority", &WaypointParent::priority);
+    r.Register<Waypoint>("Waypoint")
+        .Base<ScriptBase>()
+        .Field("callEvent", &Waypoint::callEvent)
+        .Field("eventParam", &Waypoint::eventParam)
+        .Field("stopCustomBar", &Waypoint::stopCustomBar)
+        .Field("sceneEvent", &Waypoint::sceneEvent)
+        .Method("CallEvent", &Waypoint::CallEvent)
+        .Method("StopCustomBar", &Waypoint::StopCustomBar);
+    r.Register<WaypointFollower>("WaypointFollower")
+        .Field("overridePointIndex", &WaypointFollower::overridePointIndex)
+        .Field("moveByScript", &WaypointFollower::moveByScript)
+        .Field("isLookAtEnabled", &WaypointFollower::isLookAtEnabled)
+        .Method("SetNewWayPoint", &WaypointFollower::SetNewWayPoint);
+    r.Register<TweenWaypoint>("TweenWaypoint")
+        .Field("waypointParent", &TweenWaypoint::waypointParent)
+        .Field("duration", &TweenWaypoint::duration)
+        .Field("pathType", &TweenWaypoint::pathType)
+        .Field("pathMode", &TweenWaypoint::pathMode)
+        .Field("ease", &TweenWaypoint::ease)
+        .Field("delay", &TweenWaypoint::delay);
+    using Follow = PhysicsBasedObjectFollow;
+    r.Register<Follow>("PhysicsBasedObjectFollow")
+        .Base<ScriptBase>()
+        .Field("onSet", &Follow::onSet)
+        .Field("onFixedUpdate", &Follow::onFixedUpdate)
+        .Field("onComplete", &Follow::onComplete)
+        .Field("autoInit", &Follow::autoInit)
+        .Field("initOn", &Follow::initOn)
+        .Field("target", &Follow::target)
+        .Field("timeRemaining", &Follow::timeRemaining)
+        .Field("autoLifeTime", &Follow::autoLifeTime)
+        .Field("lifeTime", &Follow::lifeTime)
+        .Field("deadZone", &Follow::deadZone)
+        .Field("maxDistance", &Follow::maxDistance)
+        .Field("fixedTimeRemaining", &Follow::fixedTimeRemaining)
+        .Field("heightModifier", &Follow::heightModifier)
+        .Field("containerBody", &Follow::containerBody)
+        .Field("easing", &Follow::easing)
+        .Field("lookAtTarget", &Follow::lookAtTarget)
+        .Field("stopOnCollision", &Follow::stopOnCollision)
+        .Field("stopOnCollisionForATime", &Follow::stopOnCollisionForATime)
+        .Field("forceModifier", &Follow::forceModifier)
+        .Method("AutoInit", &Follow::AutoInit)
+        .Method("TemporaryAddTimeRemaining", &Follow::TemporaryAddTimeRemaining)
+        .Method("SetTimeRemaining", &Follow::SetTimeRemaining)
+        .Method("Complete", &Follow::Complete)
+        .Method("Die", &Follow::Die);
+    r.Register<HeadLookAt>("HeadLookAt")
+        .Base<ScriptBase>()
+        .Field("lookAt", &HeadLookAt::lookAt)
+        .Field("lookAtTargetChangeDuration", &HeadLookAt::lookAtTargetChangeDuration)
+        .Field("maxWeight", &HeadLookAt::maxWeight)
+        .Method("LookAt", &HeadLookAt::LookAt)
+        .Method("SetMaxWeight", &HeadLookAt::SetMaxWeight)
+        .Method("SetActive", &HeadLookAt::SetActive);
+    r.Register<HeadLookAtTransform>("HeadLookAtTransform")
+        .Base<ScriptBase>()
+        .Field("lookAt", &HeadLookAtTransform::lookAt)
+        .Field("lookAtTargetChangeDuration", &HeadLookAtTransform::lookAtTargetChangeDuration)
+        .Field("maxWeight", &HeadLookAtTransform::maxWeight)
+        .Method("LookAt", &HeadLookAtTransform::LookAt)
+        .Method("SetMaxWeight", &HeadLookAtTransform::SetMaxWeight)
+        .Method("SetActive", &HeadLookAtTransform::SetActive);
+    r.Register<HandIKTarget>("HandIKTarget")
+        .Field("leftHandTarget", &HandIKTarget::leftHandTarget)
+        .Field("rightHandTarget", &HandIKTarget::rightHandTarget)
+        .Field("startWeight", &HandIKTarget::startWeight)
+        .Field("duration", &HandIKTarget::duration)
+        .Method("SetWeight", &HandIKTarget::SetWeight)
+        .Method("SetLeftHand", &HandIKTarget::SetLeftHand)
+        .Method("SetRightHand", &HandIKTarget::SetRightHand);
+    r.Register<RandomAnimationStart>("RandomAnimationStart")
+        .Field("beginAnims", &RandomAnimationStart::beginAnims)
+        .Field("setBools", &RandomAnimationStart::setBools)
+        .Field("randomFloats", &RandomAnimationStart::randomFloats)
+        .Field("useAnimation", &RandomAnimationStart::useAnimation)
+        .Method("Clap", &RandomAnimationStart::Clap);
+    r.Register<AnimationRandomize>("AnimationRandomize")
+        .Field("beginTime", &AnimationRandomize::beginTime);
+    r.Register<AnimationSpeedSetter>("AnimationSpeedSetter")
+        .Base<ScriptBase>()
+        .Field("anim", &AnimationSpeedSetter::anim)
+        .Method("SetAnimatorSpeed", &AnimationSpeedSetter::SetAnimatorSpeed);
+    r.Register<AnimatorSpeedSetter>("AnimatorSpeedSetter")
+        .Base<ScriptBase>()
+        .Field("animator", &AnimatorSpeedSetter::animator)
+        .Method("SetAnimatorSpeed", &AnimatorSpeedSetter::SetAnimatorSpeed);
+    r.Register<WheelRotation>("WheelRotation")
+        .Field("followBody", &WheelRotation::followBody)
+        .Field("leftWheel", &WheelRotation::leftWheel)
+        .Field("rightWheel", &WheelRotation::rightWheel)
+        .Field("wheelRadius", &WheelRotation::wheelRadius);
+    r.Register<BeginWithTap>("BeginWithTap")
+        .Base<ScriptBase>()
+        .Field("scripts", &BeginWithTap::scripts)
+        .Field("animations", &BeginWithTap::animations)
+        .Method("Run", &BeginWithTap::Run);
+    r.Register<BonusStage>("BonusStage")
+        .Base<ScriptBase>()
+        .Field("runner", &BonusStage::runner)
+        .Field("follower", &BonusStage::follower)
+        .Field("runnerAnimator", &BonusStage::runnerAnimator)
+        .Field("speed", &BonusStage::speed)
+        .Field("bar", &BonusStage::bar)
+        .Field("throwLine", &BonusStage::throwLine)
+        .Field("maxDistance", &BonusStage::maxDistance)
+        .Field("buffer", &BonusStage::buffer)
+        .Field("mask", &BonusStage::mask)
+        .Field("carryOffset", &BonusStage::carryOffset)
+        .Field("landOffset", &BonusStage::landOffset)
+        .Field("flightTime", &BonusStage::flightTime)
+        .Field("targets", &BonusStage::targets)
+        .Field("payouts", &BonusStage::payouts)
+        .Field("endDelay", &BonusStage::endDelay)
+        .Method("StartBar", &BonusStage::StartBar)
+        .Method("Decided", &BonusStage::Decided)
+        .Method("Landed", &BonusStage::Landed)
+        .Method("Finish", &BonusStage::Finish);
+}
+
+}  // namespace game

@@ -1,0 +1,34 @@
+#include "game/motion/TweenWaypoint.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/tween/TweenService.h"
+
+namespace game {
+
+void TweenWaypoint::OnStart() {
+    engine::SceneObject* parent = waypointParent.Alive();
+    if (!parent || parent->ChildCount() == 0) {
+        engine::Log::Error("TweenWaypoint '" + Owner()->Name() + "': no path points");
+        return;
+    }
+    std::vector<engine::Vec3> points;
+    for (engine::SceneObject* child : parent->Children())
+        points.push_back(child->Position());
+    tween = GetRuntime()
+                .Tweens()
+                .Path(Owner(), std::move(points), duration, pathType, pathMode, kResolution)
+                .SetEase(ease)
+                .SetDelay(delay)
+                .SetOrientToPath(kLookAhead);
+}
+
+std::vector<engine::FieldProblem> TweenWaypoint::CheckFields() const {
+    std::vector<engine::FieldProblem> out;
+    if (duration < 0.0f) out.push_back({"duration", "must not be negative"});
+    if (delay < 0.0f) out.push_back({"delay", "must not be negative"});
+    return out;
+}
+
+}  // namespace game
