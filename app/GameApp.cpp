@@ -126,7 +126,7 @@ int RunGame(const GameOptions& options) {
         }
     }
     const bool windowed = window != nullptr;
-    if (!windowed && !screenshot.empty()) {
+    if (!windowed && (!screenshot.empty() || options.renderEveryFrame)) {
         std::string why;
         engine::Window::Options wo;
         wo.width = options.width;
@@ -134,7 +134,8 @@ int RunGame(const GameOptions& options) {
         wo.offscreen = true;
         window = engine::Window::Open(wo, &why);
         if (!window) {
-            if (screenshotRequired) return Fail(3, "cannot render the screenshot: " + why);
+            if (screenshotRequired || options.renderEveryFrame)
+                return Fail(3, "cannot render offscreen: " + why);
             std::printf("maskrun: cannot render a screenshot (%s)\n", why.c_str());
             screenshot.clear();
         }
@@ -183,7 +184,8 @@ int RunGame(const GameOptions& options) {
     if (window) {
         renderer = &rt.Service<engine::SceneRenderer>();
         renderer->SetViewport(window->Width(), window->Height());
-        renderer->SetAutoRender(windowed);
+        // A headless run draws only its screenshot unless asked to draw every frame.
+        renderer->SetAutoRender(windowed || options.renderEveryFrame);
     }
     // Lines are only collected when something draws (and so clears) them each frame.
     if (options.debugDraw && renderer) rt.Service<engine::DebugLines>().enabled = true;

@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
     cli.add_option(
         "--remote-config", options.remoteConfigFile,
         "Remote configuration values (JSON); default: remote_config.json in the data directory");
+    cli.add_flag("--render-every-frame", options.renderEveryFrame,
+                 "With --headless: draw every frame offscreen, as a window would");
     cli.add_option("--screenshot", options.screenshotFile,
                    "Write a PNG of the last frame after the run (works with --headless)");
     cli.add_flag("--debug-draw", options.debugDraw, "Draw the physics colliders");
