@@ -13,6 +13,7 @@
 #include <stb_image.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DebugLines.h"
 #include "engine/render/DirectionalLight.h"
@@ -799,13 +800,21 @@ void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
         float radius;
     };
     std::vector<Caster> casters;
+    // Skinned renderers are told apart by their registered type (a pointer walk), not by a
+    // dynamic_cast per renderer per frame.
+    static const TypeInfo* const skinnedType = TypeRegistry::Get().Find<SkinnedMeshRenderer>();
     for (MeshRenderer* r : runtime_.FindComponents<MeshRenderer>()) {
         if (!r->IsLive()) continue;
         std::shared_ptr<const Mesh> mesh = r->GetMesh();
         std::shared_ptr<Material> mat = r->SharedMaterial();
         if (!mesh || !mat || mesh->indices.empty()) continue;
         const Mat4& model = WorldMatrix(r->Owner());
-        auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r);
+        SkinnedMeshRenderer* skinned = nullptr;
+        if (r->Type() && skinnedType) {
+            if (r->Type()->IsA(*skinnedType)) skinned = static_cast<SkinnedMeshRenderer*>(r);
+        } else {
+            skinned = dynamic_cast<SkinnedMeshRenderer*>(r);  // a type made outside the registry
+        }
         const bool blended =
             skinned &&
             std::any_of(skinned->blendShapeWeights.begin(), skinned->blendShapeWeights.end(),
