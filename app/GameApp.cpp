@@ -212,6 +212,8 @@ int RunGame(const GameOptions& options) {
         }
     });
     rt.OnSceneLoaded([&](int index) { report.RecordScene(SceneNameOf(rt.ScenePath(index))); });
+    // The shaders, meshes and textures of a scene are made as it loads, not by its first frame.
+    if (renderer) rt.OnSceneLoaded([renderer](int) { renderer->Preload(); });
     FlowReport flow(rt);
     MaskReport tracer;
     tracer.SetTraced(options.trace, options.traceEvery);

@@ -341,6 +341,7 @@ unsigned SceneRenderer::LitProgram(int variant) {
         if (variant & kUnlit) head += "#define UNLIT 1\n";
         if (variant & kShadowed) head += "#define SHADOWS 1\n";
         litPrograms_[variant] = Link((head + kLitVertex).c_str(), (head + kLitFragment).c_str());
+        ++stats_.loads;
     }
     return litPrograms_[variant];
 }
@@ -455,6 +456,20 @@ void SceneRenderer::SetViewport(int width, int height) {
     runtime_.Input().SetScreenSize(width, height);
 }
 
+void SceneRenderer::Preload() {
+    if (!initialized_) Init();
+    for (int variant = 0; variant < 8; ++variant)
+        LitProgram(variant);
+    Texture("");  // the plain white one untextured quads and lines use
+    if (!depthProgram_) MakeShadowMap();
+    for (MeshRenderer* r : runtime_.FindComponents<MeshRenderer>()) {
+        if (std::shared_ptr<const Mesh> mesh = r->GetMesh(); mesh && !mesh->indices.empty())
+            Upload(mesh);
+        if (std::shared_ptr<Material> mat = r->SharedMaterial(); mat && !mat->texture.empty())
+            Texture(mat->texture);
+    }
+}
+
 void SceneRenderer::Init() {
     initialized_ = true;
     for (int variant = 0; variant < 4; ++variant)
@@ -525,6 +540,7 @@ unsigned SceneRenderer::Texture(const std::string& name) {
         }
     }
     textures_[name] = t;
+    ++stats_.loads;
     return t;
 }
 
@@ -539,6 +555,7 @@ SceneRenderer::GpuMesh& SceneRenderer::Upload(const std::shared_ptr<const Mesh>&
     }
     slot->source = mesh;
     slot->version = mesh->version;
+    ++stats_.loads;
     std::vector<float> data;
     data.reserve(mesh->positions.size() * 8);
     for (size_t i = 0; i < mesh->positions.size(); ++i) {
