@@ -134,8 +134,9 @@ int RunGame(const GameOptions& options) {
         wo.offscreen = true;
         window = engine::Window::Open(wo, &why);
         if (!window) {
-            if (screenshotRequired || options.renderEveryFrame)
-                return Fail(3, "cannot render offscreen: " + why);
+            if (screenshotRequired) return Fail(3, "cannot render the screenshot: " + why);
+            if (options.renderEveryFrame)
+                return Fail(3, "cannot render every frame offscreen: " + why);
             std::printf("maskrun: cannot render a screenshot (%s)\n", why.c_str());
             screenshot.clear();
         }
@@ -239,6 +240,9 @@ int RunGame(const GameOptions& options) {
             if (rt.GetTime().unscaledTime + 1e-9 >= maxSeconds) break;
             if (!windowed) {
                 rt.Frame(options.frameSeconds);
+                // Each drawn frame is presented, as a window would: the rasteriser otherwise
+                // queues every frame's commands and the process grows by megabytes a frame.
+                if (options.renderEveryFrame && renderer) window->SwapBuffers();
                 tracer.Sample(rt);
                 if (outcome != "none" && !options.keepRunning) break;
                 continue;

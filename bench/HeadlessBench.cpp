@@ -6,13 +6,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <GLES3/gl3.h>
 
 #include "bench/BenchTable.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/platform/Window.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/scene/AssetFolder.h"
 #include "engine/scene/SceneLoader.h"
 #include "game/GameTypes.h"
@@ -72,9 +79,59 @@ std::pair<double, long> RunExecutable(const std::string& command) {
     return {seconds, frames};
 }
 
+// Milliseconds of each drawn frame (frame logic, drawing and the GL finish) of the playground
+// script at 540x960, in process; the rasteriser's threads as LP_NUM_THREADS sets them.
+std::vector<double> PlaygroundRenderFrames(int frames) {
+    std::vector<double> ms;
+    engine::Window::Options o;
+    o.width = 540;
+    o.height = 960;
+    o.offscreen = true;
+    std::string why;
+    auto window = engine::Window::Open(o, &why);
+    if (!window) {
+        std::printf("render: no offscreen GL ES 3 context (%s)\n", why.c_str());
+        return ms;
+    }
+    game::GameLoop::ResetProcessState();
+    auto assets = std::make_shared<engine::AssetFolder>(MASKRUN_ASSETS_DIR);
+    std::ifstream in(std::string(MASKRUN_ASSETS_DIR) + "/input/playground.input");
+    std::stringstream text;
+    text << in.rdbuf();
+    {
+        engine::Runtime rt;
+        engine::SceneLoader(assets).Install(rt);
+        rt.Service<engine::AnimationSystem>().SetAssets(assets);
+        rt.SetInputSource(std::make_unique<engine::ScriptedInput>(
+            engine::ScriptedInput::Parse(text.str(), "playground.input")));
+        engine::SceneRenderer::SetAssetRoot(MASKRUN_ASSETS_DIR);
+        auto& renderer = rt.Service<engine::SceneRenderer>();
+        renderer.SetViewport(window->Width(), window->Height());
+        renderer.SetAutoRender(true);
+        rt.SetBuildList({"scenes/Playground.scene"});
+        rt.LoadSceneNow(0);
+        renderer.Preload();
+        for (int f = 0; f < frames; ++f) {
+            ms.push_back(1e3 * benchtable::SecondsOf([&] {
+                             rt.Frame(1.0 / 60.0);
+                             glFinish();
+                         }));
+        }
+    }
+    return ms;
+}
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
+}
+
 }  // namespace
 
 int main(int, char** argv) {
+    // Two rasteriser threads, as the target asks, unless the caller says otherwise.
+    setenv("LP_NUM_THREADS", "2", 0);
     const fs::path exe = fs::absolute(fs::path(argv[0])).parent_path().parent_path() / "maskrun";
     const fs::path data = fs::temp_directory_path() / "maskrun-headless-bench";
     fs::create_directories(data);
@@ -110,6 +167,22 @@ int main(int, char** argv) {
     benchtable::Row(
         "launch to first drawn frame and exit, " + sceneName + ", offscreen", "<= 200 ms",
         benchtable::Format("%.0f ms", launchMs, static_cast<int>(launch.size())), launchMs / 200.0);
+    const std::vector<double> frames = PlaygroundRenderFrames(600);
+    if (!frames.empty()) {
+        const double p50 = Percentile(frames, 0.5), p90 = Percentile(frames, 0.9),
+                     p99 = Percentile(frames, 0.99);
+        const long over =
+            std::count_if(frames.begin(), frames.end(), [](double f) { return f > 1000.0 / 60.0; });
+        std::printf(
+            "render 540x960 playground: median %.2f ms, p90 %.2f ms, p99 %.2f ms, %ld of "
+            "%zu frames over 16.7 ms\n",
+            p50, p90, p99, over, frames.size());
+        char measured[160];
+        std::snprintf(measured, sizeof measured, "p99 %.2f ms of %zu frames (median %.2f ms)", p99,
+                      frames.size(), p50);
+        benchtable::Row("render 540x960, 2 rasteriser threads, real playground, p99", "<= 16.7 ms",
+                        measured, p99 / (1000.0 / 60.0));
+    }
     fs::remove_all(data);
     return 0;
 }

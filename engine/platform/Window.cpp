@@ -1,5 +1,6 @@
 #include "engine/platform/Window.h"
 
+#include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
@@ -170,6 +171,9 @@ bool Window::PumpEvents() {
 
 void Window::SwapBuffers() {
     SDL_GL_SwapWindow(window_);
+    // Nothing waits on an offscreen surface's swap: without a finish the rasteriser keeps
+    // queueing every frame's commands, and a run that draws every frame grows without bound.
+    if (offscreen_) glFinish();
 }
 
 std::unique_ptr<InputSource> Window::MakeInputSource() const {
