@@ -1,10 +1,14 @@
 #include "app/GameApp.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -60,6 +64,73 @@ bool ReadFile(const std::string& path, std::string& out) {
     return true;
 }
 
+// Edit distance between two names, to suggest the scene a mistyped name meant.
+size_t Distance(const std::string& a, const std::string& b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t up = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+            diagonal = up;
+        }
+    }
+    return row[b.size()];
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// "no scene 'x' in the build", the closest scene name when one is close (the same name in
+// other letter case first), and the list of scenes.
+std::string UnknownSceneMessage(const std::string& wanted, const std::vector<std::string>& build) {
+    std::string message = "no scene '" + wanted + "' in the build";
+    std::string best;
+    size_t bestDistance = std::string::npos;
+    std::string names;
+    for (const auto& path : build) {
+        const std::string name = SceneNameOf(path);
+        names += (names.empty() ? "" : ", ") + name;
+        const size_t d = Lower(name) == Lower(wanted) ? 0 : Distance(Lower(name), Lower(wanted));
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = name;
+        }
+    }
+    // A suggestion only when it is a likely typing slip, not any scene at all.
+    if (!best.empty() && bestDistance <= std::max<size_t>(2, wanted.size() / 3))
+        message += "; did you mean '" + best + "'?";
+    else
+        message += ".";
+    return message + " The build's scenes: " + (names.empty() ? "none" : names) + ".";
+}
+
+// The remote values named on the command line: a file that cannot be read or is not one
+// JSON object is bad input, unlike the data directory's own file, which is only logged.
+std::optional<nlohmann::json> ReadRemoteConfig(const std::string& file, std::string& error) {
+    std::string text;
+    if (!ReadFile(file, text)) {
+        error = "--remote-config: cannot read '" + file + "'";
+        return std::nullopt;
+    }
+    nlohmann::json values = nlohmann::json::parse(text, nullptr, false);
+    if (values.is_discarded()) {
+        error = "--remote-config: '" + file + "' is not valid JSON";
+        return std::nullopt;
+    }
+    if (!values.is_object()) {
+        error = "--remote-config: '" + file + "' must hold one JSON object of key: value";
+        return std::nullopt;
+    }
+    return values;
+}
+
 int Fail(int code, const std::string& message) {
     std::fprintf(stderr, "maskrun: %s\n", message.c_str());
     return code;
@@ -75,6 +146,17 @@ struct ObserverGuard {
 int RunGame(const GameOptions& options) {
     game::RegisterGameTypes();
 
+    // Checked before anything runs: a run must not play for minutes to then refuse its picture.
+    if (!options.screenshotFile.empty() && !engine::Screenshot::FormatOf(options.screenshotFile))
+        return Fail(2, "--screenshot: '" + options.screenshotFile + "' must end in " +
+                           engine::Screenshot::KnownExtensions());
+    std::optional<nlohmann::json> remoteValues;
+    if (!options.remoteConfigFile.empty()) {
+        std::string error;
+        remoteValues = ReadRemoteConfig(options.remoteConfigFile, error);
+        if (!remoteValues) return Fail(2, error);
+    }
+
     std::shared_ptr<engine::AssetFolder> assets;
     std::vector<std::string> build;
     try {
@@ -88,7 +170,7 @@ int RunGame(const GameOptions& options) {
     if (!options.inputFile.empty()) {
         std::string text;
         if (!ReadFile(options.inputFile, text))
-            return Fail(2, "cannot read input " + options.inputFile);
+            return Fail(2, "--input: cannot read '" + options.inputFile + "'");
         try {
             input = std::make_unique<engine::ScriptedInput>(
                 engine::ScriptedInput::Parse(text, options.inputFile));
@@ -103,7 +185,7 @@ int RunGame(const GameOptions& options) {
         for (size_t i = 0; i < build.size(); ++i) {
             if (SceneNameOf(build[i]) == options.scene) startIndex = static_cast<int>(i);
         }
-        if (startIndex < 0) return Fail(2, "no scene named '" + options.scene + "' in the build");
+        if (startIndex < 0) return Fail(2, UnknownSceneMessage(options.scene, build));
     }
 
     const std::filesystem::path dataDir = engine::DataDirectory::Resolve(options.dataDir);
@@ -169,10 +251,8 @@ int RunGame(const GameOptions& options) {
                               {"event", engine::PublisherSdk::ReportName(r.kind)},
                               {"level", r.level}});
     });
-    if (!options.remoteConfigFile.empty()) {
-        if (!sdk.LoadValuesFromFile(options.remoteConfigFile)) {
-            return Fail(2, "cannot use remote config " + options.remoteConfigFile);
-        }
+    if (remoteValues) {
+        sdk.SetValues(std::move(*remoteValues));
     } else if (const auto file = dataDir / "remote_config.json"; std::filesystem::exists(file)) {
         sdk.LoadValuesFromFile(file);  // a bad default file is logged and the defaults apply
     }
@@ -201,6 +281,7 @@ int RunGame(const GameOptions& options) {
     RunReport report;
     report.seed = options.seed;
     report.levelBefore = game::GameLoop::Level();
+    report.coinsBefore = MaskReport::StoredCoins(rt);
     std::string outcome = "none";
     ObserverGuard guard;
     OrvGameBase::Events::SetRaiseObserver([&](OrvGameBase::EventName name, const engine::Arg& arg) {
@@ -226,6 +307,11 @@ int RunGame(const GameOptions& options) {
     const double maxSeconds =
         options.seconds ? *options.seconds : (bounded || windowed ? 1e12 : 120.0);
     const long maxFrames = options.frames ? *options.frames : -1;
+    // A window can go away from outside at any frame, and then its picture cannot be read any
+    // more: a windowed run that must leave a screenshot keeps a copy of each frame drawn.
+    const bool keepFrames = windowed && screenshotRequired;
+    std::vector<uint8_t> lastFrame;
+    int lastFrameWidth = 0, lastFrameHeight = 0;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     auto nextFrame = last;
@@ -251,6 +337,11 @@ int RunGame(const GameOptions& options) {
             rt.Frame(std::chrono::duration<double>(now - last).count());
             tracer.Sample(rt);
             last = now;
+            if (keepFrames && !window->Lost()) {
+                lastFrame = renderer->ReadPixels();
+                lastFrameWidth = renderer->Width();
+                lastFrameHeight = renderer->Height();
+            }
             window->SwapBuffers();
             if (outcome != "none" && !options.keepRunning && bounded) break;
             // Frame pacing at the game's target rate (60 when it asks for the default).
@@ -263,10 +354,15 @@ int RunGame(const GameOptions& options) {
         report.masks = MaskReport::Masks(rt);
         report.column = MaskReport::Column();
         report.trace = tracer.Trace();
+        if (windowed && window->Lost()) std::printf("maskrun: the window went away; stopping\n");
         if (renderer && !screenshot.empty()) {
-            renderer->Render();
-            engine::Screenshot::WritePng(screenshot, renderer->Width(), renderer->Height(),
-                                         renderer->ReadPixels());
+            if (windowed && window->Lost()) {
+                engine::Screenshot::Write(screenshot, lastFrameWidth, lastFrameHeight, lastFrame);
+            } else {
+                renderer->Render();
+                engine::Screenshot::Write(screenshot, renderer->Width(), renderer->Height(),
+                                          renderer->ReadPixels());
+            }
             std::printf("maskrun: screenshot written to %s\n", screenshot.c_str());
         }
     } catch (const engine::SceneError& e) {
@@ -279,6 +375,9 @@ int RunGame(const GameOptions& options) {
         report.RecordHaptic(engine::Haptics::Name(pulse.pattern), pulse.time);
     report.levelAfter = game::GameLoop::Level();
     report.coins = game::GameLoop::Coin();
+    report.coinsAfter = MaskReport::StoredCoins(rt);
+    report.highScore = MaskReport::StoredHighScore(rt);
+    report.runnerLevel = MaskReport::RunnerLevel();
     report.outcome = outcome;
     report.frames = rt.GetTime().frameCount;
     report.time = rt.GetTime().time;

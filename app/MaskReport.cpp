@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "game/course/MaskLevelController.h"
 #include "game/course/OrvEventTrigger.h"
 #include "game/mask/AutoIndex.h"
 #include "game/mask/Collectable.h"
@@ -71,10 +72,28 @@ nlohmann::json MaskReport::Masks(engine::Runtime& rt) {
             }
             m["pieces"] = shown;
         }
+        if (auto* level = counter->Owner()->GetComponent<game::MaskLevelController>()) {
+            m["level"] = level->currentLevel;
+            m["isPlayer"] = level->isPlayer;
+        }
+        // A sold mask loses its collectable; a mask still on the course or in the column keeps it.
+        m["collectable"] = counter->Owner()->GetComponent<game::Collectable>() != nullptr;
         m["position"] = Vec(counter->Owner()->Position());
         out.push_back(m);
     }
     return out;
+}
+
+int MaskReport::StoredCoins(engine::Runtime& rt) {
+    return rt.Prefs().GetInt("CurrentCoin", 0);
+}
+
+int MaskReport::StoredHighScore(engine::Runtime& rt) {
+    return rt.Prefs().GetInt("HighScore", 0);
+}
+
+int MaskReport::RunnerLevel() {
+    return game::MaskLevelController::PlayerLevel;
 }
 
 nlohmann::json MaskReport::Column() {

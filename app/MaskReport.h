@@ -23,10 +23,15 @@ public:
     // The number of the mask an event is addressed to (the side channel its listeners compare
     // with their own number during the raise), or null for events that address no one.
     static nlohmann::json TargetOf(OrvGameBase::EventName name);
-    // Every mask of the scene: object, number, value, counted types, shown pieces (oldest
-    // first), and the column of collected masks in order.
+    // Every mask of the scene: object, number, level, value, counted types, shown pieces
+    // (oldest first), and the column of collected masks in order.
     static nlohmann::json Masks(engine::Runtime& rt);
     static nlohmann::json Column();
+    // The player's saved progress, whatever scene is played (a practice scene works on a copy).
+    static int StoredCoins(engine::Runtime& rt);
+    static int StoredHighScore(engine::Runtime& rt);
+    // The level of the runner's mask as the mask levels last announced it.
+    static int RunnerLevel();
 
     // Records the world position of each named object every `everyFrames` frames.
     void SetTraced(std::vector<std::string> names, int everyFrames);

@@ -21,7 +21,11 @@ public:
 
     int levelBefore = 0;
     int levelAfter = 0;
-    int coins = 0;
+    int coins = 0;                 // the balance the game showed at the end
+    int coinsBefore = 0;           // the stored balance before the run
+    int coinsAfter = 0;            // the stored balance after it (a practice scene leaves it alone)
+    int highScore = 0;             // the stored high score after the run
+    int runnerLevel = 0;           // the level of the runner's mask at the end
     std::string outcome = "none";  // "success", "fail" or "none"
     long frames = 0;
     double time = 0.0;

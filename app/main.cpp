@@ -1,5 +1,11 @@
 // maskrun: plays the game from the stored level, or checks the build's scenes.
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <stdexcept>
+#include <string>
 
 #include "app/GameApp.h"
 
@@ -7,66 +13,180 @@
 #define MASKRUN_DEFAULT_ASSETS "assets"
 #endif
 
+namespace {
+
+// A flag's value that breaks the flag's rule; the message names the flag, the rule and the
+// value given.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// A value as shown in a message: a pasted wall of digits is cut.
+std::string Shown(const std::string& text) {
+    return text.size() > 24 ? text.substr(0, 21) + "..." : text;
+}
+
+// A whole number within [min, max]. The rule names the upper end only when it is one of the
+// flag's own (showMax) or the value given lies above it.
+long long WholeNumber(const std::string& flag, const std::string& text, long long min,
+                      long long max, bool showMax = false) {
+    long long value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    const bool digits = ptr == end && !text.empty();
+    const bool tooLarge = digits && (ec == std::errc::result_out_of_range || value > max);
+    if (ec == std::errc() && digits && value >= min && value <= max) return value;
+    const std::string rule = showMax || tooLarge
+                                 ? "from " + std::to_string(min) + " to " + std::to_string(max)
+                                 : "≥ " + std::to_string(min);
+    throw UsageError(flag + ": must be a whole number " + rule + " (got '" + Shown(text) + "')");
+}
+
+// A finite number ≥ 0.
+double NonNegativeNumber(const std::string& flag, const std::string& text) {
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec == std::errc() && ptr == end && std::isfinite(value) && value >= 0) return value;
+    throw UsageError(flag + ": must be a number ≥ 0 (got '" + Shown(text) + "')");
+}
+
+// The flag that CLI11 names at the start of its message ("--level: ..."), or empty.
+std::string FlagOf(const std::string& message) {
+    const auto colon = message.find(':');
+    if (colon == std::string::npos || message.rfind("--", 0) != 0) return {};
+    return message.substr(0, colon);
+}
+
+int UsageFailure(const std::string& message) {
+    std::fprintf(stderr, "maskrun: %s\n", message.c_str());
+    return 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     CLI::App cli{"maskrun - a one-finger runner game"};
+    // A flag given twice takes its last value, as most command lines do.
+    cli.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app::GameOptions options;
     options.assetsDir = MASKRUN_DEFAULT_ASSETS;
-    long frames = 0;
-    double seconds = 0;
-    int level = 0;
+    // Numbers are read as text and checked here, so each error names its flag and its rule.
+    std::string frames, seconds, seed, level, traceEvery, width, height;
 
     cli.add_flag("--headless", options.headless, "Run without a window");
     auto* framesOpt =
-        cli.add_option("--frames", frames, "Frames to play")->check(CLI::NonNegativeNumber);
-    auto* secondsOpt = cli.add_option("--seconds", seconds, "Seconds of game time to play")
-                           ->check(CLI::NonNegativeNumber);
+        cli.add_option("--frames", frames, "Frames to play (whole number >= 0)")->type_name("N");
+    auto* secondsOpt =
+        cli.add_option("--seconds", seconds, "Seconds of game time to play (number >= 0)")
+            ->type_name("S");
     cli.add_flag("--keep-running", options.keepRunning, "Play on after the level ends or fails");
-    cli.add_option("--input", options.inputFile, "Touch script (see the README)");
-    cli.add_option("--seed", options.seed, "Seed of the random source");
-    cli.add_option("--data-dir", options.dataDir, "Directory of the stored progress");
+    auto* inputOpt = cli.add_option("--input", options.inputFile, "Touch script (see the README)")
+                         ->type_name("FILE");
+    auto* seedOpt =
+        cli.add_option("--seed", seed, "Seed of the random source (default 1)")->type_name("S");
+    auto* dataDirOpt =
+        cli.add_option("--data-dir", options.dataDir, "Directory of the stored progress")
+            ->type_name("DIR");
     auto* levelOpt =
-        cli.add_option("--level", level, "Start at this level")->check(CLI::PositiveNumber);
-    cli.add_option("--scene", options.scene, "Play this scene of the build instead");
-    cli.add_option("--report", options.reportFile, "Write a JSON report of the run");
-    cli.add_option("--assets", options.assetsDir, "Assets folder");
+        cli.add_option("--level", level, "Start at this level (whole number >= 1)")->type_name("N");
+    auto* sceneOpt =
+        cli.add_option("--scene", options.scene, "Play this scene of the build instead")
+            ->type_name("NAME");
+    auto* reportOpt =
+        cli.add_option("--report", options.reportFile, "Write a JSON report of the run")
+            ->type_name("FILE");
+    auto* assetsOpt =
+        cli.add_option("--assets", options.assetsDir, "Assets folder")->type_name("DIR");
     cli.add_flag("--test-ads", options.testAds,
                  "Connect a test ad network that shows a 'Test ad' panel for 2 s");
-    cli.add_option(
-        "--remote-config", options.remoteConfigFile,
-        "Remote configuration values (JSON); default: remote_config.json in the data directory");
     cli.add_flag("--render-every-frame", options.renderEveryFrame,
                  "With --headless: draw every frame offscreen, as a window would");
-    cli.add_option("--screenshot", options.screenshotFile,
-                   "Write a PNG of the last frame after the run (works with --headless)");
+    auto* remoteOpt = cli.add_option("--remote-config", options.remoteConfigFile,
+                                     "Remote configuration values (JSON); default: "
+                                     "remote_config.json in the data directory")
+                          ->type_name("FILE");
+    auto* screenshotOpt =
+        cli.add_option("--screenshot", options.screenshotFile,
+                       "Write the last frame after the run as .png, .jpg or .bmp (works with "
+                       "--headless)")
+            ->type_name("FILE");
     cli.add_flag("--debug-draw", options.debugDraw, "Draw the physics colliders");
     cli.add_option("--trace", options.trace, "Objects (by name) whose positions the report samples")
-        ->delimiter(',');
-    cli.add_option("--trace-every", options.traceEvery, "Frames between position samples")
-        ->check(CLI::PositiveNumber);
-    cli.add_option("--width", options.width, "Window width in pixels")->check(CLI::Range(16, 8192));
-    cli.add_option("--height", options.height, "Window height in pixels")
-        ->check(CLI::Range(16, 8192));
+        ->type_name("A,B")
+        ->delimiter(',')
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    auto* traceEveryOpt = cli.add_option("--trace-every", traceEvery,
+                                         "Frames between position samples (whole number >= 1)")
+                              ->type_name("N");
+    auto* widthOpt =
+        cli.add_option("--width", width, "Window width in pixels (16 to 8192)")->type_name("N");
+    auto* heightOpt =
+        cli.add_option("--height", height, "Window height in pixels (16 to 8192)")->type_name("N");
 
     auto* validate =
         cli.add_subcommand("validate", "Load every scene of the build and report problems");
     std::string validateAssets = MASKRUN_DEFAULT_ASSETS;
-    validate->add_option("--assets", validateAssets, "Assets folder");
+    auto* validateAssetsOpt =
+        validate->add_option("--assets", validateAssets, "Assets folder")->type_name("DIR");
 
     auto* notifications =
         cli.add_subcommand("notifications", "List the local notifications the game has scheduled");
     std::string notificationsDataDir;
-    notifications->add_option("--data-dir", notificationsDataDir,
-                              "Directory of the stored progress");
+    auto* notificationsDataDirOpt =
+        notifications
+            ->add_option("--data-dir", notificationsDataDir, "Directory of the stored progress")
+            ->type_name("DIR");
 
     try {
         cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::ExtrasError& e) {
+        std::string what = e.what();
+        for (const char* prefix : {"The following argument was not expected: ",
+                                   "The following arguments were not expected: "}) {
+            if (what.rfind(prefix, 0) == 0) what = what.substr(std::string(prefix).size());
+        }
+        return UsageFailure("unknown option or argument " + what +
+                            " (maskrun --help lists the options)");
+    } catch (const CLI::ArgumentMismatch& e) {
+        const std::string flag = FlagOf(e.what());
+        return UsageFailure(flag.empty() ? std::string(e.what()) : flag + ": needs a value");
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e) == 0 ? 0 : 2;
+        return UsageFailure(e.what());
     }
-    if (validate->parsed()) return app::RunValidate(validateAssets);
-    if (notifications->parsed()) return app::RunListNotifications(notificationsDataDir);
-    if (*framesOpt) options.frames = frames;
-    if (*secondsOpt) options.seconds = seconds;
-    if (*levelOpt) options.level = level;
+
+    try {
+        // Flags that name a file or folder need a name, not an empty word.
+        for (const CLI::Option* opt :
+             {inputOpt, dataDirOpt, sceneOpt, reportOpt, assetsOpt, remoteOpt, screenshotOpt,
+              validateAssetsOpt, notificationsDataDirOpt}) {
+            if (opt->count() > 0 && opt->as<std::string>().empty())
+                throw UsageError(opt->get_name() + ": needs a value");
+        }
+        if (validate->parsed()) return app::RunValidate(validateAssets);
+        if (notifications->parsed()) return app::RunListNotifications(notificationsDataDir);
+        constexpr long long kIntMax = std::numeric_limits<int>::max();
+        if (*framesOpt)
+            options.frames = static_cast<long>(
+                WholeNumber("--frames", frames, 0, std::numeric_limits<long>::max()));
+        if (*secondsOpt) options.seconds = NonNegativeNumber("--seconds", seconds);
+        if (*seedOpt)
+            options.seed = static_cast<uint32_t>(WholeNumber(
+                "--seed", seed, 0, std::numeric_limits<uint32_t>::max(), /*showMax=*/true));
+        if (*levelOpt) options.level = static_cast<int>(WholeNumber("--level", level, 1, kIntMax));
+        if (*traceEveryOpt)
+            options.traceEvery =
+                static_cast<int>(WholeNumber("--trace-every", traceEvery, 1, kIntMax));
+        if (*widthOpt)
+            options.width = static_cast<int>(WholeNumber("--width", width, 16, 8192, true));
+        if (*heightOpt)
+            options.height = static_cast<int>(WholeNumber("--height", height, 16, 8192, true));
+    } catch (const UsageError& e) {
+        return UsageFailure(e.what());
+    }
     return app::RunGame(options);
 }

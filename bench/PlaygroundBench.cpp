@@ -7,7 +7,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,11 +22,13 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/AssetFolder.h"
+#include "engine/scene/BuildList.h"
 #include "engine/scene/SceneLoader.h"
 #include "framework/Events.h"
 #include "framework/TimeController.h"
 #include "framework/TouchController.h"
 #include "game/GameTypes.h"
+#include "game/flow/GameLoop.h"
 #include "game/mask/Collectable.h"
 
 namespace {
@@ -108,6 +112,56 @@ BENCHMARK(PlaygroundFrame)
     ->Iterations(1200)
     ->Unit(benchmark::kMicrosecond)
     ->Complexity();
+
+// One headless frame of a real level at its busiest stretch, played with its shipped script:
+// the scene as the game loads it (course, hazards in motion, course masks, the column of
+// collected masks, scenery), frames run as the executable runs them without drawing.
+struct Level {
+    std::unique_ptr<engine::Runtime> rt;
+
+    Level(int level, double busyFrom) {
+        game::RegisterGameTypes();
+        auto assets = std::make_shared<engine::AssetFolder>(MASKRUN_ASSETS_DIR);
+        rt = std::make_unique<engine::Runtime>();
+        engine::SceneLoader loader(assets);
+        loader.Install(*rt);
+        rt->SetBuildList(engine::BuildList::Load(*assets));
+        rt->Service<engine::AnimationSystem>().SetAssets(assets);
+        rt->Service<engine::PhysicsWorld>();
+        rt->Tweens();
+        const std::string script =
+            std::string(MASKRUN_ASSETS_DIR) + "/input/level" + std::to_string(level) + ".input";
+        std::ifstream in(script);
+        std::ostringstream text;
+        text << in.rdbuf();
+        rt->SetInputSource(std::make_unique<engine::ScriptedInput>(
+            engine::ScriptedInput::Parse(text.str(), script)));
+        game::GameLoop::ResetProcessState();
+        game::GameLoop::SetLevel(level);
+        rt->LoadSceneNow(level);  // Level1 and Level2 follow the start scene in the build
+        while (rt->GetTime().time < busyFrom)
+            rt->Frame(1.0 / 60.0);
+    }
+};
+
+// Arguments: the level and the second of play where the measured stretch begins.
+void LevelFrame(benchmark::State& state) {
+    Level l(static_cast<int>(state.range(0)), static_cast<double>(state.range(1)));
+    for (auto _ : state)
+        l.rt->Frame(1.0 / 60.0);
+}
+
+// Three seconds of play per run. Level 1 from 26 s: the column of three masks, the punch bag,
+// the bills and the cutter; from 45 s: the avenue, six mannequins taking the column's masks.
+// Level 2 from 22 s: the column past the melter towards the cutter and the stall; from 46 s:
+// the masks parked at the tower and the marker's rise.
+BENCHMARK(LevelFrame)
+    ->Args({1, 26})
+    ->Args({1, 45})
+    ->Args({2, 22})
+    ->Args({2, 46})
+    ->Iterations(180)
+    ->Unit(benchmark::kMicrosecond);
 
 // Seconds per frame: the median of `turns` stretches of 600 frames.
 double SecondsPerFrame(int masks, int pieces, int turns) {

@@ -71,6 +71,7 @@ void RegisterGameTypes() {
     RegisterPopUpTypes();
     RegisterUiTypes();
     RegisterScreenTypes();
+    RegisterLevelEndTypes();
 }
 
 }  // namespace game

@@ -1,6 +1,11 @@
 #include "engine/input/ScriptedInput.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <iterator>
+#include <limits>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -22,6 +27,30 @@ bool ParsePhase(const std::string& word, TouchPhase& out) {
     }
     return false;
 }
+
+// A whole number >= 0 written with digits only; none for anything else (signs, fractions,
+// trailing characters, values beyond a long).
+std::optional<long> WholeNumber(const std::string& word) {
+    long value = 0;
+    const char* end = word.data() + word.size();
+    const auto [ptr, ec] = std::from_chars(word.data(), end, value);
+    if (ec != std::errc() || ptr != end || value < 0) return std::nullopt;
+    return value;
+}
+
+// A finite number that takes the whole word.
+std::optional<double> Number(const std::string& word) {
+    double value = 0;
+    const char* end = word.data() + word.size();
+    const auto [ptr, ec] = std::from_chars(word.data(), end, value);
+    if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+// A bad word as shown in a message: long ones are cut.
+std::string Shown(const std::string& word) {
+    return word.size() > 24 ? word.substr(0, 21) + "..." : word;
+}
 }  // namespace
 
 ScriptedInput::ScriptedInput(std::vector<Event> events) : events_(std::move(events)) {
@@ -42,33 +71,47 @@ std::vector<ScriptedInput::Event> ScriptedInput::Parse(const std::string& text,
         ++lineNo;
         const auto first = line.find_first_not_of(" \t\r");
         if (first == std::string::npos || line[first] == '#') continue;
-        std::istringstream words(line);
-        std::string when, phase, extra;
-        double at = 0;
-        int finger = 0;
-        float x = 0, y = 0;
         auto fail = [&](const std::string& why) {
             throw std::invalid_argument(sourceName + ":" + std::to_string(lineNo) + ": " + why +
                                         " (expected: frame N|time T finger phase x y)");
         };
-        if (!(words >> when >> at >> finger >> phase >> x >> y)) fail("incomplete line");
-        if (words >> extra) fail("unexpected '" + extra + "'");
+        std::istringstream wordStream(line);
+        std::vector<std::string> words;
+        for (std::string w; wordStream >> w;)
+            words.push_back(w);
+        static const char* const kFields[] = {
+            "'frame' or 'time'", "frame number or time", "finger id", "phase", "x", "y"};
+        if (words.size() < std::size(kFields))
+            fail("missing the " + std::string(kFields[words.size()]));
+        if (words.size() > std::size(kFields))
+            fail("unexpected '" + words[std::size(kFields)] + "'");
         Event e;
+        const std::string& when = words[0];
         if (when == "frame") {
-            if (at < 0 || at != static_cast<double>(static_cast<long>(at)))
-                fail("bad frame number");
-            e.frame = static_cast<long>(at);
+            const auto frame = WholeNumber(words[1]);
+            if (!frame) fail("frame number '" + Shown(words[1]) + "' is not a whole number");
+            e.frame = *frame;
         } else if (when == "time") {
-            if (at < 0) fail("negative time");
+            const auto time = Number(words[1]);
+            if (!time || *time < 0)
+                fail("time '" + Shown(words[1]) + "' is not a number of seconds ≥ 0");
             e.atTime = true;
-            e.time = at;
+            e.time = *time;
         } else {
-            fail("'" + when + "' is neither frame nor time");
+            fail("'" + Shown(when) + "' is neither frame nor time");
         }
-        if (finger < 0) fail("negative finger id");
-        if (!ParsePhase(phase, e.touch.phase)) fail("unknown phase '" + phase + "'");
-        e.touch.fingerId = finger;
-        e.touch.position = Vec2(x, y);
+        const auto finger = WholeNumber(words[2]);
+        if (!finger || *finger > std::numeric_limits<int>::max())
+            fail("finger id '" + Shown(words[2]) + "' is not a whole number");
+        if (!ParsePhase(words[3], e.touch.phase))
+            fail("unknown phase '" + Shown(words[3]) +
+                 "' (began, moved, stationary, ended or cancelled)");
+        const auto x = Number(words[4]);
+        if (!x) fail("x '" + Shown(words[4]) + "' is not a number");
+        const auto y = Number(words[5]);
+        if (!y) fail("y '" + Shown(words[5]) + "' is not a number");
+        e.touch.fingerId = static_cast<int>(*finger);
+        e.touch.position = Vec2(static_cast<float>(*x), static_cast<float>(*y));
         events.push_back(e);
     }
     return events;

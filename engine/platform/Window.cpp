@@ -7,6 +7,15 @@
 #include <cstring>
 #include <map>
 
+// On X11 desktops the window can be taken away by another program or by the display server.
+// SDL reports neither, and Xlib's default answer to both is to print and end the process.
+#if defined(__linux__) && defined(SDL_VIDEO_DRIVER_X11) && __has_include(<X11/Xlib.h>)
+#define MASKRUN_WATCH_X11 1
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <dlfcn.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -16,6 +25,85 @@ bool IsDisplaylessDriver(const char* driver) {
 void SetError(std::string* error, std::string text) {
     if (error) *error = std::move(text);
 }
+
+#ifdef MASKRUN_WATCH_X11
+// The visible window's X side, watched so that its loss ends the run like a close: the window
+// destroyed by another client (DestroyNotify, then errors naming it) or the connection to the
+// server lost (killed from outside, server gone). Errors about anything else keep their
+// previous handler. Xlib is reached through the copy SDL already loaded, so the game does not
+// link it.
+struct X11Watch {
+    unsigned long window = 0;
+    bool lost = false;
+    XErrorHandler previous = nullptr;
+};
+X11Watch& Watch() {
+    static X11Watch watch;
+    return watch;
+}
+
+int OnXError(Display* display, XErrorEvent* e) {
+    X11Watch& w = Watch();
+    if (w.window != 0 && (e->resourceid == w.window || w.lost)) {
+        w.lost = true;
+        return 0;
+    }
+    return w.previous ? w.previous(display, e) : 0;
+}
+
+int OnXConnectionLost(Display*) {
+    Watch().lost = true;
+    return 0;
+}
+
+void OnXConnectionLostExit(Display*, void*) {
+    // Returning keeps the process: the connection stays unusable, and the run ends at the next
+    // pump of events.
+    Watch().lost = true;
+}
+
+void WatchX11Window(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!xlib) return;
+    using SetErrorFn = XErrorHandler (*)(XErrorHandler);
+    using SetIOErrorFn = XIOErrorHandler (*)(XIOErrorHandler);
+    using SetIOExitFn = void (*)(Display*, XIOErrorExitHandler, void*);
+    auto setError = reinterpret_cast<SetErrorFn>(dlsym(xlib, "XSetErrorHandler"));
+    auto setIOError = reinterpret_cast<SetIOErrorFn>(dlsym(xlib, "XSetIOErrorHandler"));
+    auto setIOExit = reinterpret_cast<SetIOExitFn>(dlsym(xlib, "XSetIOErrorExitHandler"));
+    X11Watch& w = Watch();
+    w.window = info.info.x11.window;
+    w.lost = false;
+    if (setError) {
+        const XErrorHandler previous = setError(OnXError);
+        if (previous != OnXError) w.previous = previous;
+    }
+    // Without the exit handler (Xlib before 1.7) a lost connection still ends the process.
+    if (setIOError && setIOExit) {
+        setIOError(OnXConnectionLost);
+        setIOExit(info.info.x11.display, OnXConnectionLostExit, nullptr);
+    }
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    dlclose(xlib);  // the library stays loaded by SDL; this only drops the extra reference
+}
+
+bool X11WindowLost() {
+    return Watch().window != 0 && Watch().lost;
+}
+
+void NoteX11Event(const SDL_Event& e) {
+    const XEvent& x = e.syswm.msg->msg.x11.event;
+    if (x.type == DestroyNotify && x.xdestroywindow.window == Watch().window) Watch().lost = true;
+}
+
+void UnwatchX11Window() {
+    Watch().window = 0;
+    Watch().lost = false;
+}
+#endif
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const Options& options, std::string* error) {
@@ -75,6 +163,9 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
+#ifdef MASKRUN_WATCH_X11
+    if (!options.offscreen) WatchX11Window(w->window_);
+#endif
     w->input_ = std::make_shared<WindowInput>();
     w->RefreshSize();
     w->resized_ = false;
@@ -82,11 +173,22 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
 }
 
 Window::~Window() {
+    // A window whose display connection is gone has nothing left to release on the server, and
+    // any call would only touch the dead connection: its handles are dropped with the process.
+    if (lost_ && !offscreen_) {
+#ifdef MASKRUN_WATCH_X11
+        UnwatchX11Window();
+#endif
+        return;
+    }
     if (context_) SDL_GL_DeleteContext(context_);
     // The video subsystem of a window that opened stays up for the process: shutting it down
     // unloads the GL driver, which leaks a little inside the driver every time and makes the
     // next window load it again.
     if (window_) SDL_DestroyWindow(window_);
+#ifdef MASKRUN_WATCH_X11
+    if (!offscreen_) UnwatchX11Window();
+#endif
 }
 
 void Window::RefreshSize() {
@@ -105,6 +207,7 @@ bool Window::TakeResized() {
 }
 
 bool Window::PumpEvents() {
+    if (CheckLost()) return false;
     // Mouse coordinates come in window points; the drawable may have more pixels (high DPI).
     int pw = 1, ph = 1;
     SDL_GetWindowSize(window_, &pw, &ph);
@@ -134,8 +237,14 @@ bool Window::PumpEvents() {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
+            case SDL_APP_TERMINATING:
                 closeRequested_ = true;
                 break;
+#ifdef MASKRUN_WATCH_X11
+            case SDL_SYSWMEVENT:
+                if (e.syswm.msg && e.syswm.msg->subsystem == SDL_SYSWM_X11) NoteX11Event(e);
+                break;
+#endif
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshSize();
@@ -166,10 +275,20 @@ bool Window::PumpEvents() {
                 break;
         }
     }
+    if (CheckLost()) return false;
     return !closeRequested_;
 }
 
+bool Window::CheckLost() {
+#ifdef MASKRUN_WATCH_X11
+    if (!offscreen_ && X11WindowLost()) lost_ = true;
+#endif
+    if (lost_) closeRequested_ = true;
+    return lost_;
+}
+
 void Window::SwapBuffers() {
+    if (CheckLost()) return;
     SDL_GL_SwapWindow(window_);
     // Nothing waits on an offscreen surface's swap: without a finish the rasteriser keeps
     // queueing every frame's commands, and a run that draws every frame grows without bound.

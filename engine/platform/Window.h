@@ -28,9 +28,12 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Handles pending events; false once the window was asked to close.
+    // Handles pending events; false once the window was asked to close or went away (destroyed
+    // by another program, or its display connection lost), which ends play as a close does.
     bool PumpEvents();
     bool CloseRequested() const { return closeRequested_; }
+    // True once the window went away from outside: it can no longer be drawn to or read from.
+    bool Lost() const { return lost_; }
     void SwapBuffers();
     // Size of the drawable in pixels.
     int Width() const { return width_; }
@@ -45,11 +48,13 @@ public:
 private:
     Window() = default;
     void RefreshSize();
+    bool CheckLost();  // notes a loss reported by the window system; true once lost
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool offscreen_ = false;
     bool closeRequested_ = false;
+    bool lost_ = false;
     bool resized_ = false;
     int width_ = 0;
     int height_ = 0;

@@ -1,5 +1,7 @@
 #include "game/flow/GameLoop.h"
 
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -35,9 +37,25 @@ int GameLoop::CoinsCollectedInLevel = 0;
 int GameLoop::CoinsEarnedInLevel = 0;
 bool GameLoop::isExtrasLoaded = false;
 std::optional<std::vector<int>> GameLoop::UsableScenes;
+std::unique_ptr<engine::PrefsStore> GameLoop::PracticeProgress;
+
+// Progress and currencies: the practice copy while a scene outside the level list is played,
+// else the stored progress.
+engine::PrefsStore& ProgressStore() {
+    if (GameLoop::PracticeProgress) return *GameLoop::PracticeProgress;
+    return engine::Runtime::Active().Prefs();
+}
 
 namespace {
+// The keys a practice scene may change without touching the player's saved progress.
+constexpr const char* kProgressKeys[] = {"CurrentLevel", "CurrentStage", "CurrentCoin",
+                                         "OtherCurrency", "HighScore"};
+
 engine::PrefsStore& Prefs() {
+    return ProgressStore();
+}
+// Settings are the player's wherever they are changed.
+engine::PrefsStore& Settings() {
     return engine::Runtime::Active().Prefs();
 }
 engine::Platform& Platform() {
@@ -60,10 +78,10 @@ void GameLoop::SetStage(int value) {
     Prefs().SetInt("CurrentStage", value);
 }
 std::string GameLoop::PlayerName() {
-    return Prefs().GetString("PlayerName", "Mia");
+    return Settings().GetString("PlayerName", "Mia");
 }
 void GameLoop::SetPlayerName(const std::string& value) {
-    Prefs().SetString("PlayerName", value);
+    Settings().SetString("PlayerName", value);
 }
 int GameLoop::Coin() {
     return Prefs().GetInt("CurrentCoin", 0);
@@ -85,49 +103,65 @@ void GameLoop::SetHighScore(int value) {
 }
 
 bool GameLoop::SoundEnabled() {
-    return Prefs().GetInt("SoundEnabled", 1) == 1;
+    return Settings().GetInt("SoundEnabled", 1) == 1;
 }
 void GameLoop::SetSoundEnabled(bool value) {
     Platform().Volume().Set(value ? 1.0f : 0.0f);
-    Prefs().SetInt("SoundEnabled", value ? 1 : 0);
+    Settings().SetInt("SoundEnabled", value ? 1 : 0);
 }
 
 bool GameLoop::HapticEnabled() {
-    const bool on = Prefs().GetInt("HapticEnabled", 1) == 1;
+    const bool on = Settings().GetInt("HapticEnabled", 1) == 1;
     Platform().Haptics().SetEnabled(on);
     return on;
 }
 void GameLoop::SetHapticEnabled(bool value) {
     Platform().Haptics().SetEnabled(value);
-    Prefs().SetInt("HapticEnabled", value ? 1 : 0);
+    Settings().SetInt("HapticEnabled", value ? 1 : 0);
 }
 
 // ---- currencies ---------------------------------------------------------------------------
 
+namespace {
+// Balances and per-level counters stop at the integer's limits instead of wrapping: a huge
+// reward or a corrupted stored balance must not turn into a debt (or overflow at all).
+int Saturated(long long value) {
+    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+}
+int SaturatingAdd(int a, int b) {
+    return Saturated(static_cast<long long>(a) + b);
+}
+// Spending never leaves less than zero.
+int SaturatingSpend(int balance, int amount) {
+    return Saturated(std::max(static_cast<long long>(balance) - amount, 0LL));
+}
+}  // namespace
+
 void GameLoop::AddCoin(int amount, bool invokeEvent) {
-    SetCoin(Coin() + amount);
-    CoinsEarnedInLevel += amount;
+    SetCoin(SaturatingAdd(Coin(), amount));
+    CoinsEarnedInLevel = SaturatingAdd(CoinsEarnedInLevel, amount);
     if (invokeEvent) Events::InvokeEvent(EventName::CoinEarned, Arg(Coin()));
 }
 
 void GameLoop::SpendCoin(int amount, bool invokeEvent) {
-    SetCoin(std::max(Coin() - amount, 0));
+    SetCoin(SaturatingSpend(Coin(), amount));
     if (invokeEvent) Events::InvokeEvent(EventName::CoinSpent, Arg(Coin()));
 }
 
 void GameLoop::CollectCoin(const Arg& o) {
     AddCoin(1, true);
-    CoinsCollectedInLevel += 1;
+    CoinsCollectedInLevel = SaturatingAdd(CoinsCollectedInLevel, 1);
     Events::InvokeEvent(EventName::CoinCollected, o);
 }
 
 void GameLoop::AddOtherCurrency(int amount, bool invokeEvent) {
-    SetOtherCurrency(OtherCurrency() + amount);
+    SetOtherCurrency(SaturatingAdd(OtherCurrency(), amount));
     if (invokeEvent) Events::InvokeEvent(EventName::OtherCurrencyEarned, Arg(OtherCurrency()));
 }
 
 void GameLoop::SpendOtherCurrency(int amount, bool invokeEvent) {
-    SetOtherCurrency(std::max(OtherCurrency() - amount, 0));
+    SetOtherCurrency(SaturatingSpend(OtherCurrency(), amount));
     if (invokeEvent) Events::InvokeEvent(EventName::OtherCurrencySpent, Arg(OtherCurrency()));
 }
 
@@ -216,7 +250,9 @@ void GameLoop::StageBegin(const Arg&) {
 
 void GameLoop::LevelEnd(const Arg& obj) {
     Events::InvokeEvent(EventName::LevelEnd, obj);
-    SetLevel(Level() + 1);
+    // A practice scene is not a level of the cycle: its end moves no level on, so the next
+    // load plays the stored level.
+    if (!InPracticeScene()) SetLevel(Level() + 1);
     IsLastStagePlayed = true;
 }
 
@@ -269,6 +305,7 @@ void GameLoop::ResetProcessState() {
     Analytics::ResetProcessState();
     isExtrasLoaded = false;
     UsableScenes.reset();
+    PracticeProgress.reset();
     Instance = nullptr;
     MainCamera.Reset();
     IsLastStagePlayed = false;
@@ -280,9 +317,28 @@ void GameLoop::ResetProcessState() {
     CoinsEarnedInLevel = 0;
 }
 
+void GameLoop::StartPractice() {
+    engine::PrefsStore& stored = GetRuntime().Prefs();
+    auto copy = engine::PrefsStore::OpenInMemory();
+    for (const char* key : kProgressKeys) {
+        if (stored.HasKey(key)) copy->SetInt(key, stored.GetInt(key));
+    }
+    PracticeProgress = std::move(copy);
+}
+
 void GameLoop::OnCreate() {
     if (!UsableScenes) InitUsableScenes();
     engine::Runtime& rt = GetRuntime();
+    // A scene outside the level list that stays open (a scene that hands over to the stored
+    // level, like the start scene, is not played) plays on a copy of the progress.
+    const auto& levels = UsableSceneList();
+    const bool levelScene =
+        std::find(levels.begin(), levels.end(), rt.ActiveSceneIndex()) != levels.end();
+    if (dontLoadAutoLevel && !levelScene) {
+        StartPractice();
+    } else {
+        PracticeProgress.reset();
+    }
     if (!dontLoadAutoLevel && Enabled()) {
         if (rt.ActiveSceneIndex() != GetSceneIndex(Level() - 1)) LoadLevel();
     }
@@ -348,6 +404,17 @@ void GameLoop::ApplyLowMemoryResolution() {
 }
 
 void GameLoop::MigrateVersion() {
+    // A migration is about the saved progress, also when the process opened a practice scene
+    // first: it works on the stored level, and the practice copy takes the result.
+    std::unique_ptr<engine::PrefsStore> practice = std::move(PracticeProgress);
+    MigrateStoredLevel();
+    if (practice) {
+        practice->SetInt("CurrentLevel", Level());
+        PracticeProgress = std::move(practice);
+    }
+}
+
+void GameLoop::MigrateStoredLevel() {
     engine::PrefsStore& prefs = GetRuntime().Prefs();
     if (prefs.HasKey("LastInstallVersion")) {
         const std::string p = prefs.GetString("LastInstallVersion", "");
@@ -365,7 +432,10 @@ void GameLoop::OnAfterFrame() {
 }
 
 void GameLoop::OnDestroyed() {
-    if (Instance == this) Instance = nullptr;
+    if (Instance == this) {
+        Instance = nullptr;
+        PracticeProgress.reset();
+    }
     ScriptBase::OnDestroyed();
 }
 

@@ -5,6 +5,7 @@
 // offers the level flow (end, fail, restart, next, load a level) and the stored progress and
 // currencies as static operations. Every stored value is read from and written to the prefs
 // store at once; nothing is cached.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 
 namespace engine {
 class Camera;
+class PrefsStore;
 class SceneObject;
 }  // namespace engine
 
@@ -99,6 +101,10 @@ public:
     static const std::vector<int>& UsableSceneList();
     // Forgets the once-per-process state, as a fresh process would start (tests, tools).
     static void ResetProcessState();
+    // True while a scene outside the level list is played for itself (the playground, the
+    // showcase, the demos): its level flow and currencies work on a scratch copy of the stored
+    // progress, so nothing it pays or ends reaches the player's saved level, coins or score.
+    static bool InPracticeScene() { return PracticeProgress != nullptr; }
 
     void OnCreate() override;
     void OnStart() override;
@@ -109,9 +115,14 @@ private:
     void StartServicesOnce();
     void ApplyLowMemoryResolution();
     void MigrateVersion();
+    void MigrateStoredLevel();
+
+    void StartPractice();
 
     static bool isExtrasLoaded;
     static std::optional<std::vector<int>> UsableScenes;
+    static std::unique_ptr<engine::PrefsStore> PracticeProgress;
+    friend engine::PrefsStore& ProgressStore();
 };
 
 }  // namespace game

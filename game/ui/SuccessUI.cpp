@@ -148,7 +148,10 @@ void SuccessUI::ShowSuccessUICall() {
     if (engine::SceneObject* b = settingsButton.Alive()) b->SetActive(false);
     if (engine::SceneObject* b = arcadeButton.Alive()) b->SetActive(false);
     GameLoop::AddCoin(waitingCoins, false);
-    UpdateCoinsText(waitingCoins);
+    // The player reads this as what the level won: its pay-outs (bills, sold and worn masks,
+    // the tower's score) with the bonus just added, not the bonus alone, which is 0 in a level
+    // without single coins.
+    UpdateCoinsText(GameLoop::CoinsEarnedInLevel);
     if (CommonAudio::IsActive()) CommonAudio::PlaySuccess();
 }
 
@@ -232,9 +235,8 @@ void SuccessUI::GetRewarded(float) {
     auto granted = std::make_shared<bool>(false);
     rewardGranted_ = granted;
     const int amount = rewardedWaitingCoin;
-    const int shownBefore = waitingCoins;
     engine::Ref<SuccessUI> self(this);
-    Ads::ShowRewardedAd(kGetMorePlacement, [granted, amount, shownBefore, self](bool shown) {
+    Ads::ShowRewardedAd(kGetMorePlacement, [granted, amount, self](bool shown) {
         SuccessUI* screen = self.Alive();
         if (!shown) {
             // No ad, no reward; the player may try again.
@@ -247,8 +249,7 @@ void SuccessUI::GetRewarded(float) {
         if (*granted) return;
         *granted = true;
         GameLoop::AddCoin(amount, true);
-        if (screen)
-            screen->UpdateCoinsText(ClampToInt(static_cast<long long>(shownBefore) + amount));
+        if (screen) screen->UpdateCoinsText(GameLoop::CoinsEarnedInLevel);
     });
 }
 

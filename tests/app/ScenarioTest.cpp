@@ -21,9 +21,12 @@ using testsupport::RunResult;
 class ScenarioTest : public testsupport::ExecutableRun {};
 
 TEST_F(ScenarioTest, EachRunPlaysTheStoredLevelAndAdvancesIt) {
-    const char* expectedScene[] = {"Level1", "Level2", "Level3", "Level1"};
-    for (int level = 1; level <= 4; ++level) {
-        RunResult r = Run("");
+    // The level cycle is Level1, Level2; each is played with its own shipped script.
+    const char* expectedScene[] = {"Level1", "Level2", "Level1"};
+    for (int level = 1; level <= 3; ++level) {
+        const std::string script = std::string(MASKRUN_ASSETS_DIR) + "/input/" +
+                                   (level == 2 ? "level2.input" : "level1.input");
+        RunResult r = Run("--input '" + script + "'");
         ASSERT_EQ(r.exitCode, 0) << r.output;
         ASSERT_TRUE(r.report.is_object()) << r.output;
         EXPECT_EQ(r.report["levelBefore"], level);
@@ -38,7 +41,7 @@ TEST_F(ScenarioTest, EachRunPlaysTheStoredLevelAndAdvancesIt) {
 }
 
 TEST_F(ScenarioTest, OpeningAnotherLevelSceneBeginsTwice) {
-    RunResult r = Run("--scene Level2");
+    RunResult r = Run("--scene Level2 --frames 10");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.report["scenes"], nlohmann::json::array({"Level2", "Level1"}));
     EXPECT_EQ(Count(r.report, "LevelBegin"), 2);
@@ -56,7 +59,7 @@ TEST_F(ScenarioTest, FramesBoundTheRunAndLevelFlagStoresTheLevel) {
     EXPECT_EQ(r.report["outcome"], "none");
     EXPECT_EQ(r.report["levelBefore"], 3);
     EXPECT_EQ(r.report["levelAfter"], 3);
-    EXPECT_EQ(r.report["scene"], "Level3");
+    EXPECT_EQ(r.report["scene"], "Level1") << "level 3 wraps to the first of two level scenes";
     EXPECT_EQ(Count(r.report, "LATE_UPDATE"), 30);
 }
 
@@ -75,7 +78,7 @@ TEST_F(ScenarioTest, SameSeedAndScriptReplayTheSameRun) {
     const fs::path script = dir_ / "touches.txt";
     std::ofstream(script) << "frame 3 0 began 100 100\ntime 0.5 0 moved 200 100\n"
                              "frame 50 0 ended 200 100\n";
-    const std::string args = "--seed 9 --level 2 --input '" + script.string() + "'";
+    const std::string args = "--seed 9 --level 2 --seconds 8 --input '" + script.string() + "'";
     RunResult first = Run(args);
     fs::remove_all(dir_ / "data");
     RunResult second = Run(args);

@@ -38,18 +38,49 @@ TEST(ScriptedInput, TimedEventsFireAtTheFirstFrameAtOrAfterTheirTime) {
     EXPECT_EQ(f[0].fingerId, 1);
 }
 
-TEST(ScriptedInput, BadLinesNameTheSourceAndLine) {
-    const char* bad[] = {"frame 1 0 began 1\n",     "frame 1 0 poked 1 1\n",
-                         "when 1 0 began 1 1\n",    "frame -1 0 began 1 1\n",
-                         "frame 1.5 0 began 1 1\n", "frame 1 0 began 1 1 extra\n"};
-    for (const char* line : bad) {
+TEST(ScriptedInput, BadLinesNameTheLineTheFieldAndTheBadValue) {
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"frame x 0 moved 1 2", "frame number 'x' is not a whole number"},
+        {"frame -1 0 began 1 1", "frame number '-1' is not a whole number"},
+        {"frame 1.5 0 began 1 1", "frame number '1.5' is not a whole number"},
+        {"frame 99999999999999999999999999999 0 began 1 1",
+         "frame number '999999999999999999999...' is not a whole number"},
+        {"time -0.5 0 began 1 1", "time '-0.5' is not a number of seconds ≥ 0"},
+        {"time soon 0 began 1 1", "time 'soon' is not a number of seconds ≥ 0"},
+        {"when 1 0 began 1 1", "'when' is neither frame nor time"},
+        {"frame 1 one began 1 1", "finger id 'one' is not a whole number"},
+        {"frame 1 -2 began 1 1", "finger id '-2' is not a whole number"},
+        {"frame 1 0 poked 1 1", "unknown phase 'poked'"},
+        {"frame 1 0 began left 1", "x 'left' is not a number"},
+        {"frame 1 0 began 1 nan", "y 'nan' is not a number"},
+        {"frame 1 0 began 1", "missing the y"},
+        {"frame 1", "missing the finger id"},
+        {"frame 1 0 began 1 1 extra", "unexpected 'extra'"},
+    };
+    for (const Case& c : cases) {
         try {
-            ScriptedInput::Parse(std::string("# ok\n") + line, "script.txt");
-            ADD_FAILURE() << "accepted: " << line;
+            ScriptedInput::Parse(std::string("# ok\n") + c.line + "\n", "script.txt");
+            ADD_FAILURE() << "accepted: " << c.line;
         } catch (const std::invalid_argument& e) {
-            EXPECT_NE(std::string(e.what()).find("script.txt:2"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(std::string("script.txt:2: ") + c.message),
+                      std::string::npos)
+                << c.line << " -> " << e.what();
         }
     }
+}
+
+TEST(ScriptedInput, GoodFieldsAreReadAsWritten) {
+    const auto events = ScriptedInput::Parse("time 1.25 3 cancelled -4.5 1e2\n", "t");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_TRUE(events[0].atTime);
+    EXPECT_DOUBLE_EQ(events[0].time, 1.25);
+    EXPECT_EQ(events[0].touch.fingerId, 3);
+    EXPECT_EQ(events[0].touch.phase, TouchPhase::Cancelled);
+    EXPECT_EQ(events[0].touch.position, Vec2(-4.5f, 100.0f));
 }
 
 }  // namespace

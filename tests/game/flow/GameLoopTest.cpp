@@ -312,6 +312,56 @@ TEST(GameLoopFlow, FailRestartAndNextLevel) {
     EXPECT_EQ(g.Rt().ActiveSceneIndex(), 3);
 }
 
+TEST(GameLoopFlow, APracticeSceneKeepsTheStoredProgress) {
+    // Level3 stands for a scene outside the level list that stays open (a playground).
+    GameWorld g(WorldOptions{.exclude = {"Start", "Level3"}, .dontLoadAutoLevel = true});
+    PrefsStore& stored = g.Rt().Prefs();
+    GameLoop::SetLevel(2);
+    GameLoop::SetCoin(10);
+    GameLoop::SetHighScore(7);
+    g.Open(3);
+    g.Step();
+    ASSERT_TRUE(GameLoop::InPracticeScene());
+    EXPECT_EQ(GameLoop::Level(), 2) << "the practice copy starts from the stored progress";
+    EXPECT_EQ(GameLoop::Coin(), 10);
+
+    testsupport::EventRecorder rec;
+    GameLoop::AddCoin(25, true);
+    GameLoop::SetHighScore(40);
+    GameLoop::SetSoundEnabled(false);
+    GameLoop::LevelFail(Arg());
+    GameLoop::LevelEnd(Arg());
+    EXPECT_EQ(IntOf(rec.ArgsOf(EventName::CoinEarned).at(0)), 35) << "the scene sees its coins";
+    EXPECT_EQ(rec.Count(EventName::LevelEnd), 1);
+    EXPECT_EQ(GameLoop::Level(), 2) << "a practice end moves no level on";
+    EXPECT_EQ(stored.GetInt("CurrentLevel"), 2);
+    EXPECT_EQ(stored.GetInt("CurrentCoin"), 10);
+    EXPECT_EQ(stored.GetInt("HighScore"), 7);
+    EXPECT_EQ(stored.GetInt("SoundEnabled", 1), 0) << "settings are the player's everywhere";
+
+    // Leaving for the stored level plays on the real progress again.
+    GameLoop::LoadLevel();
+    g.Step();
+    EXPECT_EQ(g.Rt().ActiveSceneIndex(), 2);
+    EXPECT_FALSE(GameLoop::InPracticeScene());
+    EXPECT_EQ(GameLoop::Coin(), 10);
+    GameLoop::AddCoin(5, false);
+    GameLoop::LevelEnd(Arg());
+    EXPECT_EQ(stored.GetInt("CurrentCoin"), 15);
+    EXPECT_EQ(stored.GetInt("CurrentLevel"), 3);
+}
+
+TEST(GameLoopFlow, AHandOverSceneIsNoPracticeScene) {
+    GameWorld g;  // the start scene is excluded and hands over
+    GameLoop::SetLevel(2);
+    g.Open(0);
+    EXPECT_FALSE(GameLoop::InPracticeScene());
+    GameLoop::SetCoin(3);
+    EXPECT_EQ(g.Rt().Prefs().GetInt("CurrentCoin"), 3);
+    g.Step(2);
+    EXPECT_EQ(g.Rt().ActiveSceneIndex(), 2);
+}
+
 TEST(GameLoopFlow, StageRuleReloadsAtTheStartOfANewCycle) {
     GameWorld g;
     g.Open(1);
@@ -400,19 +450,24 @@ TEST(GameLoopStart, VersionMigration) {
     const Case cases[] = {{"1.0", 45, 39, true},   {"1.1", 40, 39, true},  {"1.0", 39, 39, false},
                           {"0.9", 34, 34, true},   {"0.9", 33, 33, false}, {"0.8", 50, 50, false},
                           {nullptr, 50, 50, false}};
-    for (const Case& c : cases) {
-        GameWorld g(WorldOptions{.dontLoadAutoLevel = true});
-        if (c.stored) g.Rt().Prefs().SetString("LastInstallVersion", c.stored);
-        GameLoop::SetLevel(c.level);
-        testsupport::EventRecorder rec;
-        g.Open(1);
-        g.Step();
-        const std::string label =
-            std::string(c.stored ? c.stored : "none") + " at " + std::to_string(c.level);
-        EXPECT_EQ(GameLoop::Level(), c.expectedLevel) << label;
-        EXPECT_EQ(rec.Count(EventName::SceneChanged), c.reload ? 1 : 0) << label;
-        EXPECT_EQ(g.Rt().Prefs().GetString("LastInstallVersion"), "2.0") << label;
-    }
+    // Opened first in a level scene, or in a practice scene (a playground): the migration is
+    // about the saved level either way.
+    for (const int scene : {1, 3})
+        for (const Case& c : cases) {
+            GameWorld g(WorldOptions{.exclude = {"Start", "Level3"}, .dontLoadAutoLevel = true});
+            if (c.stored) g.Rt().Prefs().SetString("LastInstallVersion", c.stored);
+            GameLoop::SetLevel(c.level);
+            testsupport::EventRecorder rec;
+            g.Open(scene);
+            g.Step();
+            const std::string label = std::string(c.stored ? c.stored : "none") + " at " +
+                                      std::to_string(c.level) + " in scene " +
+                                      std::to_string(scene);
+            EXPECT_EQ(g.Rt().Prefs().GetInt("CurrentLevel"), c.expectedLevel) << label;
+            EXPECT_EQ(GameLoop::Level(), c.expectedLevel) << label;
+            EXPECT_EQ(rec.Count(EventName::SceneChanged), c.reload ? 1 : 0) << label;
+            EXPECT_EQ(g.Rt().Prefs().GetString("LastInstallVersion"), "2.0") << label;
+        }
 }
 
 TEST(GameLoopStart, NumberingAndSideChannelsRestartWithEachLevelScene) {

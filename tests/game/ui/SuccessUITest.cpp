@@ -108,6 +108,7 @@ TEST(SuccessUI, SuccessPathRequestsTheAdThenAnnouncesThenShowsAndPays) {
     GameLoop::SetLevel(3);
     GameLoop::SetCoin(10);
     GameLoop::CoinsCollectedInLevel = 4;
+    GameLoop::CoinsEarnedInLevel = 10;  // what the level paid before its end
     // What has already happened when the screen is announced.
     struct Snapshot {
         int adRequests;
@@ -150,7 +151,8 @@ TEST(SuccessUI, SuccessPathRequestsTheAdThenAnnouncesThenShowsAndPays) {
     EXPECT_FLOAT_EQ(Screens::Alpha(s.hud), 0.0f);
     EXPECT_FALSE(s.settings->ActiveSelf());
     EXPECT_EQ(GameLoop::Coin(), 18);
-    EXPECT_EQ(s.coins->GetText(), "+8");
+    // The screen shows what the level won: its pay-outs and the bonus.
+    EXPECT_EQ(s.coins->GetText(), "+18");
     // The bonus is added without the coin event.
     for (EventName n : raised)
         EXPECT_NE(n, EventName::CoinEarned);
@@ -184,6 +186,7 @@ TEST(SuccessUI, NoCoinsCollectedPaysNothingButShowsTheScreen) {
     Screens s;
     GameLoop::SetCoin(7);
     GameLoop::CoinsCollectedInLevel = 0;
+    GameLoop::CoinsEarnedInLevel = 0;
     OrvGameBase::Events::InvokeEvent(EventName::LevelEnd, Arg());
     s.Settle();
     EXPECT_TRUE(s.success->ActiveSelf());
@@ -334,6 +337,7 @@ TEST(SuccessUI, GetMoreRewardIsPaidOnceAfterTheRewardedAd) {
     Screens s;
     Ads* ads = s.world.Create("Orv Extensions")->AddComponent<Ads>();
     GameLoop::SetCoin(100);
+    GameLoop::CoinsEarnedInLevel = 30;
     s.getMore->SetActive(true);
     s.getMore->GetComponent<CanvasGroup>()->interactable = true;
     s.needle->SetLocalEuler(engine::Vec3(0, 0, 15));
@@ -349,7 +353,7 @@ TEST(SuccessUI, GetMoreRewardIsPaidOnceAfterTheRewardedAd) {
     ads->OnRewardedSuccess();  // a repeated report pays nothing more
     EXPECT_EQ(GameLoop::Coin(), 500);
     EXPECT_TRUE(s.ui->RewardGranted());
-    EXPECT_EQ(s.coins->GetText(), "+400");
+    EXPECT_EQ(s.coins->GetText(), "+430");
     s.world.Step(30);
     EXPECT_FLOAT_EQ(s.bar->LocalScale().x, 1.0f);  // out and back
 }

@@ -1,0 +1,16 @@
+#include "engine/core/Reflection.h"
+#include "framework/ScriptBase.h"
+#include "game/AreaTypes.h"
+#include "game/course/MannequinLevelEnd.h"
+
+namespace game {
+
+void RegisterLevelEndTypes() {
+    auto& r = engine::TypeRegistry::Get();
+    r.Register<MannequinLevelEnd>("MannequinLevelEnd")
+        .Base<OrvGameBase::ScriptBase>()
+        .Field("delay", &MannequinLevelEnd::delay)
+        .Method("NoteFail", &MannequinLevelEnd::NoteFail);
+}
+
+}  // namespace game
