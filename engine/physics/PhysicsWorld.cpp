@@ -7,11 +7,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/debug/DebugLines.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsDebugDraw.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/render/DebugLines.h"
 
 namespace engine {
 

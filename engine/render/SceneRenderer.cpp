@@ -14,8 +14,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/debug/DebugLines.h"
 #include "engine/render/Camera.h"
-#include "engine/render/DebugLines.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Environment.h"
 #include "engine/render/Mesh.h"

@@ -15,7 +15,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
-#include "engine/render/DebugLines.h"
+#include "engine/debug/DebugLines.h"
 
 namespace engine {
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/debug/DebugLines.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/render/DebugLines.h"
 #include "engine/tween/TweenService.h"
 #include "tests/support/TestWorld.h"
 
