@@ -35,8 +35,12 @@ asan-test: deps
 
 bench: deps
 	@cmake --preset bench >/dev/null
-	@cmake --build --preset bench
-	@for b in build-bench/bench/*; do echo "== $$b"; $$b --benchmark_repetitions=5; done
+	@cmake --build --preset bench -j 4
+	@rm -f build-bench/bench.log
+	@for b in build-bench/bench/*; do echo "== $$b" | tee -a build-bench/bench.log; \
+	  $$b --benchmark_repetitions=5 2>&1 | tee -a build-bench/bench.log; done
+	@echo; echo "| figure | target | measured | ratio (measured / target) |"; echo "|---|---|---|---|"
+	@awk -F'|' '$$1 == "TABLE" { printf "| %s | %s | %s | %s |\n", $$2, $$3, $$4, $$5 }' build-bench/bench.log
 
 validate: build-game
 	@./build/maskrun validate

@@ -20,6 +20,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/debug/DebugLines.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/ConnectedAdNetwork.h"
 #include "engine/platform/DataDirectory.h"
@@ -29,7 +30,6 @@
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/PublisherSdk.h"
 #include "engine/platform/Window.h"
-#include "engine/render/DebugLines.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/AssetFolder.h"
@@ -208,7 +208,7 @@ int RunGame(const GameOptions& options) {
         }
     }
     const bool windowed = window != nullptr;
-    if (!windowed && !screenshot.empty()) {
+    if (!windowed && (!screenshot.empty() || options.renderEveryFrame)) {
         std::string why;
         engine::Window::Options wo;
         wo.width = options.width;
@@ -217,6 +217,8 @@ int RunGame(const GameOptions& options) {
         window = engine::Window::Open(wo, &why);
         if (!window) {
             if (screenshotRequired) return Fail(3, "cannot render the screenshot: " + why);
+            if (options.renderEveryFrame)
+                return Fail(3, "cannot render every frame offscreen: " + why);
             std::printf("maskrun: cannot render a screenshot (%s)\n", why.c_str());
             screenshot.clear();
         }
@@ -263,7 +265,8 @@ int RunGame(const GameOptions& options) {
     if (window) {
         renderer = &rt.Service<engine::SceneRenderer>();
         renderer->SetViewport(window->Width(), window->Height());
-        renderer->SetAutoRender(windowed);
+        // A headless run draws only its screenshot unless asked to draw every frame.
+        renderer->SetAutoRender(windowed || options.renderEveryFrame);
     }
     // Lines are only collected when something draws (and so clears) them each frame.
     if (options.debugDraw && renderer) rt.Service<engine::DebugLines>().enabled = true;
@@ -291,6 +294,8 @@ int RunGame(const GameOptions& options) {
         }
     });
     rt.OnSceneLoaded([&](int index) { report.RecordScene(SceneNameOf(rt.ScenePath(index))); });
+    // The shaders, meshes and textures of a scene are made as it loads, not by its first frame.
+    if (renderer) rt.OnSceneLoaded([renderer](int) { renderer->Preload(); });
     FlowReport flow(rt);
     MaskReport tracer;
     tracer.SetTraced(options.trace, options.traceEvery);
@@ -321,6 +326,9 @@ int RunGame(const GameOptions& options) {
             if (rt.GetTime().unscaledTime + 1e-9 >= maxSeconds) break;
             if (!windowed) {
                 rt.Frame(options.frameSeconds);
+                // Each drawn frame is presented, as a window would: the rasteriser otherwise
+                // queues every frame's commands and the process grows by megabytes a frame.
+                if (options.renderEveryFrame && renderer) window->SwapBuffers();
                 tracer.Sample(rt);
                 if (outcome != "none" && !options.keepRunning) break;
                 continue;

@@ -21,6 +21,7 @@ struct GameOptions {
     std::string assetsDir;
     double frameSeconds = 1.0 / 60.0;  // per frame of a headless run
     std::string screenshotFile;        // PNG of the last frame, written after the run
+    bool renderEveryFrame = false;     // headless: draw every frame offscreen (benchmarks, capture)
     bool debugDraw = false;            // draw physics colliders
     int width = 540;                   // window (or offscreen picture) size in pixels
     int height = 960;

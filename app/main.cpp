@@ -100,6 +100,8 @@ int main(int argc, char** argv) {
         cli.add_option("--assets", options.assetsDir, "Assets folder")->type_name("DIR");
     cli.add_flag("--test-ads", options.testAds,
                  "Connect a test ad network that shows a 'Test ad' panel for 2 s");
+    cli.add_flag("--render-every-frame", options.renderEveryFrame,
+                 "With --headless: draw every frame offscreen, as a window would");
     auto* remoteOpt = cli.add_option("--remote-config", options.remoteConfigFile,
                                      "Remote configuration values (JSON); default: "
                                      "remote_config.json in the data directory")

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchTable.h"
 #include "engine/core/Arg.h"
 #include "framework/EventName.h"
 #include "framework/Events.h"
@@ -122,6 +123,46 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    // The table's figure: 8 listeners, bus and plain loop in turns, 200,000 raises a turn.
+    using OrvGameBase::EventName;
+    constexpr int kRaises = 200000;
+    for (int i = 0; i < 8; ++i) {
+        OrvGameBase::Events::AddEvent(EventName::TouchHold,
+                                      ORV_LISTENER_OF(&gSinks[i], &Sink::OnEvent));
+    }
+    std::vector<std::function<void(const engine::Arg&)>> plain;
+    for (int i = 0; i < 8; ++i) {
+        Sink* s = &gSinks[i];
+        plain.emplace_back([s](const engine::Arg& a) { s->OnEvent(a); });
+    }
+    const engine::Arg arg(1);
+    OrvGameBase::Events::InvokeEvent(EventName::TouchHold, arg);  // warm
+    long busAllocations = 0;
+    const benchtable::Interleaved r = benchtable::RunInterleaved(
+        [&] {
+            const long before = gAllocations.load();
+            for (int i = 0; i < kRaises; ++i)
+                OrvGameBase::Events::InvokeEvent(EventName::TouchHold, arg);
+            busAllocations += gAllocations.load() - before;
+        },
+        [&] {
+            for (int i = 0; i < kRaises; ++i) {
+                for (auto& l : plain)
+                    l(arg);
+                benchmark::ClobberMemory();
+            }
+        },
+        9);
+    benchmark::DoNotOptimize(gSinks[0].sum);
+    std::printf(
+        "bus raise at 8 listeners: %.1f ns, plain loop %.1f ns, interleaved ratio %.2f, "
+        "%ld allocations\n",
+        r.subject / kRaises * 1e9, r.baseline / kRaises * 1e9, r.ratio, busAllocations);
+    benchtable::Row("bus raise at 8 listeners vs plain loop, interleaved", "<= 1.2x, 0 allocations",
+                    benchtable::Format("%.2fx", r.ratio, r.turns) + ", " +
+                        std::to_string(busAllocations) + " allocations",
+                    r.ratio / 1.2);
     benchmark::Shutdown();
     return 0;
 }

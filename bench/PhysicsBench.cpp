@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchTable.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -172,30 +173,30 @@ void PhysicsStepBulletAlone(benchmark::State& state) {
 }
 BENCHMARK(PhysicsStepBulletAlone)->Unit(benchmark::kMicrosecond);
 
-// Best of five runs of 2,000 steps each, for the printed ratio.
-template <class World>
-double BestSecondsPerStep() {
-    double best = 1e9;
-    for (int run = 0; run < 5; ++run) {
-        World w;
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < 2000; ++i)
-            w.Step();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count() / 2000.0);
-    }
-    return best;
-}
+// 2,000 steps of each world per turn, the two worlds in turns.
+constexpr int kRatioSteps = 2000;
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    const double layer = BestSecondsPerStep<LayerWorld>();
-    const double bullet = BestSecondsPerStep<BulletWorld>();
-    std::printf("physics step: layer %.1f us, Bullet alone %.1f us, ratio %.2f (aim <= 1.2)\n",
-                layer * 1e6, bullet * 1e6, layer / bullet);
+    LayerWorld layer;
+    BulletWorld bullet;
+    const benchtable::Interleaved r = benchtable::RunInterleaved(
+        [&] {
+            for (int i = 0; i < kRatioSteps; ++i)
+                layer.Step();
+        },
+        [&] {
+            for (int i = 0; i < kRatioSteps; ++i)
+                bullet.Step();
+        },
+        9);
+    std::printf("physics step: layer %.1f us, Bullet alone %.1f us, interleaved ratio %.2f\n",
+                r.subject / kRatioSteps * 1e6, r.baseline / kRatioSteps * 1e6, r.ratio);
+    benchtable::Row("physics step vs the bare engine, same bodies, interleaved", "<= 1.1x",
+                    benchtable::Format("%.2fx", r.ratio, r.turns), r.ratio / 1.1);
     benchmark::Shutdown();
     return 0;
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchTable.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/AssetRef.h"
 #include "engine/core/Runtime.h"
@@ -41,7 +42,7 @@ struct Playground {
     engine::ScriptedInput* input = nullptr;
     long frame = 0;
 
-    explicit Playground(int masks) {
+    explicit Playground(int masks, int pieces = 300) {
         game::RegisterGameTypes();
         auto assets = std::make_shared<engine::AssetFolder>(MASKRUN_ASSETS_DIR);
         rt = std::make_unique<engine::Runtime>();
@@ -63,7 +64,7 @@ struct Playground {
         controls->AddComponent<OrvGameBase::TimeController>();
         rt->Instantiate(engine::AssetRef{"templates/ArtMaterials.template"});
         rt->Instantiate(engine::AssetRef{"templates/Runner.template"});
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0; i < pieces; ++i) {
             const std::string name = kPieces[i % (sizeof(kPieces) / sizeof(kPieces[0]))];
             auto* piece =
                 rt->Instantiate(engine::AssetRef{"templates/pieces/" + name + ".template"});
@@ -105,7 +106,9 @@ BENCHMARK(PlaygroundFrame)
     ->Arg(1)
     ->Arg(10)
     ->Arg(50)
+    ->Arg(100)
     ->Arg(200)
+    ->Arg(400)
     ->Iterations(1200)
     ->Unit(benchmark::kMicrosecond)
     ->Complexity();
@@ -160,6 +163,87 @@ BENCHMARK(LevelFrame)
     ->Iterations(180)
     ->Unit(benchmark::kMicrosecond);
 
+// Seconds per frame: the median of `turns` stretches of 600 frames.
+double SecondsPerFrame(int masks, int pieces, int turns) {
+    Playground p(masks, pieces);
+    std::vector<double> runs;
+    for (int t = 0; t < turns; ++t) {
+        runs.push_back(benchtable::SecondsOf([&] {
+                           for (int i = 0; i < 600; ++i)
+                               p.Step();
+                       }) /
+                       600.0);
+    }
+    return benchtable::Median(runs);
+}
+
+// Least-squares slope and intercept of y over x, and the local exponent of the last two points
+// (1 for linear growth, 2 for quadratic).
+void PrintGrowth(const char* what, const std::vector<double>& x, const std::vector<double>& y,
+                 const std::vector<double>& growth) {
+    const double n = static_cast<double>(x.size());
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        sx += x[i];
+        sy += y[i];
+        sxx += x[i] * x[i];
+        sxy += x[i] * y[i];
+    }
+    const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+    const double intercept = (sy - slope * sx) / n;
+    for (size_t i = 0; i < x.size(); ++i)
+        std::printf("%s %6.0f: %8.1f us per frame\n", what, x[i], y[i] * 1e6);
+    std::printf("%s: fit %.1f us + %.3f us each, local exponents", what, intercept * 1e6,
+                slope * 1e6);
+    for (size_t i = 1; i < growth.size(); ++i)
+        std::printf(" %.2f", growth[i]);
+    std::printf("\n");
+}
+
+// Local exponents of the cost above the smallest case between neighbouring points.
+std::vector<double> Exponents(const std::vector<double>& x, const std::vector<double>& y) {
+    std::vector<double> e{0.0};
+    for (size_t i = 1; i < x.size(); ++i) {
+        const double a = y[i - 1] - y[0], b = y[i] - y[0];
+        e.push_back(i > 1 && a > 0 && b > 0
+                        ? std::log(b / a) / std::log(x[i] / x[i - 1])
+                        : std::log(y[i] / y[i - 1]) / std::log(x[i] / x[i - 1]));
+    }
+    return e;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    constexpr int kTurns = 5;
+    const std::vector<double> masks{1, 10, 50, 100, 200, 400};
+    std::vector<double> maskCost;
+    for (double m : masks)
+        maskCost.push_back(SecondsPerFrame(static_cast<int>(m), 300, kTurns));
+    const std::vector<double> maskGrowth = Exponents(masks, maskCost);
+    PrintGrowth("column", masks, maskCost, maskGrowth);
+
+    const std::vector<double> pieces{0, 300, 1000, 3000};
+    std::vector<double> pieceCost;
+    for (double p : pieces)
+        pieceCost.push_back(SecondsPerFrame(50, static_cast<int>(p), kTurns));
+    const std::vector<double> pieceGrowth = Exponents(pieces, pieceCost);
+    PrintGrowth("course pieces", pieces, pieceCost, pieceGrowth);
+
+    const double at200 = maskCost[4];
+    benchtable::Row("playground frame, column of 200 masks, one core", "<= 250 us",
+                    benchtable::Format("%.1f us", at200 * 1e6, kTurns), at200 / 250e-6);
+    benchtable::Row("growth, column 200 -> 400 masks (local exponent)", "linear (1.0)",
+                    benchtable::Format("%.2f", maskGrowth.back(), kTurns), maskGrowth.back());
+    benchtable::Row("growth, course 1,000 -> 3,000 pieces (local exponent)", "linear (1.0)",
+                    benchtable::Format("%.2f", pieceGrowth.back(), kTurns), pieceGrowth.back());
+    // The frame loop alone against real time, on the stock playground (10 masks, 300 pieces).
+    const double speed = (1.0 / 60.0) / maskCost[1];
+    benchtable::Row("frame loop alone, playground, vs real time", ">= 1,000x",
+                    benchtable::Format("%.0fx", speed, kTurns), speed / 1000.0);
+    return 0;
+}

@@ -1,6 +1,6 @@
 #include "game/GameTypes.h"
 
-#include "engine/core/EngineTypes.h"
+#include "engine/EngineTypes.h"
 #include "engine/core/Reflection.h"
 #include "framework/FrameworkTypes.h"
 #include "game/AreaTypes.h"

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Component::~Component() = default;
+Component::~Component() {
+    if (indexedIn_) indexedIn_->UnindexComponent(*this);
+}
 
 Runtime& Component::GetRuntime() const {
     if (owner_ && owner_->GetRuntime()) return *owner_->GetRuntime();

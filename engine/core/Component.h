@@ -107,6 +107,8 @@ private:
     bool pendingStart_ = false;
     bool destroyPending_ = false;
     uint64_t creationOrder_ = 0;
+    uint64_t indexObjectOrder_ = 0;  // its owner's creation order when it was indexed
+    Runtime* indexedIn_ = nullptr;   // the runtime whose type index lists it
     static constexpr uint8_t kPhysicsStepHook = 1;
     static constexpr uint8_t kFrameHook = 2;
     static constexpr uint8_t kAfterFrameHook = 4;

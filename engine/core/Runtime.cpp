@@ -174,6 +174,7 @@ void Runtime::RegisterComponent(Component& c) {
     for (auto& list : hooks_)
         list.push_back(&c);
     c.inHooks_ = 7;
+    IndexComponent(c);
     // A component added to an object that is already running is created at once; during an
     // adoption the creation pass reaches it in order.
     SceneObject* o = c.owner_;
@@ -504,12 +505,94 @@ void Runtime::KeepAcrossLoads(SceneObject* object) {
 
 // ---- queries -----------------------------------------------------------------------------
 
+namespace {
+bool EntryBefore(uint64_t objectOrder, uint64_t componentOrder, uint64_t o, uint64_t c) {
+    return objectOrder != o ? objectOrder < o : componentOrder < c;
+}
+}  // namespace
+
+bool Runtime::Findable(const Component& c) {
+    const SceneObject* o = c.owner_;
+    return !c.IsDestroyed() && o && !o->IsDestroyed() && o->activeInScene_;
+}
+
+const Runtime::ComponentIndex& Runtime::BuildIndex(std::type_index type,
+                                                   std::function<void*(Component&)> cast) const {
+    auto index = std::make_unique<ComponentIndex>();
+    index->cast = std::move(cast);
+    for (const LoadedScene& scene : scenes_) {
+        for (const auto& o : scene.objects) {
+            for (const auto& c : o->components_) {
+                if (c->indexedIn_ != this) continue;
+                if (void* typed = index->cast(*c)) {
+                    index->entries.push_back(
+                        IndexEntry{c->indexObjectOrder_, c->creationOrder_, c.get(), typed});
+                }
+            }
+        }
+    }
+    std::sort(
+        index->entries.begin(), index->entries.end(), [](const IndexEntry& a, const IndexEntry& b) {
+            return EntryBefore(a.objectOrder, a.componentOrder, b.objectOrder, b.componentOrder);
+        });
+    return *componentIndex_.emplace(type, std::move(index)).first->second;
+}
+
+void Runtime::IndexComponent(Component& c) {
+    if (c.indexedIn_) return;
+    c.indexedIn_ = this;
+    c.indexObjectOrder_ = c.owner_ ? c.owner_->creationOrder_ : 0;
+    for (auto& [type, index] : componentIndex_) {
+        void* typed = index->cast(c);
+        if (!typed) continue;
+        const IndexEntry entry{c.indexObjectOrder_, c.creationOrder_, &c, typed};
+        auto& entries = index->entries;
+        // Nearly always the newest: an append.
+        if (entries.empty() ||
+            EntryBefore(entries.back().objectOrder, entries.back().componentOrder,
+                        entry.objectOrder, entry.componentOrder)) {
+            entries.push_back(entry);
+            continue;
+        }
+        auto at = std::lower_bound(entries.begin(), entries.end(), entry,
+                                   [](const IndexEntry& a, const IndexEntry& b) {
+                                       return EntryBefore(a.objectOrder, a.componentOrder,
+                                                          b.objectOrder, b.componentOrder);
+                                   });
+        entries.insert(at, entry);
+    }
+}
+
+void Runtime::UnindexComponent(Component& c) {
+    c.indexedIn_ = nullptr;
+    for (auto& [type, index] : componentIndex_) {
+        auto& entries = index->entries;
+        auto at = std::lower_bound(
+            entries.begin(), entries.end(), c, [](const IndexEntry& a, const Component& key) {
+                return EntryBefore(a.objectOrder, a.componentOrder, key.indexObjectOrder_,
+                                   key.creationOrder_);
+            });
+        if (at == entries.end() || at->component != &c) continue;
+        at->component = nullptr;
+        at->typed = nullptr;
+        // Holes are squeezed out once they are half the list: a release costs O(log n) on
+        // average even when a whole scene goes at once.
+        if (++index->holes * 2 > entries.size()) {
+            entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                         [](const IndexEntry& e) { return !e.component; }),
+                          entries.end());
+            index->holes = 0;
+        }
+    }
+}
+
 void Runtime::CollectScene(const LoadedScene& scene, std::vector<SceneObject*>& out) const {
     for (SceneObject* root : scene.roots)
         CollectSubtree(root, out);
 }
 
 std::vector<SceneObject*> Runtime::AllObjects() const {
+    ++sceneScans_;
     std::vector<SceneObject*> out;
     CollectScene(scenes_[kActiveSlot], out);
     CollectScene(scenes_[kPersistentSlot], out);

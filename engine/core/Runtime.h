@@ -124,24 +124,35 @@ public:
     SceneObject* FindByName(std::string_view name) const;
     // Every object of the loaded scenes in scene order (inactive ones too).
     std::vector<SceneObject*> AllObjects() const;
+    // Components of type T (or derived) on active objects, in creation order of their objects
+    // (a scene file's order for loaded objects). Served from a per-type index that the runtime
+    // keeps as components come and go, so a lookup costs the number of such components, not
+    // the size of the scene.
     template <class T>
     T* FindComponent() const {
-        for (SceneObject* o : AllObjects()) {
-            if (!o->ActiveInScene()) continue;
-            if (T* t = o->GetComponent<T>()) return t;
+        const ComponentIndex& index = IndexOf<T>();
+        ++componentLookups_;
+        for (const IndexEntry& e : index.entries) {
+            if (e.component && Findable(*e.component)) return static_cast<T*>(e.typed);
         }
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindComponents() const {
+        const ComponentIndex& index = IndexOf<T>();
+        ++componentLookups_;
         std::vector<T*> out;
-        for (SceneObject* o : AllObjects()) {
-            if (!o->ActiveInScene()) continue;
-            for (T* t : o->GetComponents<T>())
-                out.push_back(t);
+        out.reserve(index.entries.size() - index.holes);
+        for (const IndexEntry& e : index.entries) {
+            if (e.component && Findable(*e.component)) out.push_back(static_cast<T*>(e.typed));
         }
         return out;
     }
+    // Scans of the whole object list made so far (AllObjects and the tag and name lookups
+    // built on it), and component lookups by type; for checks that per-frame work does not
+    // grow with the scene.
+    uint64_t SceneScanCount() const { return sceneScans_; }
+    uint64_t ComponentLookupCount() const { return componentLookups_; }
     size_t LiveObjectCount() const;
     size_t GraveyardCount() const;
 
@@ -176,6 +187,32 @@ public:
 
 private:
     friend class SceneObject;
+    friend class Component;
+    struct IndexEntry {
+        uint64_t objectOrder = 0;
+        uint64_t componentOrder = 0;
+        Component* component = nullptr;  // null: released (a hole until the next compaction)
+        void* typed = nullptr;           // the same component as the index's type
+    };
+    // Every registered, unreleased component of one type (derived types included), ordered
+    // by (object creation, component creation), which is the order within each object too.
+    struct ComponentIndex {
+        std::function<void*(Component&)> cast;  // null when the component is not of the type
+        std::vector<IndexEntry> entries;
+        size_t holes = 0;
+    };
+    template <class T>
+    const ComponentIndex& IndexOf() const {
+        auto it = componentIndex_.find(std::type_index(typeid(T)));
+        if (it != componentIndex_.end()) return *it->second;
+        return BuildIndex(std::type_index(typeid(T)),
+                          [](Component& c) -> void* { return dynamic_cast<T*>(&c); });
+    }
+    const ComponentIndex& BuildIndex(std::type_index type,
+                                     std::function<void*(Component&)> cast) const;
+    static bool Findable(const Component& c);
+    void IndexComponent(Component& c);
+    void UnindexComponent(Component& c);
     struct LoadedScene {
         int buildIndex = -1;
         std::vector<std::unique_ptr<SceneObject>> objects;
@@ -247,6 +284,11 @@ private:
     int pendingScene_ = -1;
     std::function<ObjectTree(const std::string&)> sceneLoader_;
     std::function<ObjectTree(const AssetRef&)> templateLoader_;
+
+    // Built on the first lookup of each type, then kept up to date by registration and release.
+    mutable std::unordered_map<std::type_index, std::unique_ptr<ComponentIndex>> componentIndex_;
+    mutable uint64_t sceneScans_ = 0;
+    mutable uint64_t componentLookups_ = 0;
 };
 
 }  // namespace engine

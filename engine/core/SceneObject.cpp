@@ -44,9 +44,16 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     const Quat worldRot = Rotation();
     const Vec3 worldScale = LossyScale();
     if (runtime_ && !parent_) runtime_->RemoveRoot(this);
-    if (parent_) parent_->RemoveChild(this);
+    const auto watched = static_cast<int>(watchedBelow_);
+    if (parent_) {
+        if (watched) parent_->AddWatchedBelow(-watched);
+        parent_->RemoveChild(this);
+    }
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        if (watched) parent_->AddWatchedBelow(watched);
+    }
     if (runtime_ && !parent_) runtime_->AddRoot(this);
     if (keepWorldPose) {
         SetPosition(worldPos);
@@ -55,10 +62,38 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
         localScale_ = Vec3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
                            ps.z != 0 ? worldScale.z / ps.z : 0);
     }
+    if (watchedBelow_) PoseChanged(true);
     if (runtime_) {
         runtime_->NotifyActiveChanged(*this);
     } else {
         UpdateActiveInScene();
+    }
+}
+
+void SceneObject::WatchPose(PoseWatcher& watcher) {
+    if (poseWatches_ > 0 && poseWatcher_ != &watcher)
+        throw std::logic_error("'" + name_ + "' is watched by another pose watcher");
+    poseWatcher_ = &watcher;
+    if (poseWatches_++ == 0) AddWatchedBelow(1);
+}
+
+void SceneObject::UnwatchPose() {
+    if (poseWatches_ == 0) return;
+    if (--poseWatches_ == 0) {
+        poseWatcher_ = nullptr;
+        AddWatchedBelow(-1);
+    }
+}
+
+void SceneObject::AddWatchedBelow(int delta) {
+    for (SceneObject* o = this; o; o = o->parent_)
+        o->watchedBelow_ = static_cast<uint32_t>(static_cast<int64_t>(o->watchedBelow_) + delta);
+}
+
+void SceneObject::PoseChanged(bool reparented) {
+    if (poseWatcher_) poseWatcher_->PoseChanged(*this, reparented);
+    for (SceneObject* child : children_) {
+        if (child->watchedBelow_) child->PoseChanged(reparented);
     }
 }
 
@@ -129,6 +164,7 @@ Quat SceneObject::Rotation() const {
 
 void SceneObject::SetRotation(const Quat& world) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * world : world);
+    if (watchedBelow_) PoseChanged(false);
 }
 
 Vec3 SceneObject::Position() const {
@@ -137,6 +173,7 @@ Vec3 SceneObject::Position() const {
 
 void SceneObject::SetPosition(const Vec3& world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    if (watchedBelow_) PoseChanged(false);
 }
 
 Mat4 SceneObject::LocalToWorld() const {

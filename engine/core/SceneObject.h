@@ -17,6 +17,15 @@ class Component;
 class Runtime;
 struct TypeInfo;
 
+// Told when the world pose of a watched object may have changed: its own local pose or an
+// ancestor's was written, or it moved to another parent. Lets a subsystem that mirrors poses
+// (physics) visit only what moved instead of every object it knows.
+class PoseWatcher {
+public:
+    virtual ~PoseWatcher() = default;
+    virtual void PoseChanged(SceneObject& object, bool reparented) = 0;
+};
+
 class SceneObject final : public Object {
 public:
     explicit SceneObject(std::string name = "Object");
@@ -54,13 +63,25 @@ public:
 
     // ---- transform ----
     const Vec3& LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        if (watchedBelow_) PoseChanged(false);
+    }
     const Quat& LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+    void SetLocalRotation(const Quat& q) {
+        localRotation_ = glm::normalize(q);
+        if (watchedBelow_) PoseChanged(false);
+    }
     Vec3 LocalEuler() const { return EulerFromQuat(localRotation_); }
-    void SetLocalEuler(const Vec3& e) { localRotation_ = QuatFromEuler(e); }
+    void SetLocalEuler(const Vec3& e) {
+        localRotation_ = QuatFromEuler(e);
+        if (watchedBelow_) PoseChanged(false);
+    }
     const Vec3& LocalScale() const { return localScale_; }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    void SetLocalScale(const Vec3& s) {
+        localScale_ = s;
+        if (watchedBelow_) PoseChanged(false);
+    }
 
     Vec3 Position() const;
     void SetPosition(const Vec3& world);
@@ -139,6 +160,11 @@ public:
     }
     Component* FindComponentByTypeName(std::string_view typeName) const;
 
+    // Watching: each Watch adds one to the object's count (one watcher per object); the
+    // watcher hears of pose changes until the count is back to zero.
+    void WatchPose(PoseWatcher& watcher);
+    void UnwatchPose();
+
 private:
     friend class Runtime;
     friend class Component;
@@ -151,6 +177,9 @@ private:
             child->CollectInChildren<T>(out, includeInactive);
     }
     void RemoveChild(SceneObject* child);
+    // Tells the watchers in this subtree, once the local pose of this object was written.
+    void PoseChanged(bool reparented);
+    void AddWatchedBelow(int delta);
     void UpdateActiveInScene();
 
     std::string name_;
@@ -170,6 +199,9 @@ private:
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
+    PoseWatcher* poseWatcher_ = nullptr;
+    uint32_t poseWatches_ = 0;
+    uint32_t watchedBelow_ = 0;  // watched objects in this subtree, itself included
 
     std::vector<std::unique_ptr<Component>> components_;
     uint64_t componentsVersion_ = 0;

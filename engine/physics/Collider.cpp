@@ -26,7 +26,7 @@ void Collider::OnDisabled() {
 void Collider::ShapeChanged() {
     dirty_ = true;
     if (!inWorld_) return;
-    if (PhysicsWorld* world = GetRuntime().FindService<PhysicsWorld>()) world->MarkChanged();
+    if (PhysicsWorld* world = GetRuntime().FindService<PhysicsWorld>()) world->Recheck(*this);
 }
 
 void Collider::SetCenter(const Vec3& c) {

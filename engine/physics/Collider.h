@@ -58,6 +58,7 @@ private:
     uint64_t order_ = 0;
     bool inWorld_ = false;  // listed by the world
     bool dirty_ = true;
+    bool queued_ = false;  // in the world's recheck list
 };
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #include "engine/physics/PhysicsDebugDraw.h"
 
 #include "engine/core/Log.h"
-#include "engine/render/DebugLines.h"
+#include "engine/debug/DebugLines.h"
 
 namespace engine {
 

@@ -7,11 +7,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/debug/DebugLines.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsDebugDraw.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/render/DebugLines.h"
 
 namespace engine {
 
@@ -93,6 +93,8 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime)
 PhysicsWorld::~PhysicsWorld() {
     // Components left the world when they were disabled; whatever is still listed goes now,
     // before the Bullet world it belongs to.
+    // Their objects may be gone already: nothing is unwatched.
+    closing_ = true;
     for (Collider* c : std::vector<Collider*>(colliders_))
         RemoveCollider(*c);
     for (RigidBody* b : std::vector<RigidBody*>(bodies_))
@@ -109,12 +111,63 @@ void PhysicsWorld::SetGravity(const Vec3& g) {
 
 // ---- membership ----------------------------------------------------------------------------
 
+void PhysicsWorld::Watch(SceneObject& o, Collider* c, RigidBody* b) {
+    Watched& w = watched_[&o];
+    if (c) w.colliders.push_back(c);
+    if (b) w.bodies.push_back(b);
+    o.WatchPose(*this);
+}
+
+void PhysicsWorld::Unwatch(SceneObject& o, Collider* c, RigidBody* b) {
+    auto it = watched_.find(&o);
+    if (it == watched_.end()) return;
+    Watched& w = it->second;
+    if (c)
+        w.colliders.erase(std::remove(w.colliders.begin(), w.colliders.end(), c),
+                          w.colliders.end());
+    if (b) w.bodies.erase(std::remove(w.bodies.begin(), w.bodies.end(), b), w.bodies.end());
+    o.UnwatchPose();
+    if (w.colliders.empty() && w.bodies.empty()) watched_.erase(it);
+}
+
+void PhysicsWorld::PoseChanged(SceneObject& object, bool reparented) {
+    auto it = watched_.find(&object);
+    if (it == watched_.end()) return;
+    Watched& w = it->second;
+    w.reparented = w.reparented || reparented;
+    if (w.moved) return;
+    w.moved = true;
+    moved_.push_back(&object);
+}
+
+void PhysicsWorld::Recheck(Collider& c) {
+    c.dirty_ = true;
+    changed_ = true;
+    if (c.queued_ || !c.inWorld_) return;
+    c.queued_ = true;
+    recheck_.push_back(&c);
+}
+
+void PhysicsWorld::RecheckSubtree(SceneObject& root) {
+    if (auto it = watched_.find(&root); it != watched_.end()) {
+        for (Collider* c : it->second.colliders) {
+            if (!c->queued_) {
+                c->queued_ = true;
+                recheck_.push_back(c);
+            }
+        }
+    }
+    for (SceneObject* child : root.Children())
+        RecheckSubtree(*child);
+    changed_ = true;
+}
+
 void PhysicsWorld::AddCollider(Collider& c) {
     if (c.inWorld_) return;
     c.inWorld_ = true;
-    c.dirty_ = true;
     colliders_.push_back(&c);
-    changed_ = true;
+    Watch(*c.Owner(), &c, nullptr);
+    Recheck(c);
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c) {
@@ -124,6 +177,11 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     c.body_ = nullptr;
     c.shape_.reset();
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
+    if (c.queued_) {
+        recheck_.erase(std::remove(recheck_.begin(), recheck_.end(), &c), recheck_.end());
+        c.queued_ = false;
+    }
+    if (!closing_) Unwatch(*c.Owner(), &c, nullptr);
     EndPairsOf(c);
     changed_ = true;
 }
@@ -134,7 +192,9 @@ void PhysicsWorld::AddBody(RigidBody& b) {
     b.dirty_ = true;
     if (b.id_ == 0) b.id_ = ++nextBodyId_;
     bodies_.push_back(&b);
-    changed_ = true;
+    Watch(*b.Owner(), nullptr, &b);
+    // Colliders here and below may belong to this body now.
+    RecheckSubtree(*b.Owner());
 }
 
 void PhysicsWorld::RemoveBody(RigidBody& b) {
@@ -146,12 +206,16 @@ void PhysicsWorld::RemoveBody(RigidBody& b) {
     }
     // Its solid colliders become static (or join an ancestor's body) at the next rebuild.
     for (Collider* part : b.parts_)
-        part->dirty_ = true;
+        Recheck(*part);
     b.parts_.clear();
     b.body_.reset();
     b.compound_.reset();
     b.inWorld_ = false;
     bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &b), bodies_.end());
+    if (!closing_) {
+        Unwatch(*b.Owner(), nullptr, &b);
+        RecheckSubtree(*b.Owner());
+    }
     changed_ = true;
 }
 
@@ -231,7 +295,15 @@ void PhysicsWorld::MakeStandalone(Collider& c) {
 
 void PhysicsWorld::Rebuild() {
     changed_ = false;
-    for (Collider* c : colliders_) {
+    // Only the colliders that may have changed; in the order they joined, as a full pass
+    // would take them (a body's parts are sorted when it is built).
+    std::vector<Collider*> recheck;
+    recheck.swap(recheck_);
+    std::sort(recheck.begin(), recheck.end(),
+              [](const Collider* x, const Collider* y) { return x->order_ < y->order_; });
+    for (Collider* c : recheck) {
+        c->queued_ = false;
+        if (!c->inWorld_) continue;
         RigidBody* body = FindBody(*c);
         const Vec3 scale = c->Owner()->LossyScale();
         const bool wantStandalone = c->isTrigger || !body;
@@ -340,11 +412,21 @@ void PhysicsWorld::RebuildBody(RigidBody& b) {
 // ---- stepping ------------------------------------------------------------------------------
 
 void PhysicsWorld::SyncBeforeStep() {
-    // A scaled object gets its shape rebuilt.
-    for (Collider* c : colliders_) {
-        if (c->Owner()->LossyScale() != c->builtScale_) {
-            c->dirty_ = true;
-            changed_ = true;
+    // Only objects written since the last step are visited: a scaled one gets its shape
+    // rebuilt, a moved static or trigger collider its pose.
+    std::vector<SceneObject*> moved;
+    moved.swap(moved_);
+    for (SceneObject* o : moved) {
+        auto it = watched_.find(o);
+        if (it == watched_.end()) continue;
+        Watched& w = it->second;
+        w.moved = false;
+        const bool reparented = w.reparented;
+        w.reparented = false;
+        if (w.colliders.empty()) continue;
+        const Vec3 scale = o->LossyScale();
+        for (Collider* c : w.colliders) {
+            if (reparented || scale != c->builtScale_) Recheck(*c);
         }
     }
     if (changed_) Rebuild();
@@ -383,18 +465,26 @@ void PhysicsWorld::SyncBeforeStep() {
             }
         }
     }
-    for (Collider* c : standalone_) {
-        SceneObject* o = c->Owner();
-        const Vec3 p = o->Position();
-        const Quat r = o->Rotation();
-        if (p == c->syncedPosition_ && r == c->syncedRotation_) continue;
-        c->syncedPosition_ = p;
-        c->syncedRotation_ = r;
-        btCollisionObject& object = *c->object_;
-        object.setWorldTransform(Pose(p, r) * btTransform(btQuaternion::getIdentity(),
-                                                          ToBt(c->center * c->builtScale_)));
-        if (!c->body_) world_->updateSingleAabb(&object);
+    for (SceneObject* o : moved) {
+        auto it = watched_.find(o);
+        if (it == watched_.end()) continue;
+        for (Collider* c : it->second.colliders) {
+            if (c->object_) SyncStandalone(*c);
+        }
     }
+}
+
+void PhysicsWorld::SyncStandalone(Collider& c) {
+    SceneObject* o = c.Owner();
+    const Vec3 p = o->Position();
+    const Quat r = o->Rotation();
+    if (p == c.syncedPosition_ && r == c.syncedRotation_) return;
+    c.syncedPosition_ = p;
+    c.syncedRotation_ = r;
+    btCollisionObject& object = *c.object_;
+    object.setWorldTransform(
+        Pose(p, r) * btTransform(btQuaternion::getIdentity(), ToBt(c.center * c.builtScale_)));
+    if (!c.body_) world_->updateSingleAabb(&object);
 }
 
 void PhysicsWorld::WriteBackAfterStep() {

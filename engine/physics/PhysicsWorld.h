@@ -9,6 +9,7 @@
 // objects join with the world's own groups, and bodies never fall asleep.
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -30,7 +31,7 @@ class Collider;
 class RigidBody;
 class DebugLines;
 
-class PhysicsWorld final : public RuntimeService {
+class PhysicsWorld final : public RuntimeService, public PoseWatcher {
 public:
     explicit PhysicsWorld(Runtime& runtime);
     ~PhysicsWorld() override;
@@ -55,6 +56,10 @@ public:
     void AddBody(RigidBody& b);
     void RemoveBody(RigidBody& b);
     void MarkChanged() { changed_ = true; }
+    // The collider's shape or its place among the bodies is to be worked out again.
+    void Recheck(Collider& c);
+    // Objects of colliders and bodies whose poses were written since the last step.
+    void PoseChanged(SceneObject& object, bool reparented) override;
     // Brings the Bullet objects up to date with the components now (a body added this frame
     // can take an impulse at once).
     void Refresh() {
@@ -80,11 +85,16 @@ private:
     void MakeStandalone(Collider& c);
     void Detach(Collider& c);
     void SyncBeforeStep();
+    void SyncStandalone(Collider& c);
     void WriteBackAfterStep();
     void GatherPairs();
     void EndPairsOf(const Collider& c);
     void CallSide(Collider& self, Collider& other, int kind, const Pair* pair, bool sideA);
     RigidBody* FindBody(const Collider& c) const;
+    void Watch(SceneObject& o, Collider* c, RigidBody* b);
+    void Unwatch(SceneObject& o, Collider* c, RigidBody* b);
+    // Every collider on `root` and below is rechecked (a body came or went there).
+    void RecheckSubtree(SceneObject& root);
     Collider* Resolve(const btCollisionObject* object, int childIndex) const;
 
     Runtime& runtime_;
@@ -104,10 +114,22 @@ private:
     std::vector<Pair> current_;          // touching pairs of this step, sorted by order
     std::vector<Pair> ended_;            // pairs ended by a collider leaving the world
     std::vector<Component*> scratch_;
+    // What the world lists on each object it watches, and the objects that moved since the
+    // last step: a step visits those rather than every collider.
+    struct Watched {
+        std::vector<Collider*> colliders;
+        std::vector<RigidBody*> bodies;
+        bool moved = false;
+        bool reparented = false;
+    };
+    std::unordered_map<const SceneObject*, Watched> watched_;
+    std::vector<SceneObject*> moved_;
+    std::vector<Collider*> recheck_;  // colliders the next rebuild looks at
     uint64_t contactOrder_ = 0;
     int nextBodyId_ = 0;
     bool changed_ = false;
     bool stepped_ = false;  // a step ran since the last delivery
+    bool closing_ = false;  // the world is being released
 };
 
 }  // namespace engine

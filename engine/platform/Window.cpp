@@ -1,5 +1,6 @@
 #include "engine/platform/Window.h"
 
+#include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
@@ -289,6 +290,9 @@ bool Window::CheckLost() {
 void Window::SwapBuffers() {
     if (CheckLost()) return;
     SDL_GL_SwapWindow(window_);
+    // Nothing waits on an offscreen surface's swap: without a finish the rasteriser keeps
+    // queueing every frame's commands, and a run that draws every frame grows without bound.
+    if (offscreen_) glFinish();
 }
 
 std::unique_ptr<InputSource> Window::MakeInputSource() const {

@@ -13,8 +13,9 @@
 #include <stb_image.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/debug/DebugLines.h"
 #include "engine/render/Camera.h"
-#include "engine/render/DebugLines.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Environment.h"
 #include "engine/render/Mesh.h"
@@ -340,6 +341,7 @@ unsigned SceneRenderer::LitProgram(int variant) {
         if (variant & kUnlit) head += "#define UNLIT 1\n";
         if (variant & kShadowed) head += "#define SHADOWS 1\n";
         litPrograms_[variant] = Link((head + kLitVertex).c_str(), (head + kLitFragment).c_str());
+        ++stats_.loads;
     }
     return litPrograms_[variant];
 }
@@ -454,6 +456,20 @@ void SceneRenderer::SetViewport(int width, int height) {
     runtime_.Input().SetScreenSize(width, height);
 }
 
+void SceneRenderer::Preload() {
+    if (!initialized_) Init();
+    for (int variant = 0; variant < 8; ++variant)
+        LitProgram(variant);
+    Texture("");  // the plain white one untextured quads and lines use
+    if (!depthProgram_) MakeShadowMap();
+    for (MeshRenderer* r : runtime_.FindComponents<MeshRenderer>()) {
+        if (std::shared_ptr<const Mesh> mesh = r->GetMesh(); mesh && !mesh->indices.empty())
+            Upload(mesh);
+        if (std::shared_ptr<Material> mat = r->SharedMaterial(); mat && !mat->texture.empty())
+            Texture(mat->texture);
+    }
+}
+
 void SceneRenderer::Init() {
     initialized_ = true;
     for (int variant = 0; variant < 4; ++variant)
@@ -524,6 +540,7 @@ unsigned SceneRenderer::Texture(const std::string& name) {
         }
     }
     textures_[name] = t;
+    ++stats_.loads;
     return t;
 }
 
@@ -538,6 +555,7 @@ SceneRenderer::GpuMesh& SceneRenderer::Upload(const std::shared_ptr<const Mesh>&
     }
     slot->source = mesh;
     slot->version = mesh->version;
+    ++stats_.loads;
     std::vector<float> data;
     data.reserve(mesh->positions.size() * 8);
     for (size_t i = 0; i < mesh->positions.size(); ++i) {
@@ -799,13 +817,21 @@ void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
         float radius;
     };
     std::vector<Caster> casters;
+    // Skinned renderers are told apart by their registered type (a pointer walk), not by a
+    // dynamic_cast per renderer per frame.
+    static const TypeInfo* const skinnedType = TypeRegistry::Get().Find<SkinnedMeshRenderer>();
     for (MeshRenderer* r : runtime_.FindComponents<MeshRenderer>()) {
         if (!r->IsLive()) continue;
         std::shared_ptr<const Mesh> mesh = r->GetMesh();
         std::shared_ptr<Material> mat = r->SharedMaterial();
         if (!mesh || !mat || mesh->indices.empty()) continue;
         const Mat4& model = WorldMatrix(r->Owner());
-        auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r);
+        SkinnedMeshRenderer* skinned = nullptr;
+        if (r->Type() && skinnedType) {
+            if (r->Type()->IsA(*skinnedType)) skinned = static_cast<SkinnedMeshRenderer*>(r);
+        } else {
+            skinned = dynamic_cast<SkinnedMeshRenderer*>(r);  // a type made outside the registry
+        }
         const bool blended =
             skinned &&
             std::any_of(skinned->blendShapeWeights.begin(), skinned->blendShapeWeights.end(),

@@ -15,7 +15,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
-#include "engine/render/DebugLines.h"
+#include "engine/debug/DebugLines.h"
 
 namespace engine {
 
@@ -33,6 +33,8 @@ public:
         int shadowDrawCalls = 0;
         long shadowTriangles = 0;
         int samples = 0;  // multisampling samples the scene was drawn with; 0 = none
+        // Shaders linked, meshes uploaded and textures made while drawing (0 once preloaded).
+        int loads = 0;
     };
 
     explicit SceneRenderer(Runtime& runtime);
@@ -43,6 +45,9 @@ public:
     // Draw in the Render slot of each frame (windowed play); off: only on Render().
     void SetAutoRender(bool on) { autoRender_ = on; }
     void Render();
+    // Links every shader and uploads the meshes and textures of the loaded scene's renderers
+    // now (after a scene load), so that the first drawn frame builds nothing.
+    void Preload();
     const Stats& LastStats() const { return stats_; }
     // The framebuffer as RGBA rows from the top.
     std::vector<uint8_t> ReadPixels() const;

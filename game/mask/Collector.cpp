@@ -17,8 +17,6 @@ std::vector<engine::Ref<Collectable>> Collector::Collectables;
 
 namespace {
 
-constexpr float kPulseScale = 1.2f;
-constexpr float kPulseSeconds = 0.15f;
 constexpr float kPulseStagger = 0.05f;
 constexpr float kHopHeight = 0.5f;
 constexpr float kHopHalfSeconds = 0.25f;
@@ -69,23 +67,16 @@ void Collector::AddCollectable(const engine::Arg& o) {
     }
 
     // Ripple from the newest mask back to the oldest.
-    engine::TweenService& tweens = GetRuntime().Tweens();
     const size_t n = Collectables.size();
     for (size_t k = 0; k < n; ++k) {
         Collectable* m = Collectables[n - 1 - k].Alive();
         if (!m) continue;
-        engine::SceneObject* target = NodeOf(*m);
-        engine::Ref<engine::SceneObject> targetRef(target);
-        const engine::Vec3 rest = m->GetDefaultScale();
-        tweens.Scale(target, engine::Vec3(kPulseScale), kPulseSeconds)
-            .SetEase(engine::Ease::InOutSine)
-            .SetDelay(static_cast<float>(k) * kPulseStagger)
-            .OnComplete([&tweens, targetRef, rest] {
-                if (engine::SceneObject* t = targetRef.Alive()) {
-                    tweens.Scale(t, rest, kPulseSeconds).SetEase(engine::Ease::InOutSine);
-                }
-            });
+        ripple_.Queue(NodeOf(*m), m->GetDefaultScale(), static_cast<float>(k) * kPulseStagger);
     }
+}
+
+void Collector::OnAfterFrame() {
+    ripple_.Advance(GetTime().frameTime);
 }
 
 void Collector::RemoveCollectable(const engine::Arg& o) {

@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "framework/ScriptBase.h"
 #include "game/mask/Collectable.h"
+#include "game/mask/ColumnRipple.h"
 
 namespace engine {
 class SceneObject;
@@ -34,6 +35,12 @@ public:
     void OnEnabled() override;
     void OnStart() override;
     void OnFrame() override;
+    // The ripple runs after the frame's tweens, on the frame's scaled time.
+    void OnAfterFrame() override;
+    const ColumnRipple& Ripple() const { return ripple_; }
+
+private:
+    ColumnRipple ripple_;
 };
 
 }  // namespace game

@@ -64,6 +64,23 @@ TEST_F(ScreenshotTest, HeadlessRunWritesTheLastFrameAtTheRequestedSize) {
     EXPECT_NE(out.find("played Showcase"), std::string::npos) << out;
 }
 
+// Drawing every frame of a headless run, with or without a picture at the end.
+TEST_F(ScreenshotTest, HeadlessRunCanDrawEveryFrame) {
+    for (const bool withShot : {false, true}) {
+        const fs::path shot = dir_ / "every.png";
+        std::string out;
+        const int code = Run("--headless --render-every-frame --scene Showcase --frames 5" +
+                                 (withShot ? " --screenshot '" + shot.string() + "'" : ""),
+                             out);
+        if (code == 3 && out.find("cannot render") != std::string::npos)
+            GTEST_SKIP() << "no offscreen GL ES 3 context: " << out;
+        ASSERT_EQ(code, 0) << out;
+        EXPECT_NE(out.find("played Showcase"), std::string::npos) << out;
+        EXPECT_NE(out.find("5 frames"), std::string::npos) << out;
+        EXPECT_EQ(fs::exists(shot), withShot) << out;
+    }
+}
+
 TEST_F(ScreenshotTest, WithoutADisplayPlayRunsHeadlessAndRendersAScreenshotInTheDataDir) {
     std::string out;
     const int code = Run("--scene Showcase --frames 5", out);

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/debug/DebugLines.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/render/DebugLines.h"
 #include "engine/tween/TweenService.h"
 #include "tests/support/TestWorld.h"
 
@@ -254,3 +254,71 @@ TEST_F(Physics, DestroyedObjectsLeaveTheWorldAndDebugLinesDrawColliders) {
 }
 
 }  // namespace
+
+// A step only visits objects written since the last one, so every way a collider's world pose
+// can change must reach the world: through its own object, an ancestor's move or scale, a new
+// parent, or a body that appears above it.
+TEST_F(Physics, CollidersFollowEveryWayTheirPoseChanges) {
+    struct Case {
+        const char* name;
+        void (*change)(SceneObject* holder, SceneObject* zone, SceneObject* carrier);
+    };
+    const Case cases[] = {
+        {"own object moved",
+         [](SceneObject*, SceneObject* zone, SceneObject*) { zone->SetPosition(Vec3(0, 0, 0)); }},
+        {"ancestor moved", [](SceneObject* holder, SceneObject*,
+                              SceneObject*) { holder->SetLocalPosition(Vec3(0, 0, 0)); }},
+        {"ancestor scaled",
+         [](SceneObject* holder, SceneObject*, SceneObject*) {
+             // Its centre lands 2 m from the runner: only the grown shape reaches it.
+             holder->SetLocalPosition(Vec3(-8, 0, 0));
+             holder->SetLocalScale(Vec3(12.0f));
+         }},
+        {"moved to a new parent",
+         [](SceneObject*, SceneObject* zone, SceneObject* carrier) {
+             zone->SetParent(carrier, false);
+             zone->SetLocalPosition(Vec3(0, 0, 0));
+         }},
+    };
+    for (const Case& c : cases) {
+        testsupport::TestWorld w;
+        w.Rt().Tweens();
+        log.clear();
+        SceneObject* runner = w.Create("runner");
+        auto* rb = runner->AddComponent<RigidBody>();
+        rb->isKinematic = true;
+        rb->useGravity = false;
+        runner->AddComponent<BoxCollider>();
+        runner->AddComponent<ContactLog>()->log = &log;
+        SceneObject* holder = w.Create("holder");
+        holder->SetLocalPosition(Vec3(20, 0, 0));
+        SceneObject* zone = w.Create("zone", holder);
+        zone->SetLocalPosition(Vec3(0.5f, 0, 0));
+        zone->AddComponent<BoxCollider>()->isTrigger = true;
+        SceneObject* carrier = w.Create("carrier");
+        w.Step(3);
+        ASSERT_EQ(Count("runner:enter:zone"), 0) << c.name;
+        c.change(holder, zone, carrier);
+        w.Step(3);
+        EXPECT_EQ(Count("runner:enter:zone"), 1) << c.name;
+    }
+}
+
+// A body added above a static collider takes it in as a part and carries it.
+TEST_F(Physics, ABodyAddedAboveAColliderCarriesIt) {
+    SceneObject* parent = world.Create("parent");
+    parent->SetPosition(Vec3(10, 0, 0));
+    SceneObject* child = world.Create("child", parent);
+    child->AddComponent<BoxCollider>();
+    child->AddComponent<ContactLog>()->log = &log;
+    Box("zone", Vec3(0, 0, 0), true, 0);
+    world.Step(3);
+    auto* rb = parent->AddComponent<RigidBody>();
+    rb->isKinematic = true;
+    rb->useGravity = false;
+    world.Step(3);
+    EXPECT_EQ(Count("zone:enter:child"), 0);  // a static part until now, far away
+    parent->SetPosition(Vec3(0, 0, 0));
+    world.Step(3);
+    EXPECT_EQ(Count("zone:enter:child"), 1);
+}

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render/DebugLines.h"
+#include "engine/debug/DebugLines.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Environment.h"
 #include "engine/render/Material.h"
@@ -111,6 +111,31 @@ TEST_F(SceneRendererTest, BaseMapOffsetMovesTheTexture) {
     Render();
     EXPECT_EQ(AtWorld(*cam, {0.25f, 0.25f, 0}).r, after);
     EXPECT_GT(std::abs(before - after), 30) << before << " vs " << after;
+}
+
+// After a preload the first drawn frame builds nothing: every shader, mesh and texture of the
+// scene exists already. Without one, that frame makes them, and the next makes nothing more.
+TEST_F(SceneRendererTest, APreloadedSceneDrawsItsFirstFrameWithoutBuilding) {
+    for (const bool preload : {true, false}) {
+        MakeCamera({0, 0, -2});
+        auto textured = Unlit(Rgba{1, 1, 1, 1});
+        textured->texture = "stripes";
+        Box({0, 0, 0}, Vec3(1), textured);
+        Box({1, 0, 0}, Vec3(1), Unlit(Rgba{1, 0, 0, 1}))->mesh = "sphere";
+        World().Step();
+        if (preload) renderer_->Preload();
+        Render();
+        if (preload) {
+            EXPECT_EQ(renderer_->LastStats().loads, 0);
+        } else {
+            EXPECT_GT(renderer_->LastStats().loads, 0);
+        }
+        EXPECT_GT(renderer_->LastStats().drawCalls, 0);
+        Render();
+        EXPECT_EQ(renderer_->LastStats().loads, 0) << "preload " << preload;
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(SceneRendererTest, BlendShapeChangesTheSilhouette) {

@@ -1,4 +1,4 @@
-#include "engine/core/EngineTypes.h"
+#include "engine/EngineTypes.h"
 
 #include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioTypes.h"

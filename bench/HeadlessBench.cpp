@@ -1,0 +1,188 @@
+// The figures of whole runs: the load of every shipped scene (in process), the headless
+// playground script as a whole process against real time, and launch to the first frame drawn
+// offscreen. The executable is the one built next to the benchmarks (../maskrun).
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <GLES3/gl3.h>
+
+#include "bench/BenchTable.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/platform/Window.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/scene/AssetFolder.h"
+#include "engine/scene/SceneLoader.h"
+#include "game/GameTypes.h"
+#include "game/flow/GameLoop.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kLoads = 9;
+
+// Median milliseconds to load each scene of the assets folder, and the heaviest.
+std::pair<std::string, double> HeaviestLoad() {
+    game::RegisterGameTypes();
+    auto assets = std::make_shared<engine::AssetFolder>(MASKRUN_ASSETS_DIR);
+    std::vector<std::string> scenes;
+    for (const auto& e : fs::directory_iterator(fs::path(MASKRUN_ASSETS_DIR) / "scenes"))
+        if (e.path().extension() == ".scene")
+            scenes.push_back("scenes/" + e.path().filename().string());
+    std::sort(scenes.begin(), scenes.end());
+    std::pair<std::string, double> heaviest{"", 0.0};
+    for (size_t i = 0; i < scenes.size(); ++i) {
+        std::vector<double> ms;
+        for (int run = 0; run < kLoads; ++run) {
+            game::GameLoop::ResetProcessState();
+            engine::Runtime rt;
+            engine::SceneLoader(assets).Install(rt);
+            rt.Service<engine::AnimationSystem>().SetAssets(assets);
+            rt.SetBuildList(scenes);
+            ms.push_back(1e3 *
+                         benchtable::SecondsOf([&] { rt.LoadSceneNow(static_cast<int>(i)); }));
+        }
+        const double median = benchtable::Median(ms);
+        std::printf("scene load %-24s %6.2f ms (median of %d)\n", scenes[i].c_str(), median,
+                    kLoads);
+        if (median > heaviest.second) heaviest = {scenes[i], median};
+    }
+    return heaviest;
+}
+
+// Wall seconds of one run of the executable, and the frames it reports.
+std::pair<double, long> RunExecutable(const std::string& command) {
+    long frames = 0;
+    const double seconds = benchtable::SecondsOf([&] {
+        FILE* out = popen(command.c_str(), "r");
+        if (!out) return;
+        char line[512];
+        while (std::fgets(line, sizeof line, out)) {
+            const std::string s(line);
+            const auto at = s.rfind(" frames");
+            if (at == std::string::npos) continue;
+            const auto from = s.rfind(' ', at - 1);
+            frames = std::atol(s.substr(from + 1, at - from - 1).c_str());
+        }
+        pclose(out);
+    });
+    return {seconds, frames};
+}
+
+// Milliseconds of each drawn frame (frame logic, drawing and the GL finish) of the playground
+// script at 540x960, in process; the rasteriser's threads as LP_NUM_THREADS sets them.
+std::vector<double> PlaygroundRenderFrames(int frames) {
+    std::vector<double> ms;
+    engine::Window::Options o;
+    o.width = 540;
+    o.height = 960;
+    o.offscreen = true;
+    std::string why;
+    auto window = engine::Window::Open(o, &why);
+    if (!window) {
+        std::printf("render: no offscreen GL ES 3 context (%s)\n", why.c_str());
+        return ms;
+    }
+    game::GameLoop::ResetProcessState();
+    auto assets = std::make_shared<engine::AssetFolder>(MASKRUN_ASSETS_DIR);
+    std::ifstream in(std::string(MASKRUN_ASSETS_DIR) + "/input/playground.input");
+    std::stringstream text;
+    text << in.rdbuf();
+    {
+        engine::Runtime rt;
+        engine::SceneLoader(assets).Install(rt);
+        rt.Service<engine::AnimationSystem>().SetAssets(assets);
+        rt.SetInputSource(std::make_unique<engine::ScriptedInput>(
+            engine::ScriptedInput::Parse(text.str(), "playground.input")));
+        engine::SceneRenderer::SetAssetRoot(MASKRUN_ASSETS_DIR);
+        auto& renderer = rt.Service<engine::SceneRenderer>();
+        renderer.SetViewport(window->Width(), window->Height());
+        renderer.SetAutoRender(true);
+        rt.SetBuildList({"scenes/Playground.scene"});
+        rt.LoadSceneNow(0);
+        renderer.Preload();
+        for (int f = 0; f < frames; ++f) {
+            ms.push_back(1e3 * benchtable::SecondsOf([&] {
+                             rt.Frame(1.0 / 60.0);
+                             glFinish();
+                         }));
+        }
+    }
+    return ms;
+}
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
+}
+
+}  // namespace
+
+int main(int, char** argv) {
+    // Two rasteriser threads, as the target asks, unless the caller says otherwise.
+    setenv("LP_NUM_THREADS", "2", 0);
+    const fs::path exe = fs::absolute(fs::path(argv[0])).parent_path().parent_path() / "maskrun";
+    const fs::path data = fs::temp_directory_path() / "maskrun-headless-bench";
+    fs::create_directories(data);
+    const std::string assets = MASKRUN_ASSETS_DIR;
+    const std::string base = "ALSOFT_DRIVERS=null '" + exe.string() + "' --assets '" + assets +
+                             "' --data-dir '" + data.string() + "' --headless ";
+
+    const auto [scene, loadMs] = HeaviestLoad();
+    benchtable::Row("scene load, heaviest shipped scene (" + scene + ")", "<= 10 ms",
+                    benchtable::Format("%.2f ms", loadMs, kLoads), loadMs / 10.0);
+
+    std::vector<double> speeds;
+    for (int run = 0; run < 5; ++run) {
+        const auto [seconds, frames] = RunExecutable(base + "--scene Playground --input '" +
+                                                     assets + "/input/playground.input' 2>&1");
+        if (seconds > 0 && frames > 0)
+            speeds.push_back(static_cast<double>(frames) / 60.0 / seconds);
+    }
+    const double speed = benchtable::Median(speeds);
+    std::printf("headless playground script, whole process: %.0fx real time\n", speed);
+    benchtable::Row("headless playground script, whole process, vs real time", ">= 500x",
+                    benchtable::Format("%.0fx", speed, static_cast<int>(speeds.size())),
+                    speed / 500.0);
+
+    const std::string sceneName = fs::path(scene).stem().string();
+    std::vector<double> launch;
+    for (int run = 0; run < 5; ++run) {
+        const auto [seconds, frames] =
+            RunExecutable(base + "--render-every-frame --frames 1 --scene " + sceneName + " 2>&1");
+        if (frames == 1) launch.push_back(seconds * 1e3);
+    }
+    const double launchMs = benchtable::Median(launch);
+    benchtable::Row(
+        "launch to first drawn frame and exit, " + sceneName + ", offscreen", "<= 200 ms",
+        benchtable::Format("%.0f ms", launchMs, static_cast<int>(launch.size())), launchMs / 200.0);
+    const std::vector<double> frames = PlaygroundRenderFrames(600);
+    if (!frames.empty()) {
+        const double p50 = Percentile(frames, 0.5), p90 = Percentile(frames, 0.9),
+                     p99 = Percentile(frames, 0.99);
+        const long over =
+            std::count_if(frames.begin(), frames.end(), [](double f) { return f > 1000.0 / 60.0; });
+        std::printf(
+            "render 540x960 playground: median %.2f ms, p90 %.2f ms, p99 %.2f ms, %ld of "
+            "%zu frames over 16.7 ms\n",
+            p50, p90, p99, over, frames.size());
+        char measured[160];
+        std::snprintf(measured, sizeof measured, "p99 %.2f ms of %zu frames (median %.2f ms)", p99,
+                      frames.size(), p50);
+        benchtable::Row("render 540x960, 2 rasteriser threads, real playground, p99", "<= 16.7 ms",
+                        measured, p99 / (1000.0 / 60.0));
+    }
+    fs::remove_all(data);
+    return 0;
+}
