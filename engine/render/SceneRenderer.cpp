@@ -13,15 +13,19 @@
 #include <stb_image.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/BlobShadowPass.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraShake.h"
 #include "engine/render/DebugLines.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Environment.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
+#include "engine/render/ParticlePresets.h"
 #include "engine/render/ProceduralAssets.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/SkyPass.h"
 #include "engine/render/ViewFrustum.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasLayout.h"
@@ -229,6 +233,28 @@ GLint U(unsigned program, const char* name) {
     return glGetUniformLocation(program, name);
 }
 
+// Anisotropic filtering where the driver has it: a track seen at a grazing angle stays sharp
+// along its length instead of blurring to the smallest mip level.
+void ApplyAnisotropy() {
+    constexpr GLenum kMaxAnisotropy = 0x84FE;     // TEXTURE_MAX_ANISOTROPY_EXT
+    constexpr GLenum kMaxMaxAnisotropy = 0x84FF;  // MAX_TEXTURE_MAX_ANISOTROPY_EXT
+    static const float limit = [] {
+        GLint n = 0;
+        glGetIntegerv(GL_NUM_EXTENSIONS, &n);
+        for (GLint i = 0; i < n; ++i) {
+            const auto* name =
+                reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+            if (name && std::string(name) == "GL_EXT_texture_filter_anisotropic") {
+                GLfloat most = 1.0f;
+                glGetFloatv(kMaxMaxAnisotropy, &most);
+                return std::min(most, 4.0f);
+            }
+        }
+        return 1.0f;
+    }();
+    if (limit > 1.0f) glTexParameterf(GL_TEXTURE_2D, kMaxAnisotropy, limit);
+}
+
 unsigned MakeTexture(int w, int h, const unsigned char* rgba, bool repeat) {
     GLuint t = 0;
     glGenTextures(1, &t);
@@ -237,6 +263,7 @@ unsigned MakeTexture(int w, int h, const unsigned char* rgba, bool repeat) {
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    ApplyAnisotropy();
     const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -456,6 +483,13 @@ void SceneRenderer::SetViewport(int width, int height) {
 
 void SceneRenderer::Init() {
     initialized_ = true;
+    // The renderer's own textures: the blob shadow's disc and the particles' dot.
+    if (!ProceduralAssets::HasTexture(BlobShadowPass::kTexture))
+        ProceduralAssets::RegisterTexture(BlobShadowPass::kTexture,
+                                          [] { return BlobShadowPass::DiscImage(64); });
+    if (!ProceduralAssets::HasTexture(ParticlePresets::kTexture))
+        ProceduralAssets::RegisterTexture(ParticlePresets::kTexture,
+                                          [] { return ParticlePresets::DotImage(32); });
     for (int variant = 0; variant < 4; ++variant)
         LitProgram(variant);
     glGenBuffers(1, &instanceVbo_);
@@ -658,10 +692,19 @@ void SceneRenderer::Render() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     if (cam) {
-        const Mat4 viewProj = cam->ProjectionMatrix() * cam->ViewMatrix();
+        // A running camera shake moves the view, not the camera's object.
+        Mat4 view = cam->ViewMatrix();
+        if (const CameraShake* shake = runtime_.FindService<CameraShake>()) {
+            const Vec2 o = shake->Offset();
+            const SceneObject& eye = *cam->Owner();
+            view = view * glm::translate(Mat4(1.0f), -(eye.Right() * o.x + eye.Up() * o.y));
+        }
+        const Mat4 viewProj = cam->ProjectionMatrix() * view;
+        DrawSky(viewProj);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         DrawMeshes(*cam, viewProj);
+        DrawBlobShadows(viewProj);
         DrawParticles(viewProj, *cam->Owner());
         if (!sceneFbo_) DrawLines(viewProj);
         glDepthMask(GL_FALSE);
@@ -698,6 +741,7 @@ void SceneRenderer::Render() {
     }
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
+    DrawFlash();
     std::vector<Canvas*> overlays;
     for (Canvas* c : runtime_.FindComponents<Canvas>())
         if (c->IsLive() && c->renderMode == CanvasMode::ScreenOverlay) overlays.push_back(c);
@@ -747,7 +791,7 @@ void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
         if (e->IsLive()) {
             env.ambient = e->ambient;
             env.fog = e->fog;
-            env.fogColor = e->fogColor;
+            env.fogColor = e->sky ? e->skyHorizon : e->fogColor;
             env.fogStart = e->fogStart;
             env.fogEnd = e->fogEnd;
             break;
@@ -1166,21 +1210,68 @@ void SceneRenderer::FlushUi(const Mat4& mvp) {
 
 void SceneRenderer::DrawParticles(const Mat4& viewProj, const SceneObject& camera) {
     const Vec3 right = camera.Right(), up = camera.Up();
-    const unsigned white = Texture("");
+    const unsigned dot = Texture(ParticlePresets::kTexture);
     const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (ParticleBurst* p : runtime_.FindComponents<ParticleBurst>()) {
         if (!p->IsLive()) continue;
         for (const auto& part : p->Particles()) {
-            const float h = p->size * 0.5f;
+            const float h = p->SizeNow(part) * 0.5f;
             const Vec3 c[4] = {
                 part.position - right * h - up * h, part.position + right * h - up * h,
                 part.position + right * h + up * h, part.position - right * h + up * h};
-            Rgba col = p->color;
-            col.a *= 1.0f - std::clamp(part.age / std::max(p->lifetime, 1e-3f), 0.0f, 1.0f);
-            AddUiQuad(white, c, uv, col, 0.0f, nullptr);
+            AddUiQuad(dot, c, uv, p->ColorNow(part), 0.0f, nullptr);
         }
     }
     FlushUi(viewProj);
+}
+
+void SceneRenderer::DrawSky(const Mat4& viewProj) {
+    const Environment* env = nullptr;
+    for (Environment* e : runtime_.FindComponents<Environment>())
+        if (e->IsLive()) {
+            env = e;
+            break;
+        }
+    if (!env || !env->sky) return;
+    std::vector<SkyPass::Vertex> sky;
+    SkyPass::Build(glm::inverse(viewProj), env->skyHorizon, env->skyZenith, sky);
+    uiBatches_.push_back(UiBatch{Texture(""), uiVertices_.size(), sky.size(), true});
+    for (const SkyPass::Vertex& v : sky)
+        uiVertices_.push_back(UiVertex{v.ndc.x, v.ndc.y, 0.0f, 0, 0, v.color.r, v.color.g,
+                                       v.color.b, 1.0f, 2.0f});
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    FlushUi(Mat4(1.0f));
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::DrawBlobShadows(const Mat4& viewProj) {
+    std::vector<BlobShadowPass::Disc> discs;
+    BlobShadowPass::Collect(runtime_, discs);
+    if (discs.empty()) return;
+    const unsigned disc = Texture(BlobShadowPass::kTexture);
+    const Vec2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    for (const auto& d : discs)
+        AddUiQuad(disc, d.corners, uv, Rgba{0.0f, 0.0f, 0.0f, d.alpha}, 0.0f, nullptr);
+    // Tested against the scene's depth so objects in front hide the disc, never written, so
+    // the discs blend over one another; pulled towards the eye against the ground's depth.
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    FlushUi(viewProj);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::DrawFlash() {
+    const CameraShake* shake = runtime_.FindService<CameraShake>();
+    if (!shake) return;
+    const Rgba c = shake->FlashColor();
+    if (c.a <= 0.0f) return;
+    const Vec3 corners[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    AddUiQuad(Texture(""), corners, uv, c, 0.0f, nullptr);
+    FlushUi(Mat4(1.0f));
 }
 
 void SceneRenderer::DrawLines(const Mat4& viewProj) {

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/render/DebugLines.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Environment.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/ProceduralAssets.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/AnchoredRect.h"
@@ -435,6 +438,59 @@ TEST_F(LightingTest, FogIsLinearInDistanceFromStartToEnd) {
         EXPECT_NEAR(p.r, c.red, 3) << "distance " << c.distance << (c.fog ? "" : " without fog");
         EXPECT_GT(p.b, 250) << "distance " << c.distance;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A one-texel black and white checker: without mip levels a far stretch of them
+// aliases into a pattern of its own; with them it averages to an even grey.
+class TextureSamplingTest : public testsupport::OffscreenFixture {};
+
+TEST_F(TextureSamplingTest, DistantStripesSampleAMipLevelInsteadOfAliasing) {
+    ProceduralAssets::RegisterTexture("TestFineChecker", [] {
+        ProceduralAssets::Image img;
+        img.width = img.height = 64;
+        img.rgba.resize(64 * 64 * 4);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                unsigned char* p = &img.rgba[static_cast<size_t>((y * 64 + x) * 4)];
+                p[0] = p[1] = p[2] = ((x ^ y) & 1) ? 255 : 0;
+                p[3] = 255;
+            }
+        return img;
+    });
+    MakeCamera({0, 1.5f, -2}, 8.0f);
+    World().Create("Environment")->AddComponent<Environment>()->fog = false;
+    SceneObject* track = World().Create("Track");
+    track->SetPosition({0, 0, 100});
+    track->SetLocalScale({6, 0.01f, 200});
+    auto m = std::make_shared<Material>();
+    m->baseColor = Rgba{1, 1, 1, 1};
+    m->unlit = true;
+    m->texture = "TestFineChecker";
+    m->SetTextureScale("_BaseMap", {4, 40});
+    track->AddComponent<MeshRenderer>()->SetSharedMaterial(m);
+    World().Step();
+    Render();
+    // A band of rows near the horizon, where hundreds of stripes fall into each pixel.
+    const Camera& cam = *World().Rt().FindComponents<Camera>().front();
+    const int top = H() - 1 - static_cast<int>(cam.WorldToScreenPoint({0, 0, 120}).y);
+    const int bottom = H() - 1 - static_cast<int>(cam.WorldToScreenPoint({0, 0, 15}).y);
+    ASSERT_LT(top, bottom);
+    double sum = 0, sumSq = 0;
+    int n = 0;
+    for (int y = top; y <= bottom; ++y) {
+        const double v = At(W() / 2, y).g;
+        sum += v;
+        sumSq += v * v;
+        ++n;
+    }
+    const double mean = sum / n;
+    const double deviation = std::sqrt(std::max(0.0, sumSq / n - mean * mean));
+    EXPECT_NEAR(mean, 128, 30);
+    EXPECT_LT(deviation, 12) << "rows " << top << "-" << bottom;
 }
 
 }  // namespace
