@@ -17,9 +17,8 @@ float BlobShadowPass::Alpha(const BlobShadow& shadow, float height) {
 }
 
 float BlobShadowPass::Radius(const BlobShadow& shadow, float height) {
-    const float t = shadow.fadeHeight > 0.0f
-                        ? std::clamp(height / shadow.fadeHeight, 0.0f, 1.0f)
-                        : 0.0f;
+    const float t =
+        shadow.fadeHeight > 0.0f ? std::clamp(height / shadow.fadeHeight, 0.0f, 1.0f) : 0.0f;
     return std::max(shadow.radius, 0.0f) * (1.0f + 0.4f * t);
 }
 

@@ -16,8 +16,8 @@ void CameraShake::Shake(float amplitude, float seconds) {
     // What is left of the running shake, to compare with the new one.
     const float left =
         shakeSeconds_ > 0.0f
-            ? amplitude_ * std::max(0.0f, 1.0f - static_cast<float>(Now() - shakeStart_) /
-                                                     shakeSeconds_)
+            ? amplitude_ *
+                  std::max(0.0f, 1.0f - static_cast<float>(Now() - shakeStart_) / shakeSeconds_)
             : 0.0f;
     if (amplitude < left) return;
     amplitude_ = amplitude;

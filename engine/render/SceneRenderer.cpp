@@ -1237,8 +1237,8 @@ void SceneRenderer::DrawSky(const Mat4& viewProj) {
     SkyPass::Build(glm::inverse(viewProj), env->skyHorizon, env->skyZenith, sky);
     uiBatches_.push_back(UiBatch{Texture(""), uiVertices_.size(), sky.size(), true});
     for (const SkyPass::Vertex& v : sky)
-        uiVertices_.push_back(UiVertex{v.ndc.x, v.ndc.y, 0.0f, 0, 0, v.color.r, v.color.g,
-                                       v.color.b, 1.0f, 2.0f});
+        uiVertices_.push_back(
+            UiVertex{v.ndc.x, v.ndc.y, 0.0f, 0, 0, v.color.r, v.color.g, v.color.b, 1.0f, 2.0f});
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     FlushUi(Mat4(1.0f));

@@ -9,8 +9,8 @@
 #include "engine/render/Environment.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/ProceduralAssets.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ProceduralAssets.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/AnchoredRect.h"
 #include "engine/ui/Canvas.h"
@@ -444,11 +444,11 @@ TEST_F(LightingTest, FogIsLinearInDistanceFromStartToEnd) {
 
 namespace {
 
-// A one-texel black and white checker: without mip levels a far stretch of them
-// aliases into a pattern of its own; with them it averages to an even grey.
+// A one-texel black and white checker: far away, where many texels fall into each pixel, the
+// track must read as an even grey, not as a pattern of its own.
 class TextureSamplingTest : public testsupport::OffscreenFixture {};
 
-TEST_F(TextureSamplingTest, DistantStripesSampleAMipLevelInsteadOfAliasing) {
+TEST_F(TextureSamplingTest, DistantFineCheckerReadsAsAnEvenGrey) {
     ProceduralAssets::RegisterTexture("TestFineChecker", [] {
         ProceduralAssets::Image img;
         img.width = img.height = 64;
@@ -470,7 +470,7 @@ TEST_F(TextureSamplingTest, DistantStripesSampleAMipLevelInsteadOfAliasing) {
     m->baseColor = Rgba{1, 1, 1, 1};
     m->unlit = true;
     m->texture = "TestFineChecker";
-    m->SetTextureScale("_BaseMap", {4, 40});
+    m->SetTextureScale("_BaseMap", {37, 3});
     track->AddComponent<MeshRenderer>()->SetSharedMaterial(m);
     World().Step();
     Render();
@@ -479,13 +479,19 @@ TEST_F(TextureSamplingTest, DistantStripesSampleAMipLevelInsteadOfAliasing) {
     const int top = H() - 1 - static_cast<int>(cam.WorldToScreenPoint({0, 0, 120}).y);
     const int bottom = H() - 1 - static_cast<int>(cam.WorldToScreenPoint({0, 0, 15}).y);
     ASSERT_LT(top, bottom);
+    const int left = static_cast<int>(cam.WorldToScreenPoint({-2.5f, 0, 120}).x) + 1;
+    const int right = static_cast<int>(cam.WorldToScreenPoint({2.5f, 0, 120}).x) - 1;
+    ASSERT_LT(left, right);
     double sum = 0, sumSq = 0;
     int n = 0;
     for (int y = top; y <= bottom; ++y) {
-        const double v = At(W() / 2, y).g;
-        sum += v;
-        sumSq += v * v;
-        ++n;
+        // Columns that stay on the track up to its far end.
+        for (int x = left; x <= right; ++x) {
+            const double v = At(x, y).g;
+            sum += v;
+            sumSq += v * v;
+            ++n;
+        }
     }
     const double mean = sum / n;
     const double deviation = std::sqrt(std::max(0.0, sumSq / n - mean * mean));

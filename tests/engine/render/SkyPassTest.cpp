@@ -41,8 +41,8 @@ TEST_F(SkyPassTest, HorizonAtEyeLevelZenithAboveAndTheHorizonColourBelow) {
     Sky();
     World().Step();
     Render();
-    const Rgba up60 = SkyPass::ColorAlong({0, std::sin(1.0472f), std::cos(1.0472f)}, kHorizon,
-                                          kZenith);
+    const Rgba up60 =
+        SkyPass::ColorAlong({0, std::sin(1.0472f), std::cos(1.0472f)}, kHorizon, kZenith);
     ExpectNear(At(W() / 2, 0), up60, 6, "top row");
     EXPECT_LT(std::abs(up60.b - kZenith.b), std::abs(up60.b - kHorizon.b)) << "mostly zenith";
     ExpectNear(At(W() / 2, H() - 1), kHorizon, 20, "bottom row");
