@@ -4,11 +4,12 @@
 
 namespace game {
 
-void RegisterFlowTypes();    // services of "Orv Extensions": ads, analytics, notifications, audio
-void RegisterCourseTypes();  // obstacles, gates, mask levels and merging
-void RegisterFinishTypes();  // money, the mannequin finish, the tower finish
-void RegisterPopUpTypes();   // value pop-ups, coin bursts, camera rigs, the tutorial hint
-void RegisterUiTypes();      // head-up display and fly-to effects
-void RegisterScreenTypes();  // success and fail screens
+void RegisterFlowTypes();      // services of "Orv Extensions": ads, analytics, notifications, audio
+void RegisterCourseTypes();    // obstacles, gates, mask levels and merging
+void RegisterFinishTypes();    // money, the mannequin finish, the tower finish
+void RegisterPopUpTypes();     // value pop-ups, coin bursts, camera rigs, the tutorial hint
+void RegisterUiTypes();        // head-up display and fly-to effects
+void RegisterScreenTypes();    // success and fail screens
+void RegisterFeedbackTypes();  // particles, shake, flash and sounds on the run's events
 
 }  // namespace game

@@ -71,6 +71,7 @@ void RegisterGameTypes() {
     RegisterPopUpTypes();
     RegisterUiTypes();
     RegisterScreenTypes();
+    RegisterFeedbackTypes();
 }
 
 }  // namespace game
