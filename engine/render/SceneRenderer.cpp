@@ -233,28 +233,6 @@ GLint U(unsigned program, const char* name) {
     return glGetUniformLocation(program, name);
 }
 
-// Anisotropic filtering where the driver has it: a track seen at a grazing angle stays sharp
-// along its length instead of blurring to the smallest mip level.
-void ApplyAnisotropy() {
-    constexpr GLenum kMaxAnisotropy = 0x84FE;     // TEXTURE_MAX_ANISOTROPY_EXT
-    constexpr GLenum kMaxMaxAnisotropy = 0x84FF;  // MAX_TEXTURE_MAX_ANISOTROPY_EXT
-    static const float limit = [] {
-        GLint n = 0;
-        glGetIntegerv(GL_NUM_EXTENSIONS, &n);
-        for (GLint i = 0; i < n; ++i) {
-            const auto* name =
-                reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
-            if (name && std::string(name) == "GL_EXT_texture_filter_anisotropic") {
-                GLfloat most = 1.0f;
-                glGetFloatv(kMaxMaxAnisotropy, &most);
-                return std::min(most, 4.0f);
-            }
-        }
-        return 1.0f;
-    }();
-    if (limit > 1.0f) glTexParameterf(GL_TEXTURE_2D, kMaxAnisotropy, limit);
-}
-
 unsigned MakeTexture(int w, int h, const unsigned char* rgba, bool repeat) {
     GLuint t = 0;
     glGenTextures(1, &t);
@@ -263,7 +241,6 @@ unsigned MakeTexture(int w, int h, const unsigned char* rgba, bool repeat) {
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    ApplyAnisotropy();
     const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -700,10 +677,10 @@ void SceneRenderer::Render() {
             view = view * glm::translate(Mat4(1.0f), -(eye.Right() * o.x + eye.Up() * o.y));
         }
         const Mat4 viewProj = cam->ProjectionMatrix() * view;
-        DrawSky(viewProj);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         DrawMeshes(*cam, viewProj);
+        DrawSky(viewProj);
         DrawBlobShadows(viewProj);
         DrawParticles(viewProj, *cam->Owner());
         if (!sceneFbo_) DrawLines(viewProj);
@@ -1236,12 +1213,15 @@ void SceneRenderer::DrawSky(const Mat4& viewProj) {
     std::vector<SkyPass::Vertex> sky;
     SkyPass::Build(glm::inverse(viewProj), env->skyHorizon, env->skyZenith, sky);
     uiBatches_.push_back(UiBatch{Texture(""), uiVertices_.size(), sky.size(), true});
+    // On the far plane after the opaque scene, so only the pixels nothing covers are shaded,
+    // and opaque: on a software rasteriser a full-screen blended pass is what costs.
     for (const SkyPass::Vertex& v : sky)
         uiVertices_.push_back(
-            UiVertex{v.ndc.x, v.ndc.y, 0.0f, 0, 0, v.color.r, v.color.g, v.color.b, 1.0f, 2.0f});
-    glDisable(GL_DEPTH_TEST);
+            UiVertex{v.ndc.x, v.ndc.y, 1.0f, 0, 0, v.color.r, v.color.g, v.color.b, 1.0f, 2.0f});
     glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
     FlushUi(Mat4(1.0f));
+    glEnable(GL_BLEND);
     glDepthMask(GL_TRUE);
 }
 

@@ -12,7 +12,7 @@ namespace engine {
 class SkyPass {
 public:
     struct Vertex {
-        Vec3 ndc;  // position in normalised device coordinates
+        Vec3 ndc;  // position in normalised device coordinates, on the far plane (z = 1)
         Rgba color;
     };
 
