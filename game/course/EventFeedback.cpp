@@ -70,7 +70,7 @@ void EventFeedback::Joined(const engine::Arg& o) {
     const Collectable* piece = c.Alive();
     const engine::Vec3 at = piece ? piece->Owner()->Position() : RunnerMask();
     const bool mask = piece && piece->collectableType == CollectableType::Mask;
-    Burst(mask ? joinPreset : pickupPreset, at);
+    Burst(mask ? joinPreset : pickupPreset, at + pickupLift);
     Play(pickupSound, pickupVolume);
 }
 

@@ -27,6 +27,9 @@ public:
     engine::Ref<engine::SceneObject> runner;
     // Where knock-off sparks start, from the mask's origin.
     engine::Vec3 maskOffset{0.0f, 0.3f, 0.0f};
+    // Pick-up bursts start this far from the piece: above it and towards the camera behind, so
+    // the mask that just took the piece does not hide them.
+    engine::Vec3 pickupLift{0.0f, 0.8f, -0.8f};
 
     std::string pickupPreset = "sparkles";
     std::string joinPreset = "confetti";

@@ -12,6 +12,7 @@ void RegisterFeedbackTypes() {
         .Base<OrvGameBase::ScriptBase>()
         .Field("runner", &EventFeedback::runner)
         .Field("maskOffset", &EventFeedback::maskOffset)
+        .Field("pickupLift", &EventFeedback::pickupLift)
         .Field("pickupPreset", &EventFeedback::pickupPreset)
         .Field("joinPreset", &EventFeedback::joinPreset)
         .Field("knockOffPreset", &EventFeedback::knockOffPreset)

@@ -66,7 +66,7 @@ TEST_F(EventFeedbackTest, PickUpsSparkleWherePieceIsAndBlipOncePerFrame) {
     Events::InvokeEvent(EventName::AddCollactableToStack, engine::Arg(ears));
     auto sparkles = Bursts("sparkles");
     ASSERT_EQ(sparkles.size(), 2u);
-    EXPECT_EQ(sparkles[0]->Owner()->Position(), engine::Vec3(1, 2, 9));
+    EXPECT_EQ(sparkles[0]->Owner()->Position(), engine::Vec3(1, 2, 9) + feedback->pickupLift);
     EXPECT_EQ(Played("pickup"), 1) << "two pieces in one frame blip once";
     // A whole mask joining the column gets confetti instead.
     world.Step();
