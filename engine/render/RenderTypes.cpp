@@ -83,6 +83,7 @@ void RegisterRenderTypes() {
         .Field("name", &MaterialDefinition::name)
         .Field("baseColor", &MaterialDefinition::baseColor)
         .Field("emissive", &MaterialDefinition::emissive)
+        .Field("rim", &MaterialDefinition::rim)
         .Field("texture", &MaterialDefinition::texture)
         .Field("textureScale", &MaterialDefinition::textureScale)
         .Field("textureOffset", &MaterialDefinition::textureOffset)

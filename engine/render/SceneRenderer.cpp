@@ -112,6 +112,7 @@ uniform float uShadowBias;
 #endif
 flat in vec4 vColor;
 uniform vec3 uEmissive;   // rgb x strength
+uniform vec3 uRim;        // rim light: rgb x strength; 0 = none
 uniform vec3 uLightDir;   // towards the light
 uniform vec3 uLightColor;
 uniform vec3 uHighlightColor;  // light colour x specular strength
@@ -148,6 +149,9 @@ void main() {
     specular *= lit;
 #endif
     vec3 col = base.rgb * (uAmbient + uLightColor * diff) + uHighlightColor * specular + uEmissive;
+    // Rim light on the outline: strongest where the surface is seen edge-on (cubed falloff).
+    float edge = 1.0 - max(dot(n, v), 0.0);
+    col += uRim * (edge * edge * edge);
 #endif
     float f = clamp(dist * uFog.x + uFog.y, 0.0, uFog.z);
     fragColor = vec4(mix(col, uFogColor, f), base.a);
@@ -791,11 +795,12 @@ void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
         const Mesh* mesh;
         const std::string* texture;  // the material's, kept alive by the item
         Rgba emissive;
+        Rgba rim;
         Vec4 uvST;
         bool unlit;
         bool operator==(const State& o) const {
             return mesh == o.mesh && *texture == *o.texture && emissive == o.emissive &&
-                   uvST == o.uvST && unlit == o.unlit;
+                   rim == o.rim && uvST == o.uvST && unlit == o.unlit;
         }
     };
     struct Item {
@@ -861,8 +866,12 @@ void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
         const float d = glm::length(Vec3(model[3]) - camPos);
         const bool transparent = mat->baseColor.a < 1.0f;
         const auto& st = mat->BaseMap();
-        State state{mesh.get(), &mat->texture, mat->emissive,
-                    Vec4(st.scale.x, st.scale.y, st.offset.x, st.offset.y), mat->unlit};
+        State state{mesh.get(),
+                    &mat->texture,
+                    mat->emissive,
+                    mat->rim,
+                    Vec4(st.scale.x, st.scale.y, st.offset.x, st.offset.y),
+                    mat->unlit};
         items.push_back(Item{blended ? skinned : nullptr, std::move(mesh), std::move(mat), state,
                              model, d, transparent});
     }
@@ -1053,7 +1062,7 @@ void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
     }
 
     struct Locations {
-        GLint emissive, uvST;
+        GLint emissive, uvST, rim;
     };
     Locations where[8] = {};  // by variant
     for (int i = 0; i < (shadowsOn ? 8 : 4); ++i) {
@@ -1081,7 +1090,7 @@ void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
             glUniform1f(U(p, "uNormalOffset"), 1.5f * texelWorld);
             glUniform1f(U(p, "uShadowBias"), 0.0005f);
         }
-        where[i] = Locations{U(p, "uEmissive"), U(p, "uUvST")};
+        where[i] = Locations{U(p, "uEmissive"), U(p, "uUvST"), U(p, "uRim")};
     }
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_BLEND);
@@ -1116,6 +1125,8 @@ void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
             const Locations& loc = where[which];
             const Rgba& e = st.emissive;
             glUniform3f(loc.emissive, e.r * e.a, e.g * e.a, e.b * e.a);
+            const Rgba& rim = st.rim;
+            if (loc.rim >= 0) glUniform3f(loc.rim, rim.r * rim.a, rim.g * rim.a, rim.b * rim.a);
             glUniform4f(loc.uvST, st.uvST.x, st.uvST.y, st.uvST.z, st.uvST.w);
             if (which & kTextured) glBindTexture(GL_TEXTURE_2D, Texture(*st.texture));
             last = &st;

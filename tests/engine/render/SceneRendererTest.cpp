@@ -500,3 +500,37 @@ TEST_F(TextureSamplingTest, DistantFineCheckerReadsAsAnEvenGrey) {
 }
 
 }  // namespace
+
+namespace {
+
+class RimLightTest : public testsupport::OffscreenFixture {};
+
+TEST_F(RimLightTest, BrightensTheOutlineAndLeavesTheMiddle) {
+    MakeCamera({0, 0, -4});
+    SceneObject* sun = World().Create("Sun");
+    sun->SetEuler({0, 0, 0});  // lights the sphere from behind the camera
+    sun->AddComponent<DirectionalLight>();
+    SceneObject* ball = World().Create("Ball");
+    ball->SetLocalScale(Vec3(2.0f));
+    auto m = std::make_shared<Material>();
+    m->baseColor = Rgba{0.2f, 0.2f, 0.6f, 1};
+    auto* r = ball->AddComponent<MeshRenderer>();
+    r->mesh = "sphere";
+    r->SetSharedMaterial(m);
+    World().Step();
+    const Camera& cam = *World().Rt().FindComponents<Camera>().front();
+    // A point just inside the outline on the left, and the middle.
+    const Vec3 e = cam.WorldToScreenPoint({-0.97f, 0, 0});
+    const Vec3 c = cam.WorldToScreenPoint({0, 0, 0});
+    const auto red = [&](const Vec3& s) {
+        return At(static_cast<int>(s.x), H() - 1 - static_cast<int>(s.y)).r;
+    };
+    Render();
+    const int edgeBefore = red(e), middleBefore = red(c);
+    m->rim = Rgba{1.0f, 0.9f, 0.5f, 1.0f};
+    Render();
+    EXPECT_GT(red(e), edgeBefore + 60) << "the outline lights up";
+    EXPECT_NEAR(red(c), middleBefore, 3) << "the middle faces the eye";
+}
+
+}  // namespace
