@@ -228,4 +228,19 @@ TEST_F(PlaygroundScenario, ScreenshotShowsTheMaskWearingWhatItCollected) {
     EXPECT_GT(CountPixels(dressed, 250, 655, 290, 700, vivid), faceRegion / 10);
 }
 
+TEST_F(PlaygroundScenario, ColumnMasksShowAheadOfTheRunnersMask) {
+    // Once both course masks are in the column they run just ahead of the runner; the follow
+    // camera looks down on them, so the column mask's yellow hair shows above the runner's
+    // mask instead of hiding behind it.
+    const std::string column = (dir_ / "column.png").string();
+    ASSERT_EQ(Run("--scene Playground --input '" + kScript + "' --frames 880 --screenshot '" +
+                  column + "'")
+                  .exitCode,
+              0);
+    auto yellow = [](int r, int g, int b) { return r > 200 && g > 170 && b < 90; };
+    const int n = CountPixels(column, 200, 460, 340, 600, yellow);
+    if (n < 0) GTEST_SKIP() << "no screenshot (no offscreen GL ES 3 context)";
+    EXPECT_GT(n, 600);
+}
+
 }  // namespace
