@@ -445,7 +445,8 @@ TEST_F(LightingTest, FogIsLinearInDistanceFromStartToEnd) {
 namespace {
 
 // A one-texel black and white checker: far away, where many texels fall into each pixel, the
-// track must read as an even grey, not as a pattern of its own.
+// track must read as an even grey (a mip level), not as a pattern of its own (sampling the
+// full-size texture, nearest or bilinear, leaves a deviation of 40 to 128 here).
 class TextureSamplingTest : public testsupport::OffscreenFixture {};
 
 TEST_F(TextureSamplingTest, DistantFineCheckerReadsAsAnEvenGrey) {
