@@ -8,7 +8,9 @@
 #include "engine/render/CameraShake.h"
 #include "engine/render/ParticleBurst.h"
 #include "framework/EventName.h"
+#include "game/course/OrvEventTrigger.h"
 #include "game/flow/CommonAudio.h"
+#include "game/mask/AutoIndex.h"
 #include "game/mask/Collectable.h"
 #include "game/mask/MaskAnimator.h"
 
@@ -36,6 +38,18 @@ void EventFeedback::OnStart() {
 engine::Vec3 EventFeedback::RunnerMask() const {
     const engine::SceneObject* r = runner.Alive();
     return r ? r->Position() + maskOffset : Owner()->Position();
+}
+
+engine::Vec3 EventFeedback::KnockedMask() const {
+    // The trigger that raised the knock-off numbered the mask it hit; the runner's otherwise.
+    const int hit = OrvEventTrigger::TriggerAutoIndex;
+    if (hit >= 0) {
+        for (const AutoIndex* index : GetRuntime().FindComponents<AutoIndex>()) {
+            if (index->IsLive() && index->selfIndex == hit && index->GetComponent<MaskAnimator>())
+                return index->Owner()->Position() + maskOffset;
+        }
+    }
+    return RunnerMask();
 }
 
 void EventFeedback::Play(const std::string& clip, float volume) {
@@ -83,7 +97,7 @@ void EventFeedback::KnockedOff(const engine::Arg&) {
     }
     knockOffFrame_ = frame;
     knockOffsThisFrame_ = 1;
-    Burst(knockOffPreset, RunnerMask());
+    Burst(knockOffPreset, KnockedMask());
     Play(knockOffSound, knockOffVolume);
     auto& shake = GetRuntime().Service<engine::CameraShake>();
     shake.Shake(shakeAmplitude, shakeSeconds);

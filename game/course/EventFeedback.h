@@ -1,8 +1,8 @@
 #pragma once
 // Feedback on the run's events, so every one of them is seen, felt and heard: a sparkle and a
-// blip when a piece or a mask joins (the column for masks: confetti), a burst of sparks, a
-// camera shake, a short flash and a hit sound when pieces are knocked off (a meeting that
-// knocks many off at once also whooshes, as a mask hops ahead), a puff when a mask falls away
+// blip when a piece or a mask joins (the column for masks: confetti), a burst of sparks on the
+// mask hit, a camera shake, a short flash and a hit sound when pieces are knocked off (a meeting
+// that knocks many off at once also whooshes, as a mask hops ahead), a puff when a mask falls away
 // from the column, goo drips when it melted away. Listens to the bus; particles are bursts
 // made for the occasion and destroyed when they are over, sounds go through CommonAudio.
 // One instance per level (the camera rig carries it).
@@ -64,6 +64,8 @@ public:
 
 private:
     engine::Vec3 RunnerMask() const;
+    // The mask a knock-off hit: the one numbered by the trigger that raised it, if any.
+    engine::Vec3 KnockedMask() const;
     // Plays `clip` at most once per frame (pieces collected together blip once), with the
     // volume kept between 0 and 1, so neither a pile-up nor a mistyped template clips the mix.
     void Play(const std::string& clip, float volume);

@@ -6,7 +6,9 @@
 #include "engine/render/CameraShake.h"
 #include "engine/render/ParticleBurst.h"
 #include "framework/Events.h"
+#include "game/course/OrvEventTrigger.h"
 #include "game/flow/CommonAudio.h"
+#include "game/mask/AutoIndex.h"
 #include "game/mask/Collectable.h"
 #include "game/mask/MaskAnimator.h"
 #include "tests/support/TestWorld.h"
@@ -102,6 +104,24 @@ TEST_F(EventFeedbackTest, AKnockOffBurstsAtTheMaskShakesFlashesAndAMeetingWhoosh
         EXPECT_GT(p.volume, 0.0f);
         EXPECT_LE(p.volume, 1.0f);
     }
+}
+
+TEST_F(EventFeedbackTest, AKnockOffOfAColumnMaskBurstsAtThatMask) {
+    engine::SceneObject* columnMask = world.Create("Column Mask");
+    columnMask->SetPosition({0, 1.5f, 9});
+    columnMask->AddComponent<game::AutoIndex>()->selfIndex = 17;
+    columnMask->AddComponent<game::MaskAnimator>();
+    world.Step();
+    game::OrvEventTrigger::TriggerAutoIndex = 17;
+    Events::InvokeEvent(EventName::RemoveMaskParts, engine::Arg());
+    game::OrvEventTrigger::TriggerAutoIndex = 23;  // no such mask: the runner's
+    world.Step();
+    Events::InvokeEvent(EventName::RemoveMaskParts, engine::Arg());
+    game::OrvEventTrigger::TriggerAutoIndex = -1;
+    auto hits = Bursts("hit");
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0]->Owner()->Position(), columnMask->Position() + feedback->maskOffset);
+    EXPECT_EQ(hits[1]->Owner()->Position(), runner->Position() + feedback->maskOffset);
 }
 
 TEST_F(EventFeedbackTest, AMaskFallingAwayPuffsAndAMeltedOneDrips) {
