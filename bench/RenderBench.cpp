@@ -3,7 +3,8 @@
 // iteration. The counters give frames per second, draw calls and triangles per frame; llvmpipe
 // uses as many threads as the machine has cores unless LP_NUM_THREADS says otherwise.
 // Argument 0 draws with shadows and multisampling off, as the game plays; 1 with shadows and
-// 4 samples.
+// 4 samples; 2 as 0 with the game's look on: a blob shadow under every object, the sky
+// gradient, a textured track and four particle bursts of 36 particles.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
@@ -13,9 +14,13 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/platform/Window.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
+#include "engine/render/Environment.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleBurst.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/AnchoredRect.h"
 #include "engine/ui/Canvas.h"
@@ -26,7 +31,7 @@ namespace {
 
 using namespace engine;
 
-void BuildScene(Runtime& rt) {
+void BuildScene(Runtime& rt, bool look) {
     SceneObject* cam = rt.CreateObject("Main Camera");
     cam->SetTag("MainCamera");
     cam->SetPosition({0, 7, -10});
@@ -38,7 +43,25 @@ void BuildScene(Runtime& rt) {
     SceneObject* track = rt.CreateObject("Track");
     track->SetPosition({0, -0.1f, 60});
     track->SetLocalScale({8, 0.2f, 140});
-    track->AddComponent<MeshRenderer>()->color = Rgba{0.35f, 0.55f, 0.85f, 1};
+    auto* trackRenderer = track->AddComponent<MeshRenderer>();
+    trackRenderer->color = Rgba{0.35f, 0.55f, 0.85f, 1};
+    if (look) {
+        auto m = std::make_shared<Material>();
+        m->baseColor = Rgba{0.35f, 0.55f, 0.85f, 1};
+        m->texture = "checker";
+        m->SetTextureScale("_BaseMap", {70, 4});
+        trackRenderer->SetSharedMaterial(m);
+        auto* env = sun->AddComponent<Environment>();
+        env->sky = true;
+        for (int i = 0; i < 4; ++i) {
+            SceneObject* b = rt.CreateObject("Burst");
+            b->SetPosition(
+                {static_cast<float>(i) - 1.5f, 2.0f, 4.0f + 3.0f * static_cast<float>(i)});
+            auto* burst = b->AddComponent<ParticleBurst>();
+            burst->preset = "confetti";
+            burst->Play();
+        }
+    }
     const char* meshes[] = {"box", "sphere", "cylinder", "capsule", "cone", "torus"};
     for (int i = 0; i < 499; ++i) {
         SceneObject* o = rt.CreateObject("Prop");
@@ -47,6 +70,7 @@ void BuildScene(Runtime& rt) {
         auto* r = o->AddComponent<MeshRenderer>();
         r->mesh = meshes[i % 6];
         r->color = Rgba{0.3f + 0.1f * static_cast<float>(i % 7), 0.4f, 0.6f, 1};
+        if (look) o->AddComponent<BlobShadow>()->radius = 0.4f;
     }
     SceneObject* canvas = rt.CreateObject("HUD");
     canvas->AddComponent<Canvas>();
@@ -93,8 +117,8 @@ void RenderFrame(benchmark::State& state) {
     double processCpu = 0.0;
     {
         Runtime rt;
-        BuildScene(rt);
-        const bool quality = state.range(0) != 0;
+        BuildScene(rt, state.range(0) == 2);
+        const bool quality = state.range(0) == 1;
         rt.GetPlatform().Quality().SetShadows(quality);
         rt.GetPlatform().Quality().SetAntiAliasing(quality ? 4 : 0);
         auto& renderer = rt.Service<SceneRenderer>();
@@ -132,7 +156,7 @@ void RenderFrame(benchmark::State& state) {
     state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 }
 
-BENCHMARK(RenderFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RenderFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -14,5 +14,6 @@ void RegisterLevelEndTypes();  // how a level scene reaches its end (the mannequ
 void RegisterBarTypes();       // the timing-bar panel
 void RegisterMotionTypesA();   // designer tweens, drag rotation, character choice and rig
 void RegisterMotionTypesB();  // waypoints, ballistic follow, look-at and hand IK, animation helpers
+void RegisterFeedbackTypes();  // particles, shake, flash and sounds on the run's events
 
 }  // namespace game

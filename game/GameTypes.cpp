@@ -75,6 +75,7 @@ void RegisterGameTypes() {
     RegisterBarTypes();
     RegisterMotionTypesA();
     RegisterMotionTypesB();
+    RegisterFeedbackTypes();
 }
 
 }  // namespace game

@@ -22,6 +22,9 @@ public:
     const std::string& Name() const { return name_; }
     Rgba baseColor{};
     Rgba emissive{0.0f, 0.0f, 0.0f, 0.0f};  // added to the lit colour (flash effects)
+    // Rim light: rgb x alpha added where the surface turns away from the eye, so a character's
+    // outline reads against any background. Alpha 0 is none; lit materials only.
+    Rgba rim{1.0f, 1.0f, 1.0f, 0.0f};
     // Texture of the base map: "" none, "checker" or "stripes" (built in), a texture made by a
     // registered generator (ProceduralAssets), or a PNG under the assets folder.
     std::string texture;

@@ -14,6 +14,7 @@ void MaterialDefinition::OnCreate() {
     auto m = Material::Shared(name);
     m->baseColor = baseColor;
     m->emissive = emissive;
+    m->rim = rim;
     m->texture = texture;
     m->unlit = unlit;
     m->SetTextureScale("_BaseMap", textureScale);

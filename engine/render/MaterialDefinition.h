@@ -13,6 +13,7 @@ public:
     std::string name;
     Rgba baseColor{};
     Rgba emissive{0.0f, 0.0f, 0.0f, 0.0f};
+    Rgba rim{1.0f, 1.0f, 1.0f, 0.0f};
     std::string texture;
     Vec2 textureScale{1.0f};
     Vec2 textureOffset{0.0f};

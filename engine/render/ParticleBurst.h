@@ -1,7 +1,10 @@
 #pragma once
 // A burst of camera-facing particles simulated on the CPU: Play() emits `count` particles
 // that fly out, fall and fade over `lifetime`. Detach() unparents it (keeping its world
-// pose) so a burst can outlive the object that spawned it.
+// pose) so a burst can outlive the object that spawned it. Naming a `preset` (see
+// ParticlePresets) gives every particle its own colour from the preset's palette and its own
+// size, and takes the count, speed, fall and lifetime from the preset too.
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -15,6 +18,8 @@ public:
         Vec3 position;
         Vec3 velocity;
         float age = 0.0f;
+        Rgba color{1.0f, 1.0f, 1.0f, 1.0f};
+        float size = 0.15f;
     };
 
     int count = 20;
@@ -24,6 +29,7 @@ public:
     float gravity = 9.8f;
     Rgba color{1.0f, 0.9f, 0.3f, 1.0f};
     bool playOnEnable = false;
+    std::string preset;  // "" = the plain fields above
 
     void OnEnabled() override;
     void OnFrame() override;
@@ -33,9 +39,15 @@ public:
     void Detach();
     bool IsPlaying() const { return !particles_.empty(); }
     const std::vector<Particle>& Particles() const { return particles_; }
+    // Side length of `p` now: its own size, shrinking with age when the preset asks for it.
+    float SizeNow(const Particle& p) const;
+    // Colour of `p` now: its own, faded out over the lifetime.
+    Rgba ColorNow(const Particle& p) const;
 
 private:
     std::vector<Particle> particles_;
+    bool shrink_ = false;
+    bool ownLooks_ = false;  // played from a preset: each particle has its own colour and size
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/RenderTypes.h"
 
 #include "engine/core/Reflection.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Environment.h"
@@ -82,6 +83,7 @@ void RegisterRenderTypes() {
         .Field("name", &MaterialDefinition::name)
         .Field("baseColor", &MaterialDefinition::baseColor)
         .Field("emissive", &MaterialDefinition::emissive)
+        .Field("rim", &MaterialDefinition::rim)
         .Field("texture", &MaterialDefinition::texture)
         .Field("textureScale", &MaterialDefinition::textureScale)
         .Field("textureOffset", &MaterialDefinition::textureOffset)
@@ -94,7 +96,15 @@ void RegisterRenderTypes() {
         .Field("fog", &Environment::fog)
         .Field("fogColor", &Environment::fogColor)
         .Field("fogStart", &Environment::fogStart)
-        .Field("fogEnd", &Environment::fogEnd);
+        .Field("fogEnd", &Environment::fogEnd)
+        .Field("sky", &Environment::sky)
+        .Field("skyHorizon", &Environment::skyHorizon)
+        .Field("skyZenith", &Environment::skyZenith);
+    r.Register<BlobShadow>("BlobShadow")
+        .Field("radius", &BlobShadow::radius)
+        .Field("opacity", &BlobShadow::opacity)
+        .Field("groundHeight", &BlobShadow::groundHeight)
+        .Field("fadeHeight", &BlobShadow::fadeHeight);
     r.Register<ParticleBurst>("ParticleBurst")
         .Field("count", &ParticleBurst::count)
         .Field("lifetime", &ParticleBurst::lifetime)
@@ -103,6 +113,7 @@ void RegisterRenderTypes() {
         .Field("gravity", &ParticleBurst::gravity)
         .Field("color", &ParticleBurst::color)
         .Field("playOnEnable", &ParticleBurst::playOnEnable)
+        .Field("preset", &ParticleBurst::preset)
         .Method("Play", &ParticleBurst::Play)
         .Method("Stop", &ParticleBurst::Stop)
         .Method("Detach", &ParticleBurst::Detach);

@@ -15,14 +15,18 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/debug/DebugLines.h"
+#include "engine/render/BlobShadowPass.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraShake.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Environment.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
+#include "engine/render/ParticlePresets.h"
 #include "engine/render/ProceduralAssets.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/SkyPass.h"
 #include "engine/render/ViewFrustum.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasLayout.h"
@@ -109,6 +113,7 @@ uniform float uShadowBias;
 #endif
 flat in vec4 vColor;
 uniform vec3 uEmissive;   // rgb x strength
+uniform vec3 uRim;        // rim light: rgb x strength; 0 = none
 uniform vec3 uLightDir;   // towards the light
 uniform vec3 uLightColor;
 uniform vec3 uHighlightColor;  // light colour x specular strength
@@ -145,6 +150,9 @@ void main() {
     specular *= lit;
 #endif
     vec3 col = base.rgb * (uAmbient + uLightColor * diff) + uHighlightColor * specular + uEmissive;
+    // Rim light on the outline: strongest where the surface is seen edge-on (cubed falloff).
+    float edge = 1.0 - max(dot(n, v), 0.0);
+    col += uRim * (edge * edge * edge);
 #endif
     float f = clamp(dist * uFog.x + uFog.y, 0.0, uFog.z);
     fragColor = vec4(mix(col, uFogColor, f), base.a);
@@ -236,7 +244,10 @@ unsigned MakeTexture(int w, int h, const unsigned char* rgba, bool repeat) {
     glBindTexture(GL_TEXTURE_2D, t);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // Bilinear within the nearest mip level: far patterns still average out instead of
+    // shimmering, and on a software rasteriser it costs about half of blending two levels
+    // (a full-screen textured track: some 3 ms a frame on two llvmpipe threads).
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -461,6 +472,8 @@ void SceneRenderer::Preload() {
     for (int variant = 0; variant < 8; ++variant)
         LitProgram(variant);
     Texture("");  // the plain white one untextured quads and lines use
+    Texture(BlobShadowPass::kTexture);
+    Texture(ParticlePresets::kTexture);
     if (!depthProgram_) MakeShadowMap();
     for (MeshRenderer* r : runtime_.FindComponents<MeshRenderer>()) {
         if (std::shared_ptr<const Mesh> mesh = r->GetMesh(); mesh && !mesh->indices.empty())
@@ -472,6 +485,13 @@ void SceneRenderer::Preload() {
 
 void SceneRenderer::Init() {
     initialized_ = true;
+    // The renderer's own textures: the blob shadow's disc and the particles' dot.
+    if (!ProceduralAssets::HasTexture(BlobShadowPass::kTexture))
+        ProceduralAssets::RegisterTexture(BlobShadowPass::kTexture,
+                                          [] { return BlobShadowPass::DiscImage(64); });
+    if (!ProceduralAssets::HasTexture(ParticlePresets::kTexture))
+        ProceduralAssets::RegisterTexture(ParticlePresets::kTexture,
+                                          [] { return ParticlePresets::DotImage(32); });
     for (int variant = 0; variant < 4; ++variant)
         LitProgram(variant);
     glGenBuffers(1, &instanceVbo_);
@@ -676,10 +696,19 @@ void SceneRenderer::Render() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     if (cam) {
-        const Mat4 viewProj = cam->ProjectionMatrix() * cam->ViewMatrix();
+        // A running camera shake moves the view, not the camera's object.
+        Mat4 view = cam->ViewMatrix();
+        if (const CameraShake* shake = runtime_.FindService<CameraShake>()) {
+            const Vec2 o = shake->Offset();
+            const SceneObject& eye = *cam->Owner();
+            view = view * glm::translate(Mat4(1.0f), -(eye.Right() * o.x + eye.Up() * o.y));
+        }
+        const Mat4 viewProj = cam->ProjectionMatrix() * view;
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         DrawMeshes(*cam, viewProj);
+        DrawSky(viewProj);
+        DrawBlobShadows(viewProj);
         DrawParticles(viewProj, *cam->Owner());
         if (!sceneFbo_) DrawLines(viewProj);
         glDepthMask(GL_FALSE);
@@ -716,6 +745,7 @@ void SceneRenderer::Render() {
     }
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
+    DrawFlash();
     std::vector<Canvas*> overlays;
     for (Canvas* c : runtime_.FindComponents<Canvas>())
         if (c->IsLive() && c->renderMode == CanvasMode::ScreenOverlay) overlays.push_back(c);
@@ -765,7 +795,7 @@ void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
         if (e->IsLive()) {
             env.ambient = e->ambient;
             env.fog = e->fog;
-            env.fogColor = e->fogColor;
+            env.fogColor = e->sky ? e->skyHorizon : e->fogColor;
             env.fogStart = e->fogStart;
             env.fogEnd = e->fogEnd;
             break;
@@ -788,11 +818,12 @@ void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
         const Mesh* mesh;
         const std::string* texture;  // the material's, kept alive by the item
         Rgba emissive;
+        Rgba rim;
         Vec4 uvST;
         bool unlit;
         bool operator==(const State& o) const {
             return mesh == o.mesh && *texture == *o.texture && emissive == o.emissive &&
-                   uvST == o.uvST && unlit == o.unlit;
+                   rim == o.rim && uvST == o.uvST && unlit == o.unlit;
         }
     };
     struct Item {
@@ -866,8 +897,12 @@ void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
         const float d = glm::length(Vec3(model[3]) - camPos);
         const bool transparent = mat->baseColor.a < 1.0f;
         const auto& st = mat->BaseMap();
-        State state{mesh.get(), &mat->texture, mat->emissive,
-                    Vec4(st.scale.x, st.scale.y, st.offset.x, st.offset.y), mat->unlit};
+        State state{mesh.get(),
+                    &mat->texture,
+                    mat->emissive,
+                    mat->rim,
+                    Vec4(st.scale.x, st.scale.y, st.offset.x, st.offset.y),
+                    mat->unlit};
         items.push_back(Item{blended ? skinned : nullptr, std::move(mesh), std::move(mat), state,
                              model, d, transparent});
     }
@@ -1058,7 +1093,7 @@ void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
     }
 
     struct Locations {
-        GLint emissive, uvST;
+        GLint emissive, uvST, rim;
     };
     Locations where[8] = {};  // by variant
     for (int i = 0; i < (shadowsOn ? 8 : 4); ++i) {
@@ -1086,7 +1121,7 @@ void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
             glUniform1f(U(p, "uNormalOffset"), 1.5f * texelWorld);
             glUniform1f(U(p, "uShadowBias"), 0.0005f);
         }
-        where[i] = Locations{U(p, "uEmissive"), U(p, "uUvST")};
+        where[i] = Locations{U(p, "uEmissive"), U(p, "uUvST"), U(p, "uRim")};
     }
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_BLEND);
@@ -1121,6 +1156,8 @@ void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
             const Locations& loc = where[which];
             const Rgba& e = st.emissive;
             glUniform3f(loc.emissive, e.r * e.a, e.g * e.a, e.b * e.a);
+            const Rgba& rim = st.rim;
+            if (loc.rim >= 0) glUniform3f(loc.rim, rim.r * rim.a, rim.g * rim.a, rim.b * rim.a);
             glUniform4f(loc.uvST, st.uvST.x, st.uvST.y, st.uvST.z, st.uvST.w);
             if (which & kTextured) glBindTexture(GL_TEXTURE_2D, Texture(*st.texture));
             last = &st;
@@ -1192,21 +1229,71 @@ void SceneRenderer::FlushUi(const Mat4& mvp) {
 
 void SceneRenderer::DrawParticles(const Mat4& viewProj, const SceneObject& camera) {
     const Vec3 right = camera.Right(), up = camera.Up();
-    const unsigned white = Texture("");
+    const unsigned dot = Texture(ParticlePresets::kTexture);
     const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (ParticleBurst* p : runtime_.FindComponents<ParticleBurst>()) {
         if (!p->IsLive()) continue;
         for (const auto& part : p->Particles()) {
-            const float h = p->size * 0.5f;
+            const float h = p->SizeNow(part) * 0.5f;
             const Vec3 c[4] = {
                 part.position - right * h - up * h, part.position + right * h - up * h,
                 part.position + right * h + up * h, part.position - right * h + up * h};
-            Rgba col = p->color;
-            col.a *= 1.0f - std::clamp(part.age / std::max(p->lifetime, 1e-3f), 0.0f, 1.0f);
-            AddUiQuad(white, c, uv, col, 0.0f, nullptr);
+            AddUiQuad(dot, c, uv, p->ColorNow(part), 0.0f, nullptr);
         }
     }
     FlushUi(viewProj);
+}
+
+void SceneRenderer::DrawSky(const Mat4& viewProj) {
+    const Environment* env = nullptr;
+    for (Environment* e : runtime_.FindComponents<Environment>())
+        if (e->IsLive()) {
+            env = e;
+            break;
+        }
+    if (!env || !env->sky) return;
+    std::vector<SkyPass::Vertex> sky;
+    SkyPass::Build(glm::inverse(viewProj), env->skyHorizon, env->skyZenith, sky);
+    uiBatches_.push_back(UiBatch{Texture(""), uiVertices_.size(), sky.size(), true});
+    // On the far plane after the opaque scene, so only the pixels nothing covers are shaded,
+    // and opaque: on a software rasteriser a full-screen blended pass is what costs.
+    for (const SkyPass::Vertex& v : sky)
+        uiVertices_.push_back(
+            UiVertex{v.ndc.x, v.ndc.y, 1.0f, 0, 0, v.color.r, v.color.g, v.color.b, 1.0f, 2.0f});
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    FlushUi(Mat4(1.0f));
+    glEnable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::DrawBlobShadows(const Mat4& viewProj) {
+    std::vector<BlobShadowPass::Disc> discs;
+    BlobShadowPass::Collect(runtime_, discs);
+    if (discs.empty()) return;
+    const unsigned disc = Texture(BlobShadowPass::kTexture);
+    const Vec2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    for (const auto& d : discs)
+        AddUiQuad(disc, d.corners, uv, Rgba{0.0f, 0.0f, 0.0f, d.alpha}, 0.0f, nullptr);
+    // Tested against the scene's depth so objects in front hide the disc, never written, so
+    // the discs blend over one another; pulled towards the eye against the ground's depth.
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    FlushUi(viewProj);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::DrawFlash() {
+    const CameraShake* shake = runtime_.FindService<CameraShake>();
+    if (!shake) return;
+    const Rgba c = shake->FlashColor();
+    if (c.a <= 0.0f) return;
+    const Vec3 corners[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    AddUiQuad(Texture(""), corners, uv, c, 0.0f, nullptr);
+    FlushUi(Mat4(1.0f));
 }
 
 void SceneRenderer::DrawLines(const Mat4& viewProj) {

@@ -86,6 +86,12 @@ private:
     unsigned LitProgram(int variant);
     void DrawParticles(const Mat4& viewProj, const SceneObject& camera);
     void DrawLines(const Mat4& viewProj);
+    // The sky gradient of the first live environment that asks for one, behind everything.
+    void DrawSky(const Mat4& viewProj);
+    // Every blob shadow's disc, one batched draw over the opaque scene.
+    void DrawBlobShadows(const Mat4& viewProj);
+    // The camera shake service's hit flash over the 3D picture, under the interface.
+    void DrawFlash();
     void DrawCanvas(Canvas& canvas, const Mat4& mvp, bool worldSpace);
     void FlushUi(const Mat4& mvp);
     void AddUiQuad(unsigned texture, const Vec3 corners[4], const Vec2 uvs[4], const Rgba& color,

@@ -111,7 +111,8 @@ Image CourseArt::Goo() {
             const auto mix = [light](float from, float to) {
                 return static_cast<unsigned char>(from + (to - from) * light);
             };
-            Put(image, x, y, mix(90, 200), mix(220, 255), mix(40, 140));
+            // Dark purple goo with poison-green bubble rims: reads as something to avoid.
+            Put(image, x, y, mix(58, 150), mix(20, 235), mix(80, 70));
         }
     }
     return image;

@@ -213,17 +213,34 @@ TEST_F(PlaygroundScenario, ScreenshotShowsTheMaskWearingWhatItCollected) {
               0);
     // The hat sits above the face: black there only once it was collected.
     auto black = [](int r, int g, int b) { return r < 60 && g < 60 && b < 60; };
-    const int hatRegion = 80 * 55;
-    EXPECT_LT(CountPixels(plain, 230, 385, 310, 440, black), hatRegion / 50);
-    EXPECT_GT(CountPixels(dressed, 230, 385, 310, 440, black), hatRegion / 3);
+    // The follow camera looks down on the runner from behind and above, low on the screen, so
+    // the course ahead stays in view.
+    const int hatRegion = 70 * 40;
+    EXPECT_LT(CountPixels(plain, 235, 592, 305, 632, black), hatRegion / 50);
+    EXPECT_GT(CountPixels(dressed, 235, 592, 305, 632, black), hatRegion / 3);
     // The face itself: eyes, glasses, mouth and the rest change much of it, in strong colours
     // the plain skin does not have.
     auto vivid = [](int r, int g, int b) {
         return std::max({r, g, b}) - std::min({r, g, b}) > 110;
     };
-    const int faceRegion = 50 * 85;  // inside the face, clear of the track around it
-    EXPECT_LT(CountPixels(plain, 245, 465, 295, 550, vivid), faceRegion / 50);
-    EXPECT_GT(CountPixels(dressed, 245, 465, 295, 550, vivid), faceRegion / 10);
+    const int faceRegion = 40 * 45;  // inside the face, clear of the track around it
+    EXPECT_LT(CountPixels(plain, 250, 655, 290, 700, vivid), faceRegion / 50);
+    EXPECT_GT(CountPixels(dressed, 250, 655, 290, 700, vivid), faceRegion / 10);
+}
+
+TEST_F(PlaygroundScenario, ColumnMasksShowAheadOfTheRunnersMask) {
+    // Once both course masks are in the column they run just ahead of the runner; the follow
+    // camera looks down on them, so the column mask's yellow hair shows above the runner's
+    // mask instead of hiding behind it.
+    const std::string column = (dir_ / "column.png").string();
+    ASSERT_EQ(Run("--scene Playground --input '" + kScript + "' --frames 880 --screenshot '" +
+                  column + "'")
+                  .exitCode,
+              0);
+    auto yellow = [](int r, int g, int b) { return r > 200 && g > 170 && b < 90; };
+    const int n = CountPixels(column, 200, 460, 340, 600, yellow);
+    if (n < 0) GTEST_SKIP() << "no screenshot (no offscreen GL ES 3 context)";
+    EXPECT_GT(n, 600);
 }
 
 }  // namespace

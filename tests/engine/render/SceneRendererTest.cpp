@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/debug/DebugLines.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Environment.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ProceduralAssets.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/AnchoredRect.h"
 #include "engine/ui/Canvas.h"
@@ -460,6 +463,100 @@ TEST_F(LightingTest, FogIsLinearInDistanceFromStartToEnd) {
         EXPECT_NEAR(p.r, c.red, 3) << "distance " << c.distance << (c.fog ? "" : " without fog");
         EXPECT_GT(p.b, 250) << "distance " << c.distance;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A one-texel black and white checker: far away, where many texels fall into each pixel, the
+// track must read as an even grey (a mip level), not as a pattern of its own (sampling the
+// full-size texture, nearest or bilinear, leaves a deviation of 40 to 128 here).
+class TextureSamplingTest : public testsupport::OffscreenFixture {};
+
+TEST_F(TextureSamplingTest, DistantFineCheckerReadsAsAnEvenGrey) {
+    ProceduralAssets::RegisterTexture("TestFineChecker", [] {
+        ProceduralAssets::Image img;
+        img.width = img.height = 64;
+        img.rgba.resize(64 * 64 * 4);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                unsigned char* p = &img.rgba[static_cast<size_t>((y * 64 + x) * 4)];
+                p[0] = p[1] = p[2] = ((x ^ y) & 1) ? 255 : 0;
+                p[3] = 255;
+            }
+        return img;
+    });
+    MakeCamera({0, 1.5f, -2}, 8.0f);
+    World().Create("Environment")->AddComponent<Environment>()->fog = false;
+    SceneObject* track = World().Create("Track");
+    track->SetPosition({0, 0, 100});
+    track->SetLocalScale({6, 0.01f, 200});
+    auto m = std::make_shared<Material>();
+    m->baseColor = Rgba{1, 1, 1, 1};
+    m->unlit = true;
+    m->texture = "TestFineChecker";
+    m->SetTextureScale("_BaseMap", {37, 3});
+    track->AddComponent<MeshRenderer>()->SetSharedMaterial(m);
+    World().Step();
+    Render();
+    // A band of rows near the horizon, where hundreds of stripes fall into each pixel.
+    const Camera& cam = *World().Rt().FindComponents<Camera>().front();
+    const int top = H() - 1 - static_cast<int>(cam.WorldToScreenPoint({0, 0, 120}).y);
+    const int bottom = H() - 1 - static_cast<int>(cam.WorldToScreenPoint({0, 0, 15}).y);
+    ASSERT_LT(top, bottom);
+    const int left = static_cast<int>(cam.WorldToScreenPoint({-2.5f, 0, 120}).x) + 1;
+    const int right = static_cast<int>(cam.WorldToScreenPoint({2.5f, 0, 120}).x) - 1;
+    ASSERT_LT(left, right);
+    double sum = 0, sumSq = 0;
+    int n = 0;
+    for (int y = top; y <= bottom; ++y) {
+        // Columns that stay on the track up to its far end.
+        for (int x = left; x <= right; ++x) {
+            const double v = At(x, y).g;
+            sum += v;
+            sumSq += v * v;
+            ++n;
+        }
+    }
+    const double mean = sum / n;
+    const double deviation = std::sqrt(std::max(0.0, sumSq / n - mean * mean));
+    EXPECT_NEAR(mean, 128, 30);
+    EXPECT_LT(deviation, 12) << "rows " << top << "-" << bottom;
+}
+
+}  // namespace
+
+namespace {
+
+class RimLightTest : public testsupport::OffscreenFixture {};
+
+TEST_F(RimLightTest, BrightensTheOutlineAndLeavesTheMiddle) {
+    MakeCamera({0, 0, -4});
+    SceneObject* sun = World().Create("Sun");
+    sun->SetEuler({0, 0, 0});  // lights the sphere from behind the camera
+    sun->AddComponent<DirectionalLight>();
+    SceneObject* ball = World().Create("Ball");
+    ball->SetLocalScale(Vec3(2.0f));
+    auto m = std::make_shared<Material>();
+    m->baseColor = Rgba{0.2f, 0.2f, 0.6f, 1};
+    auto* r = ball->AddComponent<MeshRenderer>();
+    r->mesh = "sphere";
+    r->SetSharedMaterial(m);
+    World().Step();
+    const Camera& cam = *World().Rt().FindComponents<Camera>().front();
+    // A point just inside the outline on the left, and the middle.
+    const Vec3 e = cam.WorldToScreenPoint({-0.97f, 0, 0});
+    const Vec3 c = cam.WorldToScreenPoint({0, 0, 0});
+    const auto red = [&](const Vec3& s) {
+        return At(static_cast<int>(s.x), H() - 1 - static_cast<int>(s.y)).r;
+    };
+    Render();
+    const int edgeBefore = red(e), middleBefore = red(c);
+    m->rim = Rgba{1.0f, 0.9f, 0.5f, 1.0f};
+    Render();
+    EXPECT_GT(red(e), edgeBefore + 60) << "the outline lights up";
+    EXPECT_NEAR(red(c), middleBefore, 3) << "the middle faces the eye";
 }
 
 }  // namespace

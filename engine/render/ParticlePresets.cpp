@@ -1,0 +1,57 @@
+#include "engine/render/ParticlePresets.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+const std::vector<ParticlePreset>& ParticlePresets::All() {
+    // Colours are saturated so a burst reads against the cool track and the sky; sizes are in
+    // world units (a mask is about one unit across).
+    // clang-format off
+    static const std::vector<ParticlePreset> presets = {
+        // name, palette, size min / max, count, speed, gravity, lifetime, shrink, rise
+        {"confetti", {{1.0f, 0.25f, 0.35f, 1}, {1.0f, 0.8f, 0.1f, 1}, {0.2f, 0.85f, 0.35f, 1},
+                      {0.25f, 0.55f, 1.0f, 1}, {0.85f, 0.35f, 1.0f, 1}},
+         0.1f, 0.2f, 36, 5.0f, 7.0f, 1.2f, false, 0.5f},
+        {"sparkles", {{1.0f, 0.8f, 0.1f, 1}, {0.2f, 0.85f, 1.0f, 1}, {1.0f, 0.35f, 0.75f, 1}},
+         0.15f, 0.3f, 24, 2.5f, 1.0f, 0.6f, true, 0.1f},
+        {"coins", {{1.0f, 0.82f, 0.15f, 1}, {1.0f, 0.95f, 0.55f, 1}},
+         0.12f, 0.22f, 14, 3.5f, 8.0f, 0.8f, true, 0.6f},
+        {"goo", {{0.22f, 0.08f, 0.3f, 1}, {0.38f, 0.12f, 0.45f, 1}, {0.5f, 0.9f, 0.2f, 1}},
+         0.12f, 0.25f, 14, 1.2f, 6.0f, 0.9f, false, -0.3f},
+        {"puff", {{0.95f, 0.95f, 0.98f, 0.8f}, {0.8f, 0.82f, 0.88f, 0.8f}},
+         0.3f, 0.5f, 10, 1.2f, -0.5f, 0.6f, false, 0.0f},
+        {"hit", {{1.0f, 0.35f, 0.1f, 1}, {1.0f, 0.75f, 0.15f, 1}, {1.0f, 1.0f, 0.9f, 1}},
+         0.12f, 0.25f, 30, 6.0f, 10.0f, 0.45f, true, 0.0f},
+    };
+    // clang-format on
+    return presets;
+}
+
+const ParticlePreset* ParticlePresets::Find(const std::string& name) {
+    for (const ParticlePreset& p : All())
+        if (p.name == name) return &p;
+    return nullptr;
+}
+
+ProceduralAssets::Image ParticlePresets::DotImage(int size) {
+    ProceduralAssets::Image img;
+    img.width = img.height = size;
+    img.rgba.resize(static_cast<size_t>(size * size * 4));
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2 - 1;
+            const float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2 - 1;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            // Solid to 70 % of the radius, then a soft edge.
+            const float a = std::clamp((1.0f - d) / 0.3f, 0.0f, 1.0f);
+            unsigned char* px = &img.rgba[static_cast<size_t>((y * size + x) * 4)];
+            px[0] = px[1] = px[2] = 255;
+            px[3] = static_cast<unsigned char>(std::lround(a * 255.0f));
+        }
+    }
+    return img;
+}
+
+}  // namespace engine

@@ -1,0 +1,118 @@
+#include "game/course/EventFeedback.h"
+
+#include <algorithm>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/CameraShake.h"
+#include "engine/render/ParticleBurst.h"
+#include "framework/EventName.h"
+#include "game/course/OrvEventTrigger.h"
+#include "game/flow/CommonAudio.h"
+#include "game/mask/AutoIndex.h"
+#include "game/mask/Collectable.h"
+#include "game/mask/MaskAnimator.h"
+
+namespace game {
+
+using OrvGameBase::EventName;
+
+namespace {
+
+// A mask this far melted fell away because it melted, not because it was cut or sold.
+constexpr float kMeltedAway = 0.5f;
+
+}  // namespace
+
+void EventFeedback::OnEnabled() {
+    AddEvent(EventName::AddCollactableToStack, ORV_LISTENER(&EventFeedback::Joined));
+    AddEvent(EventName::RemoveMaskParts, ORV_LISTENER(&EventFeedback::KnockedOff));
+    AddEvent(EventName::RemoveCollectableFromStack, ORV_LISTENER(&EventFeedback::FellAway));
+}
+
+void EventFeedback::OnStart() {
+    if (!runner) runner = engine::Ref<engine::SceneObject>(GetRuntime().FindWithTag("Player"));
+}
+
+engine::Vec3 EventFeedback::RunnerMask() const {
+    const engine::SceneObject* r = runner.Alive();
+    return r ? r->Position() + maskOffset : Owner()->Position();
+}
+
+engine::Vec3 EventFeedback::KnockedMask() const {
+    // The trigger that raised the knock-off numbered the mask it hit; the runner's otherwise.
+    const int hit = OrvEventTrigger::TriggerAutoIndex;
+    if (hit >= 0) {
+        for (const AutoIndex* index : GetRuntime().FindComponents<AutoIndex>()) {
+            if (index->IsLive() && index->selfIndex == hit && index->GetComponent<MaskAnimator>())
+                return index->Owner()->Position() + maskOffset;
+        }
+    }
+    return RunnerMask();
+}
+
+void EventFeedback::Play(const std::string& clip, float volume) {
+    if (clip.empty()) return;
+    const long frame = GetTime().frameCount;
+    auto it = std::find_if(playedFrames_.begin(), playedFrames_.end(),
+                           [&](const auto& e) { return e.first == clip; });
+    if (it == playedFrames_.end()) {
+        playedFrames_.emplace_back(clip, frame);
+    } else if (it->second == frame) {
+        return;
+    } else {
+        it->second = frame;
+    }
+    CommonAudio::PlaySound(clip, std::clamp(volume, 0.0f, 1.0f));
+}
+
+engine::SceneObject* EventFeedback::Burst(const std::string& preset, const engine::Vec3& position) {
+    if (preset.empty()) return nullptr;
+    engine::Runtime& rt = GetRuntime();
+    engine::SceneObject* o = rt.CreateObject("Feedback " + preset);
+    o->SetPosition(position);
+    auto* burst = o->AddComponent<engine::ParticleBurst>();
+    burst->preset = preset;
+    burst->Play();
+    rt.Destroy(o, burst->lifetime + 0.1f);
+    return o;
+}
+
+void EventFeedback::Joined(const engine::Arg& o) {
+    const engine::Ref<Collectable> c = o.AsComponent<Collectable>();
+    const Collectable* piece = c.Alive();
+    const engine::Vec3 at = piece ? piece->Owner()->Position() : RunnerMask();
+    const bool mask = piece && piece->collectableType == CollectableType::Mask;
+    Burst(mask ? joinPreset : pickupPreset, at + pickupLift);
+    Play(pickupSound, pickupVolume);
+}
+
+void EventFeedback::KnockedOff(const engine::Arg&) {
+    // A meeting knocks a whole mask bare in one frame: one burst, and a whoosh for the hop.
+    const long frame = GetTime().frameCount;
+    if (frame == knockOffFrame_) {
+        if (++knockOffsThisFrame_ == 2) Play(hopSound, hopVolume);
+        return;
+    }
+    knockOffFrame_ = frame;
+    knockOffsThisFrame_ = 1;
+    Burst(knockOffPreset, KnockedMask());
+    Play(knockOffSound, knockOffVolume);
+    auto& shake = GetRuntime().Service<engine::CameraShake>();
+    shake.Shake(shakeAmplitude, shakeSeconds);
+    shake.Flash(flashColor, flashSeconds);
+}
+
+void EventFeedback::FellAway(const engine::Arg& o) {
+    const engine::Ref<Collectable> c = o.AsComponent<Collectable>();
+    const Collectable* mask = c.Alive();
+    const engine::Vec3 at = mask ? mask->Owner()->Position() : RunnerMask();
+    const MaskAnimator* display = mask ? mask->GetComponent<MaskAnimator>() : nullptr;
+    const bool melted = display && display->meltTime >= kMeltedAway;
+    Burst(melted ? meltPreset : fallPreset, at);
+    Play(fallSound, fallVolume);
+    if (!melted) GetRuntime().Service<engine::CameraShake>().Shake(shakeAmplitude * 0.5f, 0.2f);
+}
+
+}  // namespace game

@@ -1,0 +1,154 @@
+#include "game/course/EventFeedback.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/SoundSource.h"
+#include "engine/render/CameraShake.h"
+#include "engine/render/ParticleBurst.h"
+#include "framework/Events.h"
+#include "game/course/OrvEventTrigger.h"
+#include "game/flow/CommonAudio.h"
+#include "game/mask/AutoIndex.h"
+#include "game/mask/Collectable.h"
+#include "game/mask/MaskAnimator.h"
+#include "tests/support/TestWorld.h"
+
+using game::CommonAudio;
+using game::EventFeedback;
+using OrvGameBase::EventName;
+using OrvGameBase::Events;
+
+namespace {
+
+class EventFeedbackTest : public ::testing::Test {
+protected:
+    EventFeedbackTest() {
+        CommonAudio::ClearHistory();
+        engine::SceneObject* audio = world.Create("Common Audio");
+        audio->AddComponent<engine::SoundSource>();
+        audio->AddComponent<CommonAudio>();
+        runner = world.Create("Runner Mask");
+        runner->SetTag("Player");
+        runner->SetPosition({0, 2, 5});
+        feedback = world.Create("Camera Rig")->AddComponent<EventFeedback>();
+        world.Step();
+    }
+    ~EventFeedbackTest() override { CommonAudio::ClearHistory(); }
+
+    game::Collectable* Piece(game::CollectableType type, engine::Vec3 at) {
+        engine::SceneObject* o = world.Create("Piece");
+        o->SetPosition(at);
+        auto* c = o->AddComponent<game::Collectable>();
+        c->collectableType = type;
+        return c;
+    }
+    // The bursts playing now, by preset.
+    std::vector<engine::ParticleBurst*> Bursts(const std::string& preset) {
+        std::vector<engine::ParticleBurst*> out;
+        for (auto* b : world.Rt().FindComponents<engine::ParticleBurst>())
+            if (b->preset == preset && b->IsPlaying()) out.push_back(b);
+        return out;
+    }
+    int Played(const std::string& clip) const {
+        int n = 0;
+        for (const auto& p : CommonAudio::History())
+            n += p.clip == clip;
+        return n;
+    }
+
+    testsupport::TestWorld world;
+    engine::SceneObject* runner = nullptr;
+    EventFeedback* feedback = nullptr;
+};
+
+TEST_F(EventFeedbackTest, PickUpsSparkleWherePieceIsAndBlipOncePerFrame) {
+    game::Collectable* nose = Piece(game::CollectableType::Nose, {1, 2, 9});
+    game::Collectable* ears = Piece(game::CollectableType::Ears, {1, 2, 9});
+    Events::InvokeEvent(EventName::AddCollactableToStack, engine::Arg(nose));
+    Events::InvokeEvent(EventName::AddCollactableToStack, engine::Arg(ears));
+    auto sparkles = Bursts("sparkles");
+    ASSERT_EQ(sparkles.size(), 2u);
+    EXPECT_EQ(sparkles[0]->Owner()->Position(), engine::Vec3(1, 2, 9) + feedback->pickupLift);
+    EXPECT_EQ(Played("pickup"), 1) << "two pieces in one frame blip once";
+    // A whole mask joining the column gets confetti instead.
+    world.Step();
+    Events::InvokeEvent(EventName::AddCollactableToStack,
+                        engine::Arg(Piece(game::CollectableType::Mask, {0, 1, 12})));
+    EXPECT_EQ(Bursts("confetti").size(), 1u);
+    EXPECT_EQ(Played("pickup"), 2);
+    // The bursts are destroyed once they are over.
+    world.Step(90);
+    EXPECT_TRUE(world.Rt().FindComponents<engine::ParticleBurst>().empty());
+}
+
+TEST_F(EventFeedbackTest, AKnockOffBurstsAtTheMaskShakesFlashesAndAMeetingWhooshes) {
+    Events::InvokeEvent(EventName::RemoveMaskParts, engine::Arg());
+    auto hits = Bursts("hit");
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0]->Owner()->Position(), runner->Position() + feedback->maskOffset);
+    const auto* shake = world.Rt().FindService<engine::CameraShake>();
+    ASSERT_NE(shake, nullptr);
+    world.Step();
+    EXPECT_TRUE(shake->Active());
+    EXPECT_GT(shake->FlashColor().a, 0.0f);
+    EXPECT_EQ(Played("hit"), 1);
+    EXPECT_EQ(Played("whoosh"), 0);
+
+    // A lost or won meeting knocks ten pieces off in one frame: one burst, one hit, a whoosh.
+    for (int i = 0; i < 10; ++i)
+        Events::InvokeEvent(EventName::RemoveMaskParts, engine::Arg());
+    EXPECT_EQ(Bursts("hit").size(), 2u);
+    EXPECT_EQ(Played("hit"), 2);
+    EXPECT_EQ(Played("whoosh"), 1);
+    for (const auto& p : CommonAudio::History()) {
+        EXPECT_GT(p.volume, 0.0f);
+        EXPECT_LE(p.volume, 1.0f);
+    }
+}
+
+TEST_F(EventFeedbackTest, AKnockOffOfAColumnMaskBurstsAtThatMask) {
+    engine::SceneObject* columnMask = world.Create("Column Mask");
+    columnMask->SetPosition({0, 1.5f, 9});
+    columnMask->AddComponent<game::AutoIndex>()->selfIndex = 17;
+    columnMask->AddComponent<game::MaskAnimator>();
+    world.Step();
+    game::OrvEventTrigger::TriggerAutoIndex = 17;
+    Events::InvokeEvent(EventName::RemoveMaskParts, engine::Arg());
+    game::OrvEventTrigger::TriggerAutoIndex = 23;  // no such mask: the runner's
+    world.Step();
+    Events::InvokeEvent(EventName::RemoveMaskParts, engine::Arg());
+    game::OrvEventTrigger::TriggerAutoIndex = -1;
+    auto hits = Bursts("hit");
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0]->Owner()->Position(), columnMask->Position() + feedback->maskOffset);
+    EXPECT_EQ(hits[1]->Owner()->Position(), runner->Position() + feedback->maskOffset);
+}
+
+TEST_F(EventFeedbackTest, AMaskFallingAwayPuffsAndAMeltedOneDrips) {
+    game::Collectable* cut = Piece(game::CollectableType::Mask, {0, 1, 20});
+    Events::InvokeEvent(EventName::RemoveCollectableFromStack, engine::Arg(cut));
+    EXPECT_EQ(Bursts("puff").size(), 1u);
+    EXPECT_EQ(Bursts("goo").size(), 0u);
+
+    game::Collectable* melted = Piece(game::CollectableType::Mask, {0, 1, 24});
+    melted->Owner()->AddComponent<game::MaskAnimator>()->meltTime = 0.96f;
+    world.Step();
+    Events::InvokeEvent(EventName::RemoveCollectableFromStack, engine::Arg(melted));
+    auto goo = Bursts("goo");
+    ASSERT_EQ(goo.size(), 1u);
+    EXPECT_EQ(goo[0]->Owner()->Position(), engine::Vec3(0, 1, 24));
+}
+
+TEST_F(EventFeedbackTest, StopsListeningWhenDisabledAndEmptyNamesDoNothing) {
+    feedback->pickupPreset = "";
+    feedback->pickupSound = "";
+    Events::InvokeEvent(EventName::AddCollactableToStack,
+                        engine::Arg(Piece(game::CollectableType::Nose, {0, 2, 3})));
+    EXPECT_TRUE(world.Rt().FindComponents<engine::ParticleBurst>().empty());
+    EXPECT_TRUE(CommonAudio::History().empty());
+    feedback->SetEnabled(false);
+    Events::InvokeEvent(EventName::RemoveMaskParts, engine::Arg());
+    EXPECT_TRUE(world.Rt().FindComponents<engine::ParticleBurst>().empty());
+}
+
+}  // namespace
