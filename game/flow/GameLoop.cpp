@@ -205,12 +205,12 @@ void GameLoop::LoadSpecificLevel(int level) {
 }
 
 void GameLoop::NextLevel() {
-    SetLevel(Level() + 1);
+    SetLevel(SaturatingAdd(Level(), 1));
     LoadLevel();
 }
 
 void GameLoop::PreviousLevel() {
-    SetLevel(Level() - 1);
+    SetLevel(SaturatingAdd(Level(), -1));
     LoadLevel();
 }
 
@@ -234,13 +234,13 @@ void GameLoop::StageBegin(const Arg&) {
 
 void GameLoop::LevelEnd(const Arg& obj) {
     Events::InvokeEvent(EventName::LevelEnd, obj);
-    SetLevel(Level() + 1);
+    SetLevel(SaturatingAdd(Level(), 1));  // the last level stays the last, never negative
     IsLastStagePlayed = true;
 }
 
 void GameLoop::StageEnd(const Arg&) {
     Events::InvokeEvent(EventName::StageSuccess, Arg(Stage()));
-    SetStage(Stage() + 1);
+    SetStage(SaturatingAdd(Stage(), 1));
 }
 
 void GameLoop::LevelFail(const Arg&) {
