@@ -255,10 +255,15 @@ int RunGame(const GameOptions& options) {
                               {"event", engine::PublisherSdk::ReportName(r.kind)},
                               {"level", r.level}});
     });
+    std::error_code statusError;
     if (remoteValues) {
         sdk.SetValues(std::move(*remoteValues));
-    } else if (const auto file = dataDir / "remote_config.json"; std::filesystem::exists(file)) {
-        sdk.LoadValuesFromFile(file);  // a bad default file is logged and the defaults apply
+    } else if (const auto file = dataDir / "remote_config.json";
+               std::filesystem::symlink_status(file, statusError).type() !=
+               std::filesystem::file_type::not_found) {
+        // A bad default file, or one whose status cannot be read, is logged and the defaults
+        // apply.
+        sdk.LoadValuesFromFile(file);
     }
     if (windowed && options.inputFile.empty())
         rt.SetInputSource(window->MakeInputSource());
