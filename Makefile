@@ -1,6 +1,6 @@
 # The two commands of the README: `make run` plays, `make test` tests. Both install what is
 # missing, configure, build what they need and run. `make run` builds only the executable.
-.PHONY: all deps configure build build-game run test asan-test bench validate format format-check clean
+.PHONY: all deps configure build build-game run test asan-test bench fuzz kill-test validate format format-check clean
 
 ARGS ?=
 
@@ -35,6 +35,16 @@ bench: deps
 	@cmake --build --preset bench
 	@for b in build-bench/bench/*; do echo "== $$b"; $$b --benchmark_repetitions=5; done
 
+# Each fuzz target for FUZZ_SECONDS (default 60); see docs/reliability.md.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@./scripts/fuzz $(FUZZ_SECONDS)
+
+# SIGKILL the game at random moments KILLS times (default 300) and check the store each time.
+KILLS ?= 300
+kill-test: build-game
+	@./scripts/kill-test $(KILLS)
+
 validate: build-game
 	@./build/maskrun validate
 
@@ -46,4 +56,4 @@ format-check: deps
 	@git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run --Werror
 
 clean:
-	@rm -rf build build-asan build-bench
+	@rm -rf build build-asan build-bench build-fuzz

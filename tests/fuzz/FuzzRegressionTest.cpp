@@ -1,0 +1,77 @@
+// Replays the inputs kept under tests/fuzz/<target>/ through the reader that target fuzzes:
+// inputs the fuzzers once crashed on, and hostile inputs that must be refused (their names
+// start with "refused-"). A crash, hang or sanitizer report fails the suite.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "engine/anim/AnimDataError.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/ControllerData.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/scene/AssetText.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kInputs = fs::path(MASKRUN_ASSETS_DIR) / ".." / "tests" / "fuzz";
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Whether the reader refused the text (gave its error); false when it was read.
+using Reader = std::function<bool(const fs::path&, const std::string&)>;
+
+bool AssetJson(const fs::path&, const std::string& text) {
+    return !engine::ParseAssetJson(text).problem.empty();
+}
+
+// Clip files by their extension, everything else as a controller file.
+bool Animation(const fs::path& file, const std::string& text) {
+    try {
+        if (file.extension() == ".clip")
+            engine::AnimationClip::Parse(text, "anim/Replay.clip");
+        else
+            engine::ControllerData::Parse(text, "anim/Replay.controller");
+        return false;
+    } catch (const engine::AnimDataError&) {
+        return true;
+    }
+}
+
+bool TouchScript(const fs::path&, const std::string& text) {
+    try {
+        engine::ScriptedInput::Parse(text, "replay.input");
+        return false;
+    } catch (const std::invalid_argument&) {
+        return true;
+    }
+}
+
+TEST(FuzzRegression, KeptInputsAreReadOrRefusedWithoutACrash) {
+    const std::pair<const char*, Reader> targets[] = {{"AssetJsonFuzz", AssetJson},
+                                                      {"AnimationFuzz", Animation},
+                                                      {"TouchScriptFuzz", TouchScript}};
+    for (const auto& [target, reader] : targets) {
+        const fs::path folder = kInputs / target;
+        ASSERT_TRUE(fs::is_directory(folder)) << folder;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            const bool refused = reader(entry.path(), Read(entry.path()));
+            if (name.rfind("refused-", 0) == 0) {
+                EXPECT_TRUE(refused) << target << "/" << name;
+            }
+        }
+    }
+}
+
+}  // namespace
