@@ -13,7 +13,9 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/ControllerData.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/platform/PublisherSdk.h"
 #include "engine/scene/AssetText.h"
+#include "tests/support/TestWorld.h"
 
 namespace fs = std::filesystem;
 
@@ -57,10 +59,30 @@ bool TouchScript(const fs::path&, const std::string& text) {
     }
 }
 
+// Refused when the text is no object of values or a value the game asks for reads as its
+// default although it was delivered (it does not fit its type).
+bool RemoteConfig(const fs::path&, const std::string& text) {
+    engine::ParsedJson parsed = engine::ParseAssetJson(text);
+    if (!parsed.problem.empty() || !parsed.value.is_object()) return true;
+    testsupport::TestWorld world;
+    auto& sdk = world.Rt().Service<engine::PublisherSdk>();
+    sdk.SetValues(parsed.value);
+    bool defaulted = false;
+    if (parsed.value.contains("game_speed"))
+        defaulted |= sdk.GetFloat("game_speed", -1.0f) == -1.0f;
+    if (parsed.value.contains("custom_camera_use"))
+        defaulted |=
+            sdk.GetBool("custom_camera_use", false) != sdk.GetBool("custom_camera_use", true);
+    if (parsed.value.contains("custom_camera_angles"))
+        defaulted |= !sdk.FindString("custom_camera_angles");
+    return defaulted;
+}
+
 TEST(FuzzRegression, KeptInputsAreReadOrRefusedWithoutACrash) {
     const std::pair<const char*, Reader> targets[] = {{"AssetJsonFuzz", AssetJson},
                                                       {"AnimationFuzz", Animation},
-                                                      {"TouchScriptFuzz", TouchScript}};
+                                                      {"TouchScriptFuzz", TouchScript},
+                                                      {"RemoteConfigFuzz", RemoteConfig}};
     for (const auto& [target, reader] : targets) {
         const fs::path folder = kInputs / target;
         ASSERT_TRUE(fs::is_directory(folder)) << folder;
