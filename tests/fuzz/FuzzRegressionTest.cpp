@@ -14,7 +14,9 @@
 #include "engine/anim/ControllerData.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/PublisherSdk.h"
+#include "engine/scene/AssetFolder.h"
 #include "engine/scene/AssetText.h"
+#include "engine/scene/SceneLoader.h"
 #include "tests/support/TestWorld.h"
 
 namespace fs = std::filesystem;
@@ -78,11 +80,20 @@ bool RemoteConfig(const fs::path&, const std::string& text) {
     return defaulted;
 }
 
+// The text as a scene that may also place itself as a template; refused when validate reports
+// a problem.
+bool Scene(const fs::path&, const std::string& text) {
+    const engine::SceneLoader loader(
+        engine::AssetFolder::InMemory({{"scenes/F.scene", text}, {"templates/F.template", text}}));
+    return !loader.Validate("scenes/F.scene").empty();
+}
+
 TEST(FuzzRegression, KeptInputsAreReadOrRefusedWithoutACrash) {
     const std::pair<const char*, Reader> targets[] = {{"AssetJsonFuzz", AssetJson},
                                                       {"AnimationFuzz", Animation},
                                                       {"TouchScriptFuzz", TouchScript},
-                                                      {"RemoteConfigFuzz", RemoteConfig}};
+                                                      {"RemoteConfigFuzz", RemoteConfig},
+                                                      {"SceneFuzz", Scene}};
     for (const auto& [target, reader] : targets) {
         const fs::path folder = kInputs / target;
         ASSERT_TRUE(fs::is_directory(folder)) << folder;
