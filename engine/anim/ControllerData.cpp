@@ -316,9 +316,16 @@ std::shared_ptr<const ControllerData> ControllerData::Parse(const std::string& t
                                  "mode '" + mode + "' does not fit parameter '" + p + "'");
                         if (!logical) {
                             if (!c.contains("value")) Fail(file, cf + ".value", "missing");
-                            cond.threshold = pt == ParameterType::Int
-                                                 ? Integer(c["value"], file, cf + ".value")
-                                                 : Number(c["value"], file, cf + ".value");
+                            // Equality compares whole numbers; an int compared by size may
+                            // sit between two (greater than 0.5) but not beyond their range.
+                            const bool equality = cond.mode == ConditionMode::Equals ||
+                                                  cond.mode == ConditionMode::NotEqual;
+                            cond.threshold = equality ? Integer(c["value"], file, cf + ".value")
+                                                      : Number(c["value"], file, cf + ".value");
+                            if (pt == ParameterType::Int &&
+                                std::fabs(cond.threshold) > kMaxIntParameter)
+                                Fail(file, cf + ".value",
+                                     "integer out of range (-16777216 to 16777216)");
                         }
                         tr.conditions.push_back(cond);
                     }
