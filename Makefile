@@ -1,6 +1,6 @@
 # The two commands of the README: `make run` plays, `make test` tests. Both install what is
 # missing, configure, build what they need and run. `make run` builds only the executable.
-.PHONY: all deps configure build build-game run test asan-test bench validate format format-check clean
+.PHONY: all deps configure build build-game run test asan-test bench fuzz kill-test validate format format-check clean
 
 ARGS ?=
 
@@ -42,6 +42,16 @@ bench: deps
 	@echo; echo "| figure | target | measured | ratio (measured / target) |"; echo "|---|---|---|---|"
 	@awk -F'|' '$$1 == "TABLE" { printf "| %s | %s | %s | %s |\n", $$2, $$3, $$4, $$5 }' build-bench/bench.log
 
+# Each fuzz target for FUZZ_SECONDS (default 60); see docs/reliability.md.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@./scripts/fuzz $(FUZZ_SECONDS)
+
+# SIGKILL the game at random moments KILLS times (default 300) and check the store each time.
+KILLS ?= 300
+kill-test: build-game
+	@./scripts/kill-test $(KILLS)
+
 validate: build-game
 	@./build/maskrun validate
 
@@ -53,4 +63,4 @@ format-check: deps
 	@git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run --Werror
 
 clean:
-	@rm -rf build build-asan build-bench
+	@rm -rf build build-asan build-bench build-fuzz

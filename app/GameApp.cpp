@@ -22,6 +22,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/debug/DebugLines.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/platform/BoundedFile.h"
 #include "engine/platform/ConnectedAdNetwork.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/GameAnalytics.h"
@@ -33,6 +34,7 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/AssetFolder.h"
+#include "engine/scene/AssetText.h"
 #include "engine/scene/BuildList.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneLoader.h"
@@ -55,14 +57,8 @@ std::string SceneNameOf(const std::string& path) {
     return name;
 }
 
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
-}
+// A touch script of a long session is a few hundred kilobytes; more is not a script.
+constexpr std::uintmax_t kMaxInputFileBytes = 16u << 20;
 
 // Edit distance between two names, to suggest the scene a mistyped name meant.
 size_t Distance(const std::string& a, const std::string& b) {
@@ -115,15 +111,20 @@ std::string UnknownSceneMessage(const std::string& wanted, const std::vector<std
 // JSON object is bad input, unlike the data directory's own file, which is only logged.
 std::optional<nlohmann::json> ReadRemoteConfig(const std::string& file, std::string& error) {
     std::string text;
-    if (!ReadFile(file, text)) {
-        error = "--remote-config: cannot read '" + file + "'";
+    if (const std::string problem =
+            engine::ReadBoundedFile(file, engine::PublisherSdk::kMaxValuesFileBytes, text);
+        !problem.empty()) {
+        error = problem == "cannot be read" ? "--remote-config: cannot read '" + file + "'"
+                                            : "--remote-config: '" + file + "' " + problem;
         return std::nullopt;
     }
-    nlohmann::json values = nlohmann::json::parse(text, nullptr, false);
-    if (values.is_discarded()) {
-        error = "--remote-config: '" + file + "' is not valid JSON";
+    // Nesting beyond the asset limit is refused here too: the values are copied on delivery.
+    engine::ParsedJson parsed = engine::ParseAssetJson(text);
+    if (!parsed.problem.empty()) {
+        error = "--remote-config: '" + file + "' is not valid JSON: " + parsed.problem;
         return std::nullopt;
     }
+    nlohmann::json values = std::move(parsed.value);
     if (!values.is_object()) {
         error = "--remote-config: '" + file + "' must hold one JSON object of key: value";
         return std::nullopt;
@@ -169,8 +170,13 @@ int RunGame(const GameOptions& options) {
     std::unique_ptr<engine::ScriptedInput> input = std::make_unique<engine::ScriptedInput>();
     if (!options.inputFile.empty()) {
         std::string text;
-        if (!ReadFile(options.inputFile, text))
-            return Fail(2, "--input: cannot read '" + options.inputFile + "'");
+        if (const std::string problem =
+                engine::ReadBoundedFile(options.inputFile, kMaxInputFileBytes, text);
+            !problem.empty()) {
+            return Fail(2, problem == "cannot be read"
+                               ? "--input: cannot read '" + options.inputFile + "'"
+                               : "--input: '" + options.inputFile + "' " + problem);
+        }
         try {
             input = std::make_unique<engine::ScriptedInput>(
                 engine::ScriptedInput::Parse(text, options.inputFile));
@@ -251,10 +257,15 @@ int RunGame(const GameOptions& options) {
                               {"event", engine::PublisherSdk::ReportName(r.kind)},
                               {"level", r.level}});
     });
+    std::error_code statusError;
     if (remoteValues) {
         sdk.SetValues(std::move(*remoteValues));
-    } else if (const auto file = dataDir / "remote_config.json"; std::filesystem::exists(file)) {
-        sdk.LoadValuesFromFile(file);  // a bad default file is logged and the defaults apply
+    } else if (const auto file = dataDir / "remote_config.json";
+               std::filesystem::symlink_status(file, statusError).type() !=
+               std::filesystem::file_type::not_found) {
+        // A bad default file, or one whose status cannot be read, is logged and the defaults
+        // apply.
+        sdk.LoadValuesFromFile(file);
     }
     if (windowed && options.inputFile.empty())
         rt.SetInputSource(window->MakeInputSource());

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "engine/anim/AnimDataError.h"
 #include "engine/anim/BlendShapeTarget.h"
 #include "engine/core/SceneObject.h"
+#include "engine/scene/AssetText.h"
 
 namespace engine {
 
@@ -54,7 +57,16 @@ Vec3 KeyValue(const Json& v, ClipProperty property, const std::string& where,
 
 Arg EventArg(const Json& v, const std::string& where, const std::string& field) {
     if (v.is_null()) return Arg();
-    if (v.is_number_integer()) return Arg(v.get<int>());
+    if (v.is_number_integer()) {
+        // Positive numbers are read as unsigned, negative ones as signed.
+        const bool fits = v.is_number_unsigned()
+                              ? v.get<std::uint64_t>() <=
+                                    static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                              : v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                    v.get<std::int64_t>() <= std::numeric_limits<int>::max();
+        if (fits) return Arg(static_cast<int>(v.get<std::int64_t>()));
+        Fail(where, field, "integer out of range");
+    }
     if (v.is_number()) return Arg(Number(v, where, field));
     if (v.is_string()) return Arg(v.get<std::string>());
     if (v.is_array() && v.size() == 3) {
@@ -73,6 +85,9 @@ void CheckKeys(const Json& object, std::initializer_list<const char*> allowed,
         }
     }
 }
+
+// Far more blend shapes than any mesh has; keeps the index clear of integer limits.
+constexpr int kMaxBlendShape = 65535;
 
 SceneObject* Resolve(SceneObject& root, const std::string& path) {
     return path.empty() ? &root : root.Find(path);
@@ -106,9 +121,14 @@ AnimationClip AnimationClip::FromJson(const Json& json, const std::string& where
             if (!t.contains("property")) Fail(where, f + ".property", "missing");
             track.property = PropertyOf(t["property"], where, f + ".property");
             if (t.contains("index")) {
-                if (!t["index"].is_number_integer() || t["index"].get<int>() < 0)
-                    Fail(where, f + ".index", "expected a blend-shape index (0 or more)");
-                track.blendShapeIndex = t["index"].get<int>();
+                const Json& index = t["index"];
+                if (!index.is_number_integer() || index.get<std::int64_t>() < 0 ||
+                    (!index.is_number_unsigned() && index.get<std::int64_t>() > kMaxBlendShape) ||
+                    (index.is_number_unsigned() && index.get<std::uint64_t>() > kMaxBlendShape))
+                    Fail(where, f + ".index",
+                         "expected a blend-shape index (0 to " + std::to_string(kMaxBlendShape) +
+                             ")");
+                track.blendShapeIndex = static_cast<int>(index.get<std::int64_t>());
             }
             if (!t.contains("keys") || !t["keys"].is_array() || t["keys"].empty())
                 Fail(where, f + ".keys", "expected a non-empty list of [time, value]");
@@ -144,10 +164,20 @@ AnimationClip AnimationClip::FromJson(const Json& json, const std::string& where
             if (e.contains("arg")) ev.arg = EventArg(e["arg"], where, f + ".arg");
             clip.events.push_back(std::move(ev));
         }
+        if (clip.loop && !clip.events.empty() && clip.length < kMinLoopingEventLength)
+            Fail(where, "length",
+                 "a looping clip with events must last at least " +
+                     std::to_string(kMinLoopingEventLength).substr(0, 4) + " s");
         std::stable_sort(clip.events.begin(), clip.events.end(),
                          [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
     }
     return clip;
+}
+
+AnimationClip AnimationClip::Parse(const std::string& text, const std::string& file) {
+    ParsedJson parsed = ParseAssetJson(text);
+    if (!parsed.problem.empty()) throw AnimDataError(file + ": " + parsed.problem);
+    return FromJson(parsed.value, file);
 }
 
 Vec3 AnimationClip::Sample(const ClipTrack& track, float seconds) {

@@ -43,8 +43,18 @@ public:
     std::vector<ClipTrack> tracks;
     std::vector<ClipEvent> events;  // sorted by time
 
+    // A looping clip with events plays its events once per pass: shorter than this, a frame
+    // would hold thousands of passes.
+    static constexpr float kMinLoopingEventLength = 0.01f;
+    // Passes of a looping clip whose events fire in one step at most (a huge play speed);
+    // the earlier ones are skipped.
+    static constexpr double kMaxPassesPerStep = 16.0;
+
     // Reads one clip; throws AnimDataError naming `where` and the field at fault.
     static AnimationClip FromJson(const nlohmann::json& json, const std::string& where);
+    // Reads a clip file's text: malformed JSON, nesting deeper than asset files allow and
+    // duplicate keys are refused like the clip's own faults, naming `file`.
+    static AnimationClip Parse(const std::string& text, const std::string& file);
 
     // Writes the pose at `seconds` (already wrapped into the clip) onto `root`'s tree. With
     // weight < 1 each value is blended from the object's current value toward the sampled one.
@@ -55,17 +65,31 @@ public:
     template <class Fn>
     void ForEachEventPassed(double fromSeconds, double toSeconds, bool includeStart,
                             Fn&& fn) const {
-        if (events.empty() || toSeconds < fromSeconds) return;
+        if (events.empty() || !(toSeconds >= fromSeconds)) return;
         const double len = length;
         if (!loop) {
             toSeconds = std::min(toSeconds, len);
             if (fromSeconds > len) return;
-        }
-        const long firstPass = loop ? static_cast<long>(std::floor(fromSeconds / len)) : 0;
-        const long lastPass = loop ? static_cast<long>(std::floor(toSeconds / len)) : 0;
-        for (long pass = firstPass; pass <= lastPass; ++pass) {
             for (const ClipEvent& e : events) {
-                const double at = pass * len + e.time;
+                const bool after = includeStart ? e.time >= fromSeconds : e.time > fromSeconds;
+                if (after && e.time <= toSeconds) fn(e);
+            }
+            return;
+        }
+        if (!std::isfinite(toSeconds) || !(len > 0.0)) return;
+        if (toSeconds - fromSeconds > kMaxPassesPerStep * len) {
+            fromSeconds = toSeconds - kMaxPassesPerStep * len;
+            includeStart = true;
+        }
+        // Pass numbers stay doubles: a long-running loop's count may exceed any integer type.
+        const double firstPass = std::floor(fromSeconds / len);
+        const double lastPass = std::floor(toSeconds / len);
+        // Counted by an integer: at such pass numbers adding 1 to a double may change nothing.
+        const int passes =
+            static_cast<int>(std::min(lastPass - firstPass, kMaxPassesPerStep + 1.0));
+        for (int k = 0; k <= passes; ++k) {
+            for (const ClipEvent& e : events) {
+                const double at = (firstPass + k) * len + e.time;
                 const bool after = includeStart ? at >= fromSeconds : at > fromSeconds;
                 if (after && at <= toSeconds) fn(e);
             }

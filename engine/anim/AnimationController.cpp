@@ -8,6 +8,7 @@
 #include "engine/anim/LimbSolver.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Saturating.h"
 
 namespace engine {
 
@@ -107,7 +108,7 @@ bool AnimationController::GetBool(const std::string& name) const {
 }
 int AnimationController::GetInteger(const std::string& name) const {
     const int i = Param(name, ParameterType::Int);
-    return i >= 0 ? static_cast<int>(params_[i]) : 0;
+    return i >= 0 ? SaturatedInt(params_[i]) : 0;
 }
 float AnimationController::GetFloat(const std::string& name) const {
     const int i = Param(name, ParameterType::Float);
@@ -232,10 +233,10 @@ bool AnimationController::ConditionsHold(const AnimTransition& t) const {
                 ok = v < c.threshold;
                 break;
             case ConditionMode::Equals:
-                ok = static_cast<int>(v) == static_cast<int>(c.threshold);
+                ok = SaturatedInt(v) == SaturatedInt(c.threshold);
                 break;
             case ConditionMode::NotEqual:
-                ok = static_cast<int>(v) != static_cast<int>(c.threshold);
+                ok = SaturatedInt(v) != SaturatedInt(c.threshold);
                 break;
         }
         if (!ok) return false;

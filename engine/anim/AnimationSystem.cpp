@@ -73,13 +73,8 @@ std::shared_ptr<const AnimationClip> AnimationSystem::LoadClip(const std::string
     std::shared_ptr<const AnimationClip> clip;
     try {
         if (!assets_) throw AnimDataError(path + ": no assets folder to read it from");
-        nlohmann::json json;
-        try {
-            json = nlohmann::json::parse(assets_->Read(path));
-        } catch (const nlohmann::json::parse_error& e) {
-            throw AnimDataError(path + ": not valid JSON: " + e.what());
-        }
-        auto made = std::make_shared<AnimationClip>(AnimationClip::FromJson(json, path));
+        auto made =
+            std::make_shared<AnimationClip>(AnimationClip::Parse(assets_->Read(path), path));
         const size_t slash = path.find_last_of('/');
         made->name = path.substr(slash == std::string::npos ? 0 : slash + 1);
         clip = made;
@@ -106,13 +101,7 @@ std::vector<std::string> AnimationSystem::ValidateFiles(const AssetFolder& asset
         try {
             const std::string text = assets.Read(path);
             if (path.size() > 5 && path.compare(path.size() - 5, 5, ".clip") == 0) {
-                nlohmann::json json;
-                try {
-                    json = nlohmann::json::parse(text);
-                } catch (const nlohmann::json::parse_error& e) {
-                    throw AnimDataError(path + ": not valid JSON: " + e.what());
-                }
-                AnimationClip::FromJson(json, path);
+                AnimationClip::Parse(text, path);
             } else {
                 ControllerData::Parse(text, path);
             }

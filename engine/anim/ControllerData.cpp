@@ -6,6 +6,7 @@
 #include "engine/anim/AnimDataError.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
+#include "engine/scene/AssetText.h"
 
 namespace engine {
 
@@ -54,6 +55,23 @@ float Number(const Json& v, const std::string& file, const std::string& field) {
     return static_cast<float>(d);
 }
 
+// Parameters hold their values as floats: integers beyond 2^24 would change silently, and
+// far beyond it their conversion back to int is undefined.
+constexpr double kMaxIntParameter = 16777216.0;
+
+float Integer(const Json& v, const std::string& file, const std::string& field) {
+    if (!v.is_number()) Fail(file, field, "expected an integer");
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || d != std::floor(d)) Fail(file, field, "expected an integer");
+    if (std::fabs(d) > kMaxIntParameter)
+        Fail(file, field, "integer out of range (-16777216 to 16777216)");
+    return static_cast<float>(d);
+}
+
+// Plays this many times faster or slower at most: beyond it a state's clip would pass through
+// thousands of loops per frame.
+constexpr float kMaxStateSpeed = 100.0f;
+
 bool Bool(const Json& v, const std::string& file, const std::string& field) {
     if (!v.is_boolean()) Fail(file, field, "expected true or false");
     return v.get<bool>();
@@ -98,12 +116,9 @@ int ControllerData::FindState(int layer, const std::string& name) const {
 
 std::shared_ptr<const ControllerData> ControllerData::Parse(const std::string& text,
                                                             const std::string& file) {
-    Json json;
-    try {
-        json = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        throw AnimDataError(file + ": not valid JSON: " + e.what());
-    }
+    ParsedJson parsed = ParseAssetJson(text);
+    if (!parsed.problem.empty()) throw AnimDataError(file + ": " + parsed.problem);
+    const Json json = std::move(parsed.value);
     if (!json.is_object()) throw AnimDataError(file + ": expected an object at the top");
     CheckKeys(json, {"parameters", "clips", "layers"}, file, "");
 
@@ -136,8 +151,8 @@ std::shared_ptr<const ControllerData> ControllerData::Parse(const std::string& t
                 const Json& d = ps[i]["default"];
                 if (p.type == ParameterType::Bool || p.type == ParameterType::Trigger)
                     p.defaultValue = Bool(d, file, f + ".default") ? 1.0f : 0.0f;
-                else if (p.type == ParameterType::Int && !d.is_number_integer())
-                    Fail(file, f + ".default", "expected an integer");
+                else if (p.type == ParameterType::Int)
+                    p.defaultValue = Integer(d, file, f + ".default");
                 else
                     p.defaultValue = Number(d, file, f + ".default");
             }
@@ -190,7 +205,11 @@ std::shared_ptr<const ControllerData> ControllerData::Parse(const std::string& t
                     Fail(file, sf + ".clip", "no clip named '" + clip + "'");
                 state.clip = found->second;
             }
-            if (s.contains("speed")) state.speed = Number(s["speed"], file, sf + ".speed");
+            if (s.contains("speed")) {
+                state.speed = Number(s["speed"], file, sf + ".speed");
+                if (std::fabs(state.speed) > kMaxStateSpeed)
+                    Fail(file, sf + ".speed", "must lie within -100 to 100");
+            }
             if (s.contains("speedParameter")) {
                 const std::string p = String(s, "speedParameter", file, sf + ".speedParameter");
                 state.speedParameter = data->FindParameter(p);
@@ -297,7 +316,16 @@ std::shared_ptr<const ControllerData> ControllerData::Parse(const std::string& t
                                  "mode '" + mode + "' does not fit parameter '" + p + "'");
                         if (!logical) {
                             if (!c.contains("value")) Fail(file, cf + ".value", "missing");
-                            cond.threshold = Number(c["value"], file, cf + ".value");
+                            // Equality compares whole numbers; an int compared by size may
+                            // sit between two (greater than 0.5) but not beyond their range.
+                            const bool equality = cond.mode == ConditionMode::Equals ||
+                                                  cond.mode == ConditionMode::NotEqual;
+                            cond.threshold = equality ? Integer(c["value"], file, cf + ".value")
+                                                      : Number(c["value"], file, cf + ".value");
+                            if (pt == ParameterType::Int &&
+                                std::fabs(cond.threshold) > kMaxIntParameter)
+                                Fail(file, cf + ".value",
+                                     "integer out of range (-16777216 to 16777216)");
                         }
                         tr.conditions.push_back(cond);
                     }

@@ -69,7 +69,10 @@ ObjectTree CloneTree(const SceneObject& root) {
     std::vector<std::pair<const Component*, Component*>> pairs;
     CopyObjects(root, nullptr, tree, remap, pairs);
     // Fields are copied once every copy exists, so references can be remapped.
-    for (auto& [from, to] : pairs) {
+    // Plain names rather than a structured binding: clang before 16 cannot capture those.
+    for (const auto& pair : pairs) {
+        const Component* from = pair.first;
+        Component* to = pair.second;
         from->Type()->ForEachField([&](const FieldInfo& f) {
             f.codec->Copy(FieldAddress(f, *to), FieldAddress(f, *const_cast<Component*>(from)),
                           remap);

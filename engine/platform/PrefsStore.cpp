@@ -7,6 +7,7 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <fstream>
 #include <limits>
 #include <stdexcept>
@@ -23,9 +24,11 @@ namespace {
 // Written into the file header so that another program's database at our path is recognised
 // and moved aside instead of being filled with our table.
 constexpr int kApplicationId = 0x4d525046;  // "MRPF"
-// A second game instance may hold the write lock for a moment; waiting longer would stall
-// the main thread, and a write that gives up is kept in memory and retried anyway.
-constexpr int kBusyTimeoutMs = 100;
+// A second game instance may hold the write lock for a moment; a write that gives up is
+// kept in memory and retried anyway.
+// Several games on one data directory each hold the lock for a few milliseconds per change; a
+// second is far longer than any of them needs and still short enough not to look hung.
+constexpr int kBusyTimeoutMs = 1000;
 
 enum class StoredType : int { Int = 1, Float = 2, String = 3 };
 
@@ -187,12 +190,33 @@ void PrefsStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const {
 }
 
 std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& file) {
+    IgnoreFileSizeSignal();
     std::unique_ptr<PrefsStore> store(new PrefsStore());
     store->file_ = file;
 
+    const auto inMemory = [&](const std::string& why) {
+        Log::Warning("prefs: " + why + "; settings are kept in memory for this run");
+        store->writeFailureLogged_ = true;
+        return std::move(store);
+    };
+    // A directory whose entries cannot be looked at (no permission, a symlink loop) would
+    // fail every later step with less clear words.
     std::error_code ec;
-    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-    // Failing to create the directories shows up as a failure to open below.
+    if (file.has_parent_path()) {
+        static_cast<void>(fs::status(file.parent_path(), ec));
+        if (ec && ec != std::errc::no_such_file_or_directory)
+            return inMemory("cannot check the data directory " + Quoted(file.parent_path()) + " (" +
+                            ec.message() + ")");
+        fs::create_directories(file.parent_path(), ec);
+        // Failing to create the directories shows up as a failure to open below.
+    }
+    // Opening a FIFO would block forever and a device is no settings file; neither is moved
+    // aside, since it is not ours to move.
+    const fs::file_status status = fs::status(file, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory)
+        return inMemory("cannot check " + Quoted(file) + " (" + ec.message() + ")");
+    if (fs::exists(status) && !fs::is_regular_file(status))
+        return inMemory(Quoted(file) + " is not a regular file");
 
     std::string reason;
     AttachResult result = AttachResult::Unusable;
@@ -200,6 +224,10 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& file) {
         reason = *damage;
     } else {
         result = store->Attach(SqliteLocation(file), Access::ReadWrite, reason);
+        // Another game creating the same fresh store, or recovering its log, at this moment:
+        // once it is done the file opens normally.
+        if (result == AttachResult::Unavailable)
+            result = store->Attach(SqliteLocation(file), Access::ReadWrite, reason);
     }
 
     if (result == AttachResult::Unusable) {
@@ -234,8 +262,12 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& file) {
         }
         // Without a write-ahead log next to it the file alone is complete, so it can be read
         // as an unchanging snapshot even where SQLite cannot set up its shared index.
+        // An empty log (left by a failed attempt to open for writing, say on a full disk)
+        // holds nothing.
         std::error_code walError;
-        const bool hasLog = fs::exists(WithSuffix(file, "-wal"), walError) || walError;
+        const auto walSize = fs::file_size(WithSuffix(file, "-wal"), walError);
+        const bool hasLog =
+            walError ? walError != std::errc::no_such_file_or_directory : walSize > 0;
         if (!hasLog && store->Attach(SnapshotUri(file), Access::ReadOnlySnapshot, readOnlyReason) ==
                            AttachResult::Attached) {
             return store;
@@ -245,6 +277,20 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& file) {
         store->writeFailureLogged_ = true;
     }
     return store;
+}
+
+void PrefsStore::IgnoreFileSizeSignal() {
+#ifdef SIGXFSZ
+    // Past the process's file-size limit a write raises this signal, whose default kills the
+    // game; ignored, the write fails with EFBIG and is handled like a full disk. A handler
+    // someone else installed is left alone.
+    struct sigaction current {};
+    if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGXFSZ, &ignore, nullptr);
+    }
+#endif
 }
 
 std::unique_ptr<PrefsStore> PrefsStore::OpenInMemory() {

@@ -26,8 +26,14 @@ public:
     // cannot be moved), the store keeps everything in memory for this run and says so in one
     // warning. So in practice this never throws; std::runtime_error would mean that not even
     // the in-memory fallback could be made.
+    // A data directory that cannot be checked (no permission, a symlink loop) and a store path
+    // that is not a regular file (a FIFO, a device, a directory) are not opened: one warning,
+    // and the settings are kept in memory. Opening also makes the process ignore SIGXFSZ, so
+    // that a write past the file-size limit fails like a full disk instead of killing the game.
     static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& file);
     static std::unique_ptr<PrefsStore> OpenInMemory();
+    // Ignores SIGXFSZ unless a handler is installed (done by Open; the app calls it at start).
+    static void IgnoreFileSizeSignal();
     ~PrefsStore();
 
     PrefsStore(const PrefsStore&) = delete;

@@ -1,9 +1,11 @@
 #include "engine/platform/PublisherSdk.h"
 
-#include <fstream>
-#include <sstream>
+#include <cmath>
+#include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/platform/BoundedFile.h"
+#include "engine/scene/AssetText.h"
 
 namespace engine {
 
@@ -27,26 +29,26 @@ void PublisherSdk::Deliver() {
 }
 
 bool PublisherSdk::LoadValuesFromFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) {
-        Log::Warning("remote config " + file.string() + ": cannot be read; using defaults");
+    // The file stands for a server's answer: anything but a plain file of modest size (a
+    // device, a FIFO, a directory) is refused unread, so reading cannot hang or exhaust memory.
+    std::string text;
+    if (const std::string problem = ReadBoundedFile(file, kMaxValuesFileBytes, text);
+        !problem.empty()) {
+        Log::Warning("remote config " + file.string() + ": " + problem + "; using defaults");
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json values;
-    try {
-        values = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::Warning("remote config " + file.string() + ": " + e.what() + "; using defaults");
+    // Bounded nesting, duplicate keys and numbers beyond a double are refused with a position.
+    ParsedJson parsed = ParseAssetJson(text);
+    if (!parsed.problem.empty()) {
+        Log::Warning("remote config " + file.string() + ": " + parsed.problem + "; using defaults");
         return false;
     }
-    if (!values.is_object()) {
+    if (!parsed.value.is_object()) {
         Log::Warning("remote config " + file.string() +
                      ": expected an object of key: value; using defaults");
         return false;
     }
-    SetValues(std::move(values));
+    SetValues(std::move(parsed.value));
     return true;
 }
 
@@ -84,7 +86,13 @@ float PublisherSdk::GetFloat(const std::string& key, float defaultValue) const {
         WrongType(key, "a number");
         return defaultValue;
     }
-    return v->get<float>();
+    // A double beyond the float range has no float value (the conversion is undefined).
+    const double d = v->get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+        WrongType(key, "a number within the float range");
+        return defaultValue;
+    }
+    return static_cast<float>(d);
 }
 
 int PublisherSdk::GetInt(const std::string& key, int defaultValue) const {
@@ -94,15 +102,25 @@ int PublisherSdk::GetInt(const std::string& key, int defaultValue) const {
         WrongType(key, "an integer");
         return defaultValue;
     }
-    return v->get<int>();
+    const bool fits =
+        v->is_number_unsigned()
+            ? v->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+            : v->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                  v->get<std::int64_t>() <= std::numeric_limits<int>::max();
+    if (!fits) {
+        WrongType(key, "an integer within the int range");
+        return defaultValue;
+    }
+    return static_cast<int>(v->get<std::int64_t>());
 }
 
 bool PublisherSdk::GetBool(const std::string& key, bool defaultValue) const {
     const nlohmann::json* v = Lookup(key);
     if (!v) return defaultValue;
     if (v->is_boolean()) return v->get<bool>();
-    if (v->is_number_integer() && (v->get<int>() == 0 || v->get<int>() == 1))
-        return v->get<int>() == 1;
+    // 0 and 1 read as false and true; compared as 64-bit values so a huge number is no 1.
+    if (v->is_number_integer() && (v->get<std::int64_t>() == 0 || v->get<std::int64_t>() == 1))
+        return v->get<std::int64_t>() == 1;
     WrongType(key, "true or false");
     return defaultValue;
 }

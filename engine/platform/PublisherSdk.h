@@ -4,6 +4,7 @@
 // configurable time after the SDK starts (by default at once, so the SDK is ready before the
 // first scene starts); delivery sets the ready flag and tells every values-loaded listener.
 // Level started / completed / failed reports are kept in memory for the analytics to write out.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -31,8 +32,12 @@ public:
     // The SDK's core object has started and the remote values have been delivered.
     bool IsReady() const { return ready_; }
 
-    // Reads the values to deliver from a JSON file. A missing or bad file is logged (naming the
-    // file and the problem) and leaves the values as they were; returns whether it was read.
+    // Larger answers than this are refused unread; real ones are a few hundred bytes.
+    static constexpr std::uintmax_t kMaxValuesFileBytes = 1 << 20;
+
+    // Reads the values to deliver from a JSON file. A missing, non-regular, oversized or bad
+    // file (malformed, nested too deep, a number beyond a double) is logged (naming the file and
+    // the problem) and leaves the values as they were; returns whether it was read.
     bool LoadValuesFromFile(const std::filesystem::path& file);
     // The values to deliver, as a JSON object (tests, tools). Delivered at once when the SDK
     // is already ready, else at the delivery time.
@@ -42,7 +47,7 @@ public:
     void SetDeliveryDelay(float seconds);
 
     // Typed getters: the delivered value, or `defaultValue` when nothing was delivered under
-    // the key or it has another type (logged once per key).
+    // the key, it has another type or it does not fit the type (logged once per key).
     float GetFloat(const std::string& key, float defaultValue) const;
     int GetInt(const std::string& key, int defaultValue) const;
     bool GetBool(const std::string& key, bool defaultValue) const;

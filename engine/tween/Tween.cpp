@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Saturating.h"
 
 namespace engine {
 
@@ -85,7 +86,9 @@ void Tween::Evaluate() {
             loopTime_ = duration;
             complete = true;
         } else {
-            index = static_cast<int>(std::floor(position_ / duration));
+            // An endless tween of a short loop runs past any int of loops in time; the count
+            // stops at the limit instead of converting out of range.
+            index = SaturatedInt(std::floor(static_cast<double>(position_) / duration));
             completedLoops_ = index;
             loopTime_ = position_ - static_cast<float>(index) * duration;
             p = loopTime_ / duration;

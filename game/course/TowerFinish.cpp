@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Saturating.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
@@ -222,7 +223,9 @@ void TowerFinish::CubePass() {
     engine::SceneObject* marker = dollarParent.Alive();
     if (!marker) return;
     const float a = marker->Position().y * scoreDistance_ / heightDistance_;
-    const int index = std::max(static_cast<int>(std::trunc(a / static_cast<float>(interval))), 0);
+    // The marker may be anywhere (a huge height, no height): the cube number is saturated
+    // rather than converted past the int range.
+    const int index = std::max(engine::SaturatedInt(a / static_cast<double>(interval)), 0);
     if (!CubeFree(index)) return;
     int loops = index == currentIndex_ ? 1 : 2;
     if (highScoreHit_ && index == highScoreIndex_) {

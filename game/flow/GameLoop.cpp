@@ -221,12 +221,12 @@ void GameLoop::LoadSpecificLevel(int level) {
 }
 
 void GameLoop::NextLevel() {
-    SetLevel(Level() + 1);
+    SetLevel(SaturatingAdd(Level(), 1));
     LoadLevel();
 }
 
 void GameLoop::PreviousLevel() {
-    SetLevel(Level() - 1);
+    SetLevel(SaturatingAdd(Level(), -1));
     LoadLevel();
 }
 
@@ -251,14 +251,14 @@ void GameLoop::StageBegin(const Arg&) {
 void GameLoop::LevelEnd(const Arg& obj) {
     Events::InvokeEvent(EventName::LevelEnd, obj);
     // A practice scene is not a level of the cycle: its end moves no level on, so the next
-    // load plays the stored level.
-    if (!InPracticeScene()) SetLevel(Level() + 1);
+    // load plays the stored level. The last level number stays the last, never negative.
+    if (!InPracticeScene()) SetLevel(SaturatingAdd(Level(), 1));
     IsLastStagePlayed = true;
 }
 
 void GameLoop::StageEnd(const Arg&) {
     Events::InvokeEvent(EventName::StageSuccess, Arg(Stage()));
-    SetStage(Stage() + 1);
+    SetStage(SaturatingAdd(Stage(), 1));
 }
 
 void GameLoop::LevelFail(const Arg&) {

@@ -95,13 +95,16 @@ void OrvRemoteConfig::SaveConfig() {
 void OrvRemoteConfig::ApplyPelkoConfig() {
     engine::PublisherSdk& sdk = GetRuntime().Service<engine::PublisherSdk>();
     const float speed = sdk.GetFloat("game_speed", 1.0f);
-    // Durations are divided by the speed and motion multiplied by it: zero, negative or
-    // non-finite values would divide by zero or run the game backwards.
-    if (std::isfinite(speed) && speed > 0.0f) {
+    // Durations are divided by the speed and motion multiplied by it. Outside a range a player
+    // can still play (see docs/reliability.md) the value is treated as not delivered: zero,
+    // negative or non-finite values would divide by zero or run the game backwards, a tiny one
+    // leaves the runner standing and a huge one carries it past every obstacle in one frame.
+    if (std::isfinite(speed) && speed >= kMinGameSpeed && speed <= kMaxGameSpeed) {
         GlobalGameSpeed = speed;
     } else {
-        engine::Log::Warning("remote config: game_speed " + std::to_string(speed) +
-                             " is not a positive number; keeping 1");
+        engine::Log::Warning("remote config: game_speed " + std::to_string(speed) + " is outside " +
+                             std::to_string(kMinGameSpeed) + " to " +
+                             std::to_string(kMaxGameSpeed) + "; keeping 1");
         GlobalGameSpeed = 1.0f;
     }
     UseCustomVirtualCam = sdk.GetBool("custom_camera_use", false);

@@ -27,6 +27,9 @@ public:
     static int RequestReviewLevel;
     static bool SendNotification1Day;
     static float GlobalGameSpeed;
+    // The delivered game speeds that are applied; others keep 1.
+    static constexpr float kMinGameSpeed = 0.5f;
+    static constexpr float kMaxGameSpeed = 3.0f;
     static bool UseCustomVirtualCam;
     // No value when the SDK did not deliver one; stored as an empty string.
     static std::optional<std::string> VirtualCamAngles;

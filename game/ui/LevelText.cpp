@@ -1,5 +1,6 @@
 #include "game/ui/LevelText.h"
 
+#include "engine/core/Saturating.h"
 #include "engine/ui/TextLabel.h"
 #include "game/flow/GameLoop.h"
 
@@ -7,7 +8,8 @@ namespace game {
 
 std::string LevelText::Format(const std::string& prefix, int level, int offset, bool addStages,
                               int stage) {
-    std::string text = prefix + std::to_string(level + offset);
+    // The shown number stops at the integer's ends: the last level plus an offset is no debt.
+    std::string text = prefix + std::to_string(engine::SaturatedAdd(level, offset));
     if (addStages) text += "-" + std::to_string(stage);
     return text;
 }

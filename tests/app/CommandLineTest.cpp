@@ -1,6 +1,7 @@
 // The command line of the real executable: every bad input is refused before anything plays,
 // with a message that names the flag, its rule and the value given, and exit code 2.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,11 @@ TEST_F(CommandLineTest, BadInputsAreRefusedWithTheirRuleAndExitCodeTwo) {
     std::ofstream(dir_ / "list.json") << "[1, 2]";
     std::ofstream(dir_ / "broken.json") << "{\"game_speed\": ";
     std::ofstream(dir_ / "bad.input") << "frame 1 0 began 1 1\n\nframe x 0 moved 1 2\n";
+    std::ofstream(dir_ / "huge_number.json") << "{\"game_speed\": 1e999}";
+    std::ofstream(dir_ / "deep.json")
+        << "{\"a\": " << std::string(5000, '[') << std::string(5000, ']') << "}";
+    fs::create_directories(dir_ / "folder.input");
+    ASSERT_EQ(mkfifo((dir_ / "fifo.input").c_str(), 0600), 0);
     struct Case {
         std::string args;
         std::string message;
@@ -43,12 +49,17 @@ TEST_F(CommandLineTest, BadInputsAreRefusedWithTheirRuleAndExitCodeTwo) {
         {"--frames -1", "--frames: must be a whole number ≥ 0 (got '-1')"},
         {"--seconds soon", "--seconds: must be a number ≥ 0 (got 'soon')"},
         {"--seconds nan", "--seconds: must be a number ≥ 0 (got 'nan')"},
+        {"--seconds inf", "--seconds: must be a number ≥ 0 (got 'inf')"},
+        {"--seconds 1e999", "--seconds: must be a number ≥ 0 (got '1e999')"},
         {"--seed -1", "--seed: must be a whole number from 0 to 4294967295 (got '-1')"},
         {"--trace-every 0", "--trace-every: must be a whole number ≥ 1 (got '0')"},
         {"--width 8", "--width: must be a whole number from 16 to 8192 (got '8')"},
         {"--height 9000", "--height: must be a whole number from 16 to 8192 (got '9000')"},
         {"--input ''", "--input: needs a value"},
         {"--input '{dir}/missing.input'", "--input: cannot read '{dir}/missing.input'"},
+        {"--input '{dir}/folder.input'", "--input: '{dir}/folder.input' is not a regular file"},
+        {"--input '{dir}/fifo.input'", "--input: '{dir}/fifo.input' is not a regular file"},
+        {"--input /dev/zero", "--input: '/dev/zero' is not a regular file"},
         {"--input '{dir}/bad.input'", "{dir}/bad.input:3: frame number 'x' is not a whole number"},
         {"--scene playground",
          "no scene 'playground' in the build; did you mean 'Playground'? The build's scenes: "
@@ -62,6 +73,11 @@ TEST_F(CommandLineTest, BadInputsAreRefusedWithTheirRuleAndExitCodeTwo) {
          "--remote-config: '{dir}/list.json' must hold one JSON object of key: value"},
         {"--remote-config '{dir}/broken.json'",
          "--remote-config: '{dir}/broken.json' is not valid JSON"},
+        {"--remote-config '{dir}/huge_number.json'",
+         "--remote-config: '{dir}/huge_number.json' is not valid JSON: malformed JSON at line 1"},
+        {"--remote-config '{dir}/deep.json'",
+         "--remote-config: '{dir}/deep.json' is not valid JSON: malformed JSON at line 1, "
+         "column 70: nested deeper than 64 levels"},
         {"--fly", "unknown option or argument --fly"},
         {"stray", "unknown option or argument stray"},
         {"validate --strict", "unknown option or argument --strict"},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/AnimDataError.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/IKPassListener.h"
 #include "engine/core/Reflection.h"
@@ -243,7 +244,33 @@ TEST(AnimationControllerData, BadFilesNameFileAndField) {
         const char* expected;
     };
     const Case cases[] = {
-        {"{", "anim/Bad.controller: not valid JSON"},
+        {"{", "anim/Bad.controller: malformed JSON"},
+        {R"({"layers": [{"states": [{"name": "A", "speed": 1e999}]}]})",
+         "anim/Bad.controller: malformed JSON at line 1"},
+        {R"({"layers": [], "layers": []})",
+         "anim/Bad.controller: malformed JSON at line 1, "
+         "column 16: duplicate key 'layers'"},
+        {R"({"layers": [{"states": [{"name": "A", "speed": 1e9}]}]})",
+         "field 'layers[0].states[0].speed': must lie within -100 to 100"},
+        {R"({"parameters": [{"name": "N", "type": "int", "default": 3e9}], "layers": [{"states": [{"name": "A"}]}]})",
+         "field 'parameters[0].default': integer out of range"},
+        {R"({"parameters": [{"name": "N", "type": "int", "default": 1.5}], "layers": [{"states": [{"name": "A"}]}]})",
+         "field 'parameters[0].default': expected an integer"},
+        {R"({"parameters": [{"name": "N", "type": "int"}], "layers": [{"states": [{"name": "A"}],
+            "transitions": [{"from": "A", "to": "A", "conditions": [{"parameter": "N", "mode": "equals", "value": 1e30}]}]}]})",
+         "field 'layers[0].transitions[0].conditions[0].value': integer out of range"},
+        {R"({"parameters": [{"name": "N", "type": "int"}], "layers": [{"states": [{"name": "A"}],
+            "transitions": [{"from": "A", "to": "A", "conditions": [{"parameter": "N", "mode": "greater", "value": -3e9}]}]}]})",
+         "field 'layers[0].transitions[0].conditions[0].value': integer out of range"},
+        {R"({"parameters": [{"name": "N", "type": "int"}], "layers": [{"states": [{"name": "A"}],
+            "transitions": [{"from": "A", "to": "A", "conditions": [{"parameter": "N", "mode": "notEqual", "value": 0.5}]}]}]})",
+         "field 'layers[0].transitions[0].conditions[0].value': expected an integer"},
+        {R"({"clips": {"C": {"length": 1e-9, "loop": true, "events": [{"time": 0, "method": "Ping"}]}}, "layers": [{"states": [{"name": "A"}]}]})",
+         "clip 'C': field 'length': a looping clip with events must last at least 0.01 s"},
+        {R"({"clips": {"C": {"length": 1, "events": [{"time": 0, "method": "PingWith", "arg": 9999999999}]}}, "layers": [{"states": [{"name": "A"}]}]})",
+         "clip 'C': field 'events[0].arg': integer out of range"},
+        {R"({"clips": {"C": {"length": 1, "tracks": [{"property": "blendShape", "index": 4294967296, "keys": [[0, 1]]}]}}, "layers": [{"states": [{"name": "A"}]}]})",
+         "clip 'C': field 'tracks[0].index': expected a blend-shape index (0 to 65535)"},
         {R"({"layers": []})", "anim/Bad.controller: field 'layers'"},
         {R"({"layers": [{"states": [{"name": "A", "clip": "Missing"}]}]})",
          "field 'layers[0].states[0].clip': no clip named 'Missing'"},
@@ -259,6 +286,17 @@ TEST(AnimationControllerData, BadFilesNameFileAndField) {
         {R"({"clips": {"C": {"length": 1, "tracks": [{"property": "spin", "keys": [[0, 1]]}]}}, "layers": [{"states": [{"name": "A"}]}]})",
          "clip 'C': field 'tracks[0].property': unknown property 'spin'"},
     };
+    const std::string deep = R"({"layers": [{"states": [{"name": "A", "behaviours": )" +
+                             std::string(100000, '[') + std::string(100000, ']') + "}]}]}";
+    try {
+        ControllerData::Parse(deep, "anim/Deep.controller");
+        ADD_FAILURE() << "no error for deep nesting";
+    } catch (const AnimDataError& e) {
+        EXPECT_NE(std::string(e.what()).find("anim/Deep.controller: malformed JSON at line 1"),
+                  std::string::npos)
+            << e.what();
+        EXPECT_NE(std::string(e.what()).find("nested deeper than 64 levels"), std::string::npos);
+    }
     for (const Case& c : cases) {
         try {
             ControllerData::Parse(c.text, "anim/Bad.controller");

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -691,6 +692,108 @@ TEST(PrefsStoreWriteFailure, BadFileThatCannotBeMovedIsLeftAlone) {
     EXPECT_NE(log.Lines()[0].find(file.string()), std::string::npos) << log.Lines()[0];
     fs::permissions(dir.Path(), fs::perms::owner_all);
     EXPECT_EQ(ReadBytes(file), bytes);
+}
+
+// --- A hostile environment ------------------------------------------------------------------
+
+// Runs `body` in a child process and returns its wait status: for what changes the process
+// itself (signal dispositions, limits) or needs several processes at once.
+int InChild(const std::function<int()>& body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(body());
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
+}
+
+TEST(PrefsStoreEnvironment, PathsThatCannotHoldAStoreRunInMemoryWithOneMessage) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "fifo.db").c_str(), 0600), 0);
+    fs::create_directories(dir / "folder.db");
+    fs::create_symlink(dir / "loop", dir / "loop");  // a directory whose status has no answer
+    struct Case {
+        fs::path file;
+        const char* message;
+    };
+    const Case cases[] = {
+        {dir / "fifo.db", "is not a regular file; settings are kept in memory for this run"},
+        {dir / "folder.db", "is not a regular file; settings are kept in memory for this run"},
+        {"/dev/null", "is not a regular file; settings are kept in memory for this run"},
+        {dir / "loop" / "prefs.db", "cannot check the data directory"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        auto store = PrefsStore::Open(c.file);  // a FIFO opened for reading would block here
+        store->SetInt("CurrentLevel", 4);
+        EXPECT_EQ(store->GetInt("CurrentLevel"), 4) << c.file;
+        ASSERT_EQ(log.Lines().size(), 1u) << c.file;
+        EXPECT_NE(log.Lines()[0].find(c.message), std::string::npos) << log.Lines()[0];
+        EXPECT_NE(log.Lines()[0].find(c.file.parent_path().string()), std::string::npos);
+    }
+    EXPECT_EQ(fs::status(dir / "fifo.db").type(), fs::file_type::fifo) << "left where it was";
+}
+
+TEST(PrefsStoreEnvironment, FullDiskAtOpenStillReadsTheProgress) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.db";
+    PrefsStore::Open(file)->SetInt("CurrentLevel", 7);
+    int level = 0;
+    bool failed = false;
+    {
+        FileSizeLimit full(1);
+        auto store = PrefsStore::Open(file);
+        level = store->GetInt("CurrentLevel", 1);
+        store->SetInt("CurrentLevel", 8);
+        failed = store->WriteFailed();
+    }
+    EXPECT_EQ(level, 7) << "the stored progress, not the default";
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(PrefsStore::Open(file)->GetInt("CurrentLevel", 1), 7);
+}
+
+TEST(PrefsStoreEnvironment, AFileSizeLimitFailsWritesInsteadOfKillingTheGame) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.db";
+    PrefsStore::Open(file)->SetInt("CurrentLevel", 3);
+    const int status = InChild([&] {
+        ::signal(SIGXFSZ, SIG_DFL);  // as a fresh process starts
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 1;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        auto store = PrefsStore::Open(file);
+        store->SetString("padding", std::string(100000, 'x'));
+        return store->GetInt("CurrentLevel") == 3 && store->WriteFailed() ? 0 : 1;
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(PrefsStoreEnvironment, GamesSharingADataDirectoryWaitForTheLock) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.db";
+    constexpr int kWrites = 150;
+    std::vector<pid_t> children;
+    for (int child = 0; child < 3; ++child) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            // Each opens the (perhaps not yet created) store itself, as a game would.
+            auto store = PrefsStore::Open(file);
+            const std::string key = "progress" + std::to_string(child);
+            for (int i = 1; i <= kWrites; ++i)
+                store->SetInt(key, i);
+            ::_exit(store->WriteFailed() ? 1 : 0);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write gave up";
+    }
+    auto store = PrefsStore::Open(file);
+    for (int child = 0; child < 3; ++child)
+        EXPECT_EQ(store->GetInt("progress" + std::to_string(child)), kWrites) << child;
 }
 
 }  // namespace

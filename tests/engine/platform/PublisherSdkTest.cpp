@@ -47,16 +47,58 @@ TEST(PublisherSdk, ReadyAtStartWithTypedGettersAndDefaults) {
 TEST(PublisherSdk, BadFilesAreNamedAndKeepDefaults) {
     testsupport::TestWorld world;
     auto& sdk = world.Rt().Service<PublisherSdk>();
-    const auto bad = WriteFile("maskrun_remote_bad.json", "{\"game_speed\": ");
-    EXPECT_FALSE(sdk.LoadValuesFromFile(bad));
-    EXPECT_TRUE(world.Log().Contains("maskrun_remote_bad.json"));
-    const auto list = WriteFile("maskrun_remote_list.json", "[1, 2]");
-    EXPECT_FALSE(sdk.LoadValuesFromFile(list));
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"maskrun_remote_bad.json", "{\"game_speed\": ", "malformed JSON"},
+        {"maskrun_remote_list.json", "[1, 2]", "expected an object"},
+        {"maskrun_remote_huge_number.json", "{\"game_speed\": 1e999}", "malformed JSON at line 1"},
+        {"maskrun_remote_deep.json",
+         "{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "nested deeper than"},
+        {"maskrun_remote_duplicate.json", R"({"game_speed": 1, "game_speed": 2})",
+         "duplicate key 'game_speed'"},
+        {"maskrun_remote_oversized.json",
+         "{\"pad\": \"" + std::string(PublisherSdk::kMaxValuesFileBytes, 'x') + "\"}",
+         "larger than"},
+    };
+    for (const Case& c : cases) {
+        world.Log().Clear();
+        const auto file = WriteFile(c.name, c.text);
+        EXPECT_FALSE(sdk.LoadValuesFromFile(file)) << c.name;
+        EXPECT_TRUE(world.Log().Contains(c.name)) << c.name;
+        EXPECT_TRUE(world.Log().Contains(c.reason)) << c.name;
+        std::filesystem::remove(file);
+    }
+    world.Log().Clear();
+    EXPECT_FALSE(sdk.LoadValuesFromFile(std::filesystem::temp_directory_path()));
+    EXPECT_TRUE(world.Log().Contains("not a regular file"));
     EXPECT_FALSE(sdk.LoadValuesFromFile("/nonexistent/remote_config.json"));
     EXPECT_TRUE(world.Log().Contains("/nonexistent/remote_config.json"));
     EXPECT_EQ(sdk.GetFloat("game_speed", 1.0f), 1.0f);
-    std::filesystem::remove(bad);
-    std::filesystem::remove(list);
+}
+
+TEST(PublisherSdk, ValuesThatDoNotFitTheirTypeReadAsDefaultsKeyByKey) {
+    testsupport::TestWorld world;
+    auto& sdk = world.Rt().Service<PublisherSdk>();
+    sdk.SetValues({{"float_beyond", 1e300},
+                   {"int_beyond", 4294967296LL},
+                   {"int_below", -4294967296LL},
+                   {"unsigned_beyond", 18446744073709551615ULL},
+                   {"bool_wraps_to_one", 4294967297LL},
+                   {"good", 2.5}});
+    EXPECT_EQ(sdk.GetFloat("float_beyond", 1.0f), 1.0f);
+    EXPECT_EQ(sdk.GetInt("int_beyond", 7), 7);
+    EXPECT_EQ(sdk.GetInt("int_below", 7), 7);
+    EXPECT_EQ(sdk.GetInt("unsigned_beyond", 7), 7);
+    EXPECT_FALSE(sdk.GetBool("bool_wraps_to_one", false));
+    EXPECT_EQ(sdk.GetFloat("good", 1.0f), 2.5f);
+    for (const char* key :
+         {"float_beyond", "int_beyond", "int_below", "unsigned_beyond", "bool_wraps_to_one"})
+        EXPECT_TRUE(world.Log().Contains(key)) << key;
 }
 
 TEST(PublisherSdk, DelayedDeliveryAndLevelReports) {

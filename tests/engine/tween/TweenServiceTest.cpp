@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <vector>
 
 #include "engine/physics/PhysicsWorld.h"
@@ -193,6 +195,14 @@ TEST_F(Tweens, LoopTypes) {
     Run(0.1f);
     EXPECT_FALSE(pulse.IsActive());
     EXPECT_NEAR(o->LocalScale().x, 1.0f, kEps);
+}
+
+TEST_F(Tweens, EndlessShortLoopsCountUpToTheIntegerLimitWithoutWrapping) {
+    SceneObject* o = world.Create("o");
+    auto h = tweens.ScaleUniform(o, 1.2f, 1e-10f).SetLoops(-1, LoopType::Restart);
+    world.Step(2, 1.0);  // billions of loops
+    EXPECT_GT(h.CompletedLoops(), 1000000);
+    EXPECT_TRUE(std::isfinite(o->LocalScale().x));
 }
 
 TEST_F(Tweens, DelayCapturesStartValuesWhenTheTweenStarts) {

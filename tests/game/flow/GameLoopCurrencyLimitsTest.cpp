@@ -1,6 +1,6 @@
-// The currency operations at the integer's limits: balances and per-level counters stop at
-// the limit, the events carry the stored balance, and nothing wraps (the sanitizer build
-// aborts on a signed overflow, so these cases also guard against one).
+// The currency and progress counters at the integer's limits: balances and per-level counters stop
+// at the limit, the events carry the stored balance, and nothing wraps (the sanitizer build aborts
+// on a signed overflow, so these cases also guard against one).
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/flow/GameLoop.h"
+#include "game/ui/LevelText.h"
 #include "tests/support/EventRecorder.h"
 #include "tests/support/TestWorld.h"
 
@@ -106,6 +107,20 @@ TEST(GameLoopCurrencyCounters, PerLevelCountersStopAtTheirLimits) {
     GameLoop::CollectCoin(engine::Arg());
     EXPECT_EQ(GameLoop::CoinsCollectedInLevel, kMax);
     EXPECT_EQ(GameLoop::Coin(), kMax);
+    GameLoop::ResetProcessState();
+}
+
+TEST(GameLoopProgressCounters, LevelAndStageStopAtTheTop) {
+    testsupport::TestWorld world;
+    GameLoop::ResetProcessState();
+    GameLoop::SetLevel(kMax);  // what --level 2147483647 stores
+    GameLoop::SetStage(kMax);
+    GameLoop::LevelEnd(engine::Arg());
+    GameLoop::StageEnd(engine::Arg());
+    EXPECT_EQ(GameLoop::Level(), kMax) << "the level never wraps to a negative one";
+    EXPECT_EQ(GameLoop::Stage(), kMax);
+    EXPECT_EQ(game::LevelText::Format("Level ", kMax, 1, false, 0), "Level 2147483647");
+    EXPECT_EQ(game::LevelText::Format("Level ", kMin, -1, true, 2), "Level -2147483648-2");
     GameLoop::ResetProcessState();
 }
 

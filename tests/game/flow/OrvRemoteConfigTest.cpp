@@ -67,7 +67,8 @@ TEST_F(RemoteConfig, DeliveredGameSpeedIsStoredAnnouncedOnceAndNotReadBack) {
 }
 
 TEST_F(RemoteConfig, HostileGameSpeedKeepsOneAndLogsOnce) {
-    for (double bad : {0.0, -2.0, static_cast<double>(INFINITY)}) {
+    // Zero, negative, non-finite, beyond a float, too slow to move and too fast to play.
+    for (double bad : {0.0, -2.0, static_cast<double>(INFINITY), 1e300, 1e-30, 0.49, 3.01, 1e6}) {
         OrvRemoteConfig::GlobalGameSpeed = 3.0f;
         world.Log().Clear();
         Sdk().SetValues({{"game_speed", bad}});
@@ -78,6 +79,16 @@ TEST_F(RemoteConfig, HostileGameSpeedKeepsOneAndLogsOnce) {
         for (const auto& l : world.Log().Lines())
             lines += l.find("game_speed") != std::string::npos;
         EXPECT_EQ(lines, 1) << bad;
+        world.Rt().DestroyNow(config->Owner());
+    }
+}
+
+TEST_F(RemoteConfig, GameSpeedAtTheEdgesOfItsRangeIsApplied) {
+    for (float speed : {OrvRemoteConfig::kMinGameSpeed, OrvRemoteConfig::kMaxGameSpeed}) {
+        Sdk().SetValues({{"game_speed", speed}});
+        OrvRemoteConfig* config = Make();
+        config->ApplyPelkoConfig();
+        EXPECT_EQ(OrvRemoteConfig::GlobalGameSpeed, speed);
         world.Rt().DestroyNow(config->Owner());
     }
 }

@@ -14,6 +14,8 @@
 #include "engine/platform/Haptics.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/AssetFolder.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/tween/TweenService.h"
 #include "framework/Events.h"
 #include "framework/TimeControl.h"
@@ -587,6 +589,33 @@ TEST_F(CollectableTest, PhysicsContactsReachBothPickUpPaths) {
     EXPECT_TRUE(mask->isCollected);
     EXPECT_EQ(haptics->Count(HapticPattern::SoftImpact), 1);
     EXPECT_EQ(haptics->Count(HapticPattern::HeavyImpact), 1);
+}
+
+TEST(CollectableFields, VariantNumbersNearTheIntegerLimitAreRefusedAtLoad) {
+    testsupport::TestWorld world;  // registers the game's types
+    const std::string where =
+        "scenes/C.scene: object 'piece' (id piece): component 'Collectable': ";
+    const std::pair<std::string, std::string> cases[] = {
+        {R"("index": 2147483647)",
+         where + "field 'index': must lie within -1 to 999, got 2147483647"},
+        {R"("index": -2)", where + "field 'index': must lie within -1 to 999, got -2"},
+        {R"("randomIndex": [0, 1, 2147483600])",
+         where + "field 'randomIndex[2]': must lie within -1 to 999, got 2147483600"},
+    };
+    for (const auto& [fields, expected] : cases) {
+        const std::string scene =
+            R"({"objects": [{"id": "piece", "components": [{"type": "Collectable", "fields": {)" +
+            fields + "}}]}]}";
+        const engine::SceneLoader loader(
+            engine::AssetFolder::InMemory({{"scenes/C.scene", scene}}));
+        const auto problems = loader.Validate("scenes/C.scene");
+        ASSERT_FALSE(problems.empty()) << fields;
+        EXPECT_NE(problems.front().find(expected), std::string::npos) << problems.front();
+    }
+    const engine::SceneLoader good(engine::AssetFolder::InMemory(
+        {{"scenes/C.scene",
+          R"({"objects": [{"id": "piece", "components": [{"type": "Collectable", "fields": {"index": 999, "randomIndex": [-1, 0]}}]}]})"}}));
+    EXPECT_TRUE(good.Validate("scenes/C.scene").empty());
 }
 
 }  // namespace
