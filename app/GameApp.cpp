@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/AutoplayInput.h"
 #include "app/FlowReport.h"
 #include "app/HudReport.h"
 #include "app/MaskReport.h"
@@ -254,7 +255,11 @@ int RunGame(const GameOptions& options) {
     } else if (const auto file = dataDir / "remote_config.json"; std::filesystem::exists(file)) {
         sdk.LoadValuesFromFile(file);  // a bad default file is logged and the defaults apply
     }
-    if (windowed && options.inputFile.empty())
+    if (!options.autoplay.empty())
+        rt.SetInputSource(std::make_unique<AutoplayInput>(rt, options.autoplay == "bad"
+                                                                  ? AutoplayInput::Style::Bad
+                                                                  : AutoplayInput::Style::Good));
+    else if (windowed && options.inputFile.empty())
         rt.SetInputSource(window->MakeInputSource());
     else
         rt.SetInputSource(std::move(input));

@@ -83,6 +83,16 @@ int main(int argc, char** argv) {
     cli.add_flag("--keep-running", options.keepRunning, "Play on after the level ends or fails");
     auto* inputOpt = cli.add_option("--input", options.inputFile, "Touch script (see the README)")
                          ->type_name("FILE");
+    std::string autoplay;
+    bool autoplayBad = false;
+    auto* autoplayOpt =
+        cli.add_option("--autoplay", autoplay,
+                       "Let the bot play: --autoplay (or =good) to win, --autoplay=bad to steer "
+                       "into the highest mask")
+            ->type_name("STYLE")
+            ->expected(0, 1)
+            ->default_str("good");
+    cli.add_flag("--autoplay-bad", autoplayBad, "Same as --autoplay=bad");
     auto* seedOpt =
         cli.add_option("--seed", seed, "Seed of the random source (default 1)")->type_name("S");
     auto* dataDirOpt =
@@ -181,6 +191,15 @@ int main(int argc, char** argv) {
                 static_cast<int>(WholeNumber("--trace-every", traceEvery, 1, kIntMax));
         if (*widthOpt)
             options.width = static_cast<int>(WholeNumber("--width", width, 16, 8192, true));
+        if (*autoplayOpt) {
+            if (autoplay.empty() || autoplay == "true") autoplay = "good";
+            if (autoplay != "good" && autoplay != "bad")
+                throw UsageError("--autoplay: must be good or bad (got '" + Shown(autoplay) + "')");
+            options.autoplay = autoplay;
+        }
+        if (autoplayBad) options.autoplay = "bad";
+        if (!options.autoplay.empty() && !options.inputFile.empty())
+            throw UsageError("--autoplay: cannot be combined with --input");
         if (*heightOpt)
             options.height = static_cast<int>(WholeNumber("--height", height, 16, 8192, true));
     } catch (const UsageError& e) {
