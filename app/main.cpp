@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/Balance.h"
 #include "app/GameApp.h"
 
 #ifndef MASKRUN_DEFAULT_ASSETS
@@ -138,6 +139,19 @@ int main(int argc, char** argv) {
     auto* validateAssetsOpt =
         validate->add_option("--assets", validateAssets, "Assets folder")->type_name("DIR");
 
+    auto* balance = cli.add_subcommand(
+        "balance", "Play each level with the bot over several seeds and print how it plays");
+    std::string balanceAssets = MASKRUN_DEFAULT_ASSETS, balanceLevels, balanceSeeds;
+    bool balanceJson = false;
+    auto* balanceAssetsOpt =
+        balance->add_option("--assets", balanceAssets, "Assets folder")->type_name("DIR");
+    auto* balanceLevelsOpt =
+        balance->add_option("--levels", balanceLevels, "Levels to play (default: the level list)")
+            ->type_name("A-B");
+    auto* balanceSeedsOpt =
+        balance->add_option("--seeds", balanceSeeds, "Seeds per level (default 3)")->type_name("N");
+    balance->add_flag("--json", balanceJson, "Print JSON for machines");
+
     auto* notifications =
         cli.add_subcommand("notifications", "List the local notifications the game has scheduled");
     std::string notificationsDataDir;
@@ -171,11 +185,31 @@ int main(int argc, char** argv) {
         // Flags that name a file or folder need a name, not an empty word.
         for (const CLI::Option* opt :
              {inputOpt, dataDirOpt, sceneOpt, reportOpt, assetsOpt, remoteOpt, screenshotOpt,
-              validateAssetsOpt, notificationsDataDirOpt}) {
+              validateAssetsOpt, notificationsDataDirOpt, balanceAssetsOpt}) {
             if (opt->count() > 0 && opt->as<std::string>().empty())
                 throw UsageError(opt->get_name() + ": needs a value");
         }
         if (validate->parsed()) return app::RunValidate(validateAssets);
+        if (balance->parsed()) {
+            app::BalanceOptions bo;
+            bo.assetsDir = balanceAssets;
+            bo.json = balanceJson;
+            if (*balanceSeedsOpt)
+                bo.seeds = static_cast<int>(WholeNumber("--seeds", balanceSeeds, 1, 10000, true));
+            if (*balanceLevelsOpt) {
+                const auto dash = balanceLevels.find('-');
+                const std::string first = balanceLevels.substr(0, dash);
+                const std::string last =
+                    dash == std::string::npos ? first : balanceLevels.substr(dash + 1);
+                bo.firstLevel = static_cast<int>(WholeNumber("--levels", first, 1, 100000));
+                bo.lastLevel = static_cast<int>(WholeNumber("--levels", last, 1, 100000));
+                if (bo.lastLevel < bo.firstLevel)
+                    throw UsageError(
+                        "--levels: the first level must not come after the last (got '" +
+                        Shown(balanceLevels) + "')");
+            }
+            return app::RunBalance(bo);
+        }
         if (notifications->parsed()) return app::RunListNotifications(notificationsDataDir);
         constexpr long long kIntMax = std::numeric_limits<int>::max();
         if (*framesOpt)
