@@ -15,6 +15,7 @@
 #include "app/AutoplayInput.h"
 #include "app/FlowReport.h"
 #include "app/HudReport.h"
+#include "app/LevelCheck.h"
 #include "app/MaskReport.h"
 #include "app/RunReport.h"
 #include "engine/anim/AnimationSystem.h"
@@ -413,6 +414,10 @@ int RunValidate(const std::string& assetsDir) {
             for (auto& p : loader.Validate(path))
                 problems.push_back(std::move(p));
         }
+    }
+    if (assets) {
+        for (auto& p : CheckLevels(assets, build))
+            problems.push_back(std::move(p));
     }
     if (assets) {
         for (auto& p : engine::AnimationSystem::ValidateFiles(*assets))
