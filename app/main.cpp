@@ -9,6 +9,7 @@
 
 #include "app/Balance.h"
 #include "app/GameApp.h"
+#include "app/LevelMap.h"
 
 #ifndef MASKRUN_DEFAULT_ASSETS
 #define MASKRUN_DEFAULT_ASSETS "assets"
@@ -152,6 +153,15 @@ int main(int argc, char** argv) {
         balance->add_option("--seeds", balanceSeeds, "Seeds per level (default 3)")->type_name("N");
     balance->add_flag("--json", balanceJson, "Print JSON for machines");
 
+    auto* renderLevel = cli.add_subcommand("render-level", "Draw a map of a level seen from above");
+    std::string mapLevel, mapOut, mapAssets = MASKRUN_DEFAULT_ASSETS;
+    renderLevel->add_option("N", mapLevel, "Level number (whole number >= 1)")->required();
+    auto* mapOutOpt = renderLevel->add_option("--out", mapOut, "Picture file (.png)")
+                          ->type_name("FILE")
+                          ->required();
+    auto* mapAssetsOpt =
+        renderLevel->add_option("--assets", mapAssets, "Assets folder")->type_name("DIR");
+
     auto* notifications =
         cli.add_subcommand("notifications", "List the local notifications the game has scheduled");
     std::string notificationsDataDir;
@@ -185,11 +195,19 @@ int main(int argc, char** argv) {
         // Flags that name a file or folder need a name, not an empty word.
         for (const CLI::Option* opt :
              {inputOpt, dataDirOpt, sceneOpt, reportOpt, assetsOpt, remoteOpt, screenshotOpt,
-              validateAssetsOpt, notificationsDataDirOpt, balanceAssetsOpt}) {
+              validateAssetsOpt, notificationsDataDirOpt, balanceAssetsOpt, mapOutOpt,
+              mapAssetsOpt}) {
             if (opt->count() > 0 && opt->as<std::string>().empty())
                 throw UsageError(opt->get_name() + ": needs a value");
         }
         if (validate->parsed()) return app::RunValidate(validateAssets);
+        if (renderLevel->parsed()) {
+            app::LevelMapOptions mo;
+            mo.assetsDir = mapAssets;
+            mo.outFile = mapOut;
+            mo.level = static_cast<int>(WholeNumber("N", mapLevel, 1, 100000));
+            return app::RunRenderLevel(mo);
+        }
         if (balance->parsed()) {
             app::BalanceOptions bo;
             bo.assetsDir = balanceAssets;
