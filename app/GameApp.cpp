@@ -4,6 +4,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -274,8 +275,20 @@ int RunGame(const GameOptions& options) {
     // Lines are only collected when something draws (and so clears) them each frame.
     if (options.debugDraw && renderer) rt.Service<engine::DebugLines>().enabled = true;
     // The debug view also shows the haptic pulses the desktop can only record.
+    // F1 in the window shows the same corner with the frame time and the latest bus events.
+    double frameMs = 0.0;
+    std::deque<std::string> lastEvents;
+    engine::Ref<engine::SceneObject> overlay;
+    auto overlayText = [&] {
+        std::string text = "frame " + std::to_string(static_cast<int>(frameMs * 10) / 10) + "." +
+                           std::to_string(static_cast<int>(frameMs * 10) % 10) + " ms\n";
+        for (const auto& e : lastEvents)
+            text += e + "\n";
+        return text + haptics.Summary();
+    };
     if (options.debugDraw && renderer) {
-        engine::DebugOverlay::Create(rt, [&haptics] { return haptics.Summary(); });
+        overlay = engine::Ref<engine::SceneObject>(
+            engine::DebugOverlay::Create(rt, [&haptics] { return haptics.Summary(); }).Owner());
     }
     game::GameLoop::ResetProcessState();
 
@@ -288,6 +301,10 @@ int RunGame(const GameOptions& options) {
     std::string outcome = "none";
     ObserverGuard guard;
     OrvGameBase::Events::SetRaiseObserver([&](OrvGameBase::EventName name, const engine::Arg& arg) {
+        if (name != OrvGameBase::EventName::LATE_UPDATE) {
+            lastEvents.push_back(OrvGameBase::EventNameToString(name));
+            if (lastEvents.size() > 6) lastEvents.pop_front();
+        }
         if (name == OrvGameBase::EventName::LevelEnd && outcome == "none") outcome = "success";
         if (name == OrvGameBase::EventName::LevelFail && outcome == "none") outcome = "fail";
         if (!options.reportFile.empty()) {
@@ -322,6 +339,18 @@ int RunGame(const GameOptions& options) {
             if (windowed) {
                 if (!window->PumpEvents()) break;
                 if (window->TakeResized()) renderer->SetViewport(window->Width(), window->Height());
+                for (const std::string& key : window->TakeKeys()) {
+                    if (key == "F1") {
+                        if (!overlay)
+                            overlay = engine::Ref<engine::SceneObject>(
+                                engine::DebugOverlay::Create(rt, overlayText).Owner());
+                        else
+                            overlay->SetActive(!overlay->ActiveSelf());
+                    } else if (key == "R") {
+                        // A designer edits the scene file and sees it again at once.
+                        rt.RequestLoadScene(rt.ActiveSceneIndex());
+                    }
+                }
             }
             if (maxFrames >= 0 && rt.GetTime().frameCount >= maxFrames) break;
             if (rt.GetTime().unscaledTime + 1e-9 >= maxSeconds) break;
@@ -332,6 +361,7 @@ int RunGame(const GameOptions& options) {
                 continue;
             }
             const auto now = Clock::now();
+            frameMs = std::chrono::duration<double, std::milli>(now - last).count();
             rt.Frame(std::chrono::duration<double>(now - last).count());
             tracer.Sample(rt);
             last = now;
