@@ -33,7 +33,6 @@ public:
         engine::Ref<engine::SceneObject> object;
         engine::Ref<game::Collectable> piece;         // pieces: gone once picked up
         engine::Ref<game::MaskLevelController> mask;  // masks: the level shown over them
-        bool spansTrack = false;                      // hazards across the whole track
     };
 
     AutoplayInput(engine::Runtime& rt, Style style);

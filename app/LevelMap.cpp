@@ -32,7 +32,6 @@ namespace app {
 
 namespace {
 
-constexpr float kStripWidthMetres = 12.0f;
 constexpr float kCameraHeight = 1500.0f;
 // Frames played before drawing, so every object has started and shows its look.
 constexpr int kSettleFrames = 5;
@@ -125,7 +124,6 @@ int RunRenderLevel(const LevelMapOptions& options) {
         cam->nearClip = kCameraHeight - 50.0f;
         cam->farClip = kCameraHeight + 50.0f;
         cam->background = {0.18f, 0.2f, 0.24f, 1.0f};
-        (void)kStripWidthMetres;
         eye->SetLocalEuler(engine::Vec3(90.0f, 0.0f, 0.0f));
         picture.assign(static_cast<size_t>(width) * height * 4, 0);
         for (int s = 0; s < options.strips; ++s) {

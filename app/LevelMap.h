@@ -13,8 +13,10 @@ struct LevelMapOptions {
     int level = 1;
     std::string outFile;
     int strips = 4;
-    int stripWidth = 120;   // pixels across the strip's 12 m (the track is 4 m of it)
-    int stripHeight = 900;  // pixels along its length
+    // Pixels across and along a strip; a strip is a quarter of the course long, and across it
+    // shows as many metres as the same scale gives (12 m for a course of 360 m).
+    int stripWidth = 120;
+    int stripHeight = 900;
 };
 
 // Returns the exit code: 0 written, 2 bad input, 3 no picture could be drawn.

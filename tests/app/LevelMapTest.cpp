@@ -1,6 +1,6 @@
 // `maskrun render-level` draws Level1 from above: the finish (the white line and the red avenue
 // beyond it) in the last strip, and each melter in its own lane in its colour with the other
-// lane free of it. Strips are 120 px wide (12 m, 10 px per metre, the track's middle at 60).
+// lane free of it. Strips are 120 px wide (about 12 m, the track's middle at 60 px).
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
