@@ -139,11 +139,14 @@ int RunRenderLevel(const LevelMapOptions& options) {
             }
         }
         engine::Screenshot::Write(options.outFile, width, height, picture);
+        std::printf(
+            "maskrun render-level: level %d (%s), z %.0f to %.0f m, %.1f px per metre, "
+            "drawn to %s\n",
+            options.level, rt.ActiveSceneName().c_str(), startZ, endZ,
+            static_cast<float>(height) / stripLength, options.outFile.c_str());
     } catch (const std::exception& e) {
         return Fail(3, e.what());
     }
-    std::printf("maskrun render-level: level %d (%s) drawn to %s\n", options.level,
-                rt.ActiveSceneName().c_str(), options.outFile.c_str());
     return 0;
 }
 
