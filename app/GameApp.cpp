@@ -4,6 +4,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -12,8 +13,10 @@
 #include <sstream>
 #include <thread>
 
+#include "app/AutoplayInput.h"
 #include "app/FlowReport.h"
 #include "app/HudReport.h"
+#include "app/LevelCheck.h"
 #include "app/MaskReport.h"
 #include "app/RunReport.h"
 #include "engine/anim/AnimationSystem.h"
@@ -267,7 +270,11 @@ int RunGame(const GameOptions& options) {
         // apply.
         sdk.LoadValuesFromFile(file);
     }
-    if (windowed && options.inputFile.empty())
+    if (!options.autoplay.empty())
+        rt.SetInputSource(std::make_unique<AutoplayInput>(rt, options.autoplay == "bad"
+                                                                  ? AutoplayInput::Style::Bad
+                                                                  : AutoplayInput::Style::Good));
+    else if (windowed && options.inputFile.empty())
         rt.SetInputSource(window->MakeInputSource());
     else
         rt.SetInputSource(std::move(input));
@@ -282,8 +289,20 @@ int RunGame(const GameOptions& options) {
     // Lines are only collected when something draws (and so clears) them each frame.
     if (options.debugDraw && renderer) rt.Service<engine::DebugLines>().enabled = true;
     // The debug view also shows the haptic pulses the desktop can only record.
+    // F1 in the window shows the same corner with the frame time and the latest bus events.
+    double frameMs = 0.0;
+    std::deque<std::string> lastEvents;
+    engine::Ref<engine::SceneObject> overlay;
+    auto overlayText = [&] {
+        std::string text = "frame " + std::to_string(static_cast<int>(frameMs * 10) / 10) + "." +
+                           std::to_string(static_cast<int>(frameMs * 10) % 10) + " ms\n";
+        for (const auto& e : lastEvents)
+            text += e + "\n";
+        return text + haptics.Summary();
+    };
     if (options.debugDraw && renderer) {
-        engine::DebugOverlay::Create(rt, [&haptics] { return haptics.Summary(); });
+        overlay = engine::Ref<engine::SceneObject>(
+            engine::DebugOverlay::Create(rt, [&haptics] { return haptics.Summary(); }).Owner());
     }
     game::GameLoop::ResetProcessState();
 
@@ -296,6 +315,10 @@ int RunGame(const GameOptions& options) {
     std::string outcome = "none";
     ObserverGuard guard;
     OrvGameBase::Events::SetRaiseObserver([&](OrvGameBase::EventName name, const engine::Arg& arg) {
+        if (name != OrvGameBase::EventName::LATE_UPDATE) {
+            lastEvents.push_back(OrvGameBase::EventNameToString(name));
+            if (lastEvents.size() > 6) lastEvents.pop_front();
+        }
         if (name == OrvGameBase::EventName::LevelEnd && outcome == "none") outcome = "success";
         if (name == OrvGameBase::EventName::LevelFail && outcome == "none") outcome = "fail";
         if (!options.reportFile.empty()) {
@@ -332,6 +355,18 @@ int RunGame(const GameOptions& options) {
             if (windowed) {
                 if (!window->PumpEvents()) break;
                 if (window->TakeResized()) renderer->SetViewport(window->Width(), window->Height());
+                for (const std::string& key : window->TakeKeys()) {
+                    if (key == "F1") {
+                        if (!overlay)
+                            overlay = engine::Ref<engine::SceneObject>(
+                                engine::DebugOverlay::Create(rt, overlayText).Owner());
+                        else
+                            overlay->SetActive(!overlay->ActiveSelf());
+                    } else if (key == "R") {
+                        // A designer edits the scene file and sees it again at once.
+                        rt.RequestLoadScene(rt.ActiveSceneIndex());
+                    }
+                }
             }
             if (maxFrames >= 0 && rt.GetTime().frameCount >= maxFrames) break;
             if (rt.GetTime().unscaledTime + 1e-9 >= maxSeconds) break;
@@ -345,6 +380,7 @@ int RunGame(const GameOptions& options) {
                 continue;
             }
             const auto now = Clock::now();
+            frameMs = std::chrono::duration<double, std::milli>(now - last).count();
             rt.Frame(std::chrono::duration<double>(now - last).count());
             tracer.Sample(rt);
             last = now;
@@ -427,6 +463,10 @@ int RunValidate(const std::string& assetsDir) {
             for (auto& p : loader.Validate(path))
                 problems.push_back(std::move(p));
         }
+    }
+    if (assets) {
+        for (auto& p : CheckLevels(assets, build))
+            problems.push_back(std::move(p));
     }
     if (assets) {
         for (auto& p : engine::AnimationSystem::ValidateFiles(*assets))

@@ -29,6 +29,9 @@ struct GameOptions {
     bool testAds = false;            // connect the test ad network
     std::vector<std::string> trace;  // objects whose positions the report samples
     int traceEvery = 5;              // frames between samples
+    // The autoplay bot steers instead of the window or a script: "good" plays to win, "bad"
+    // steers into the highest mask it can reach; empty: no bot.
+    std::string autoplay;
 };
 
 // Returns the process exit code: 0 played, 2 bad input (files, flags), 3 failure while playing.

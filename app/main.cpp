@@ -7,7 +7,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/Balance.h"
 #include "app/GameApp.h"
+#include "app/LevelMap.h"
 
 #ifndef MASKRUN_DEFAULT_ASSETS
 #define MASKRUN_DEFAULT_ASSETS "assets"
@@ -83,6 +85,16 @@ int main(int argc, char** argv) {
     cli.add_flag("--keep-running", options.keepRunning, "Play on after the level ends or fails");
     auto* inputOpt = cli.add_option("--input", options.inputFile, "Touch script (see the README)")
                          ->type_name("FILE");
+    std::string autoplay;
+    bool autoplayBad = false;
+    auto* autoplayOpt =
+        cli.add_option("--autoplay", autoplay,
+                       "Let the bot play: --autoplay (or =good) to win, --autoplay=bad to steer "
+                       "into the highest mask")
+            ->type_name("STYLE")
+            ->expected(0, 1)
+            ->default_str("good");
+    cli.add_flag("--autoplay-bad", autoplayBad, "Same as --autoplay=bad");
     auto* seedOpt =
         cli.add_option("--seed", seed, "Seed of the random source (default 1)")->type_name("S");
     auto* dataDirOpt =
@@ -130,6 +142,28 @@ int main(int argc, char** argv) {
     auto* validateAssetsOpt =
         validate->add_option("--assets", validateAssets, "Assets folder")->type_name("DIR");
 
+    auto* balance = cli.add_subcommand(
+        "balance", "Play each level with the bot over several seeds and print how it plays");
+    std::string balanceAssets = MASKRUN_DEFAULT_ASSETS, balanceLevels, balanceSeeds;
+    bool balanceJson = false;
+    auto* balanceAssetsOpt =
+        balance->add_option("--assets", balanceAssets, "Assets folder")->type_name("DIR");
+    auto* balanceLevelsOpt =
+        balance->add_option("--levels", balanceLevels, "Levels to play (default: the level list)")
+            ->type_name("A-B");
+    auto* balanceSeedsOpt =
+        balance->add_option("--seeds", balanceSeeds, "Seeds per level (default 3)")->type_name("N");
+    balance->add_flag("--json", balanceJson, "Print JSON for machines");
+
+    auto* renderLevel = cli.add_subcommand("render-level", "Draw a map of a level seen from above");
+    std::string mapLevel, mapOut, mapAssets = MASKRUN_DEFAULT_ASSETS;
+    renderLevel->add_option("N", mapLevel, "Level number (whole number >= 1)")->required();
+    auto* mapOutOpt = renderLevel->add_option("--out", mapOut, "Picture file (.png)")
+                          ->type_name("FILE")
+                          ->required();
+    auto* mapAssetsOpt =
+        renderLevel->add_option("--assets", mapAssets, "Assets folder")->type_name("DIR");
+
     auto* notifications =
         cli.add_subcommand("notifications", "List the local notifications the game has scheduled");
     std::string notificationsDataDir;
@@ -163,11 +197,39 @@ int main(int argc, char** argv) {
         // Flags that name a file or folder need a name, not an empty word.
         for (const CLI::Option* opt :
              {inputOpt, dataDirOpt, sceneOpt, reportOpt, assetsOpt, remoteOpt, screenshotOpt,
-              validateAssetsOpt, notificationsDataDirOpt}) {
+              validateAssetsOpt, notificationsDataDirOpt, balanceAssetsOpt, mapOutOpt,
+              mapAssetsOpt}) {
             if (opt->count() > 0 && opt->as<std::string>().empty())
                 throw UsageError(opt->get_name() + ": needs a value");
         }
         if (validate->parsed()) return app::RunValidate(validateAssets);
+        if (renderLevel->parsed()) {
+            app::LevelMapOptions mo;
+            mo.assetsDir = mapAssets;
+            mo.outFile = mapOut;
+            mo.level = static_cast<int>(WholeNumber("N", mapLevel, 1, 100000));
+            return app::RunRenderLevel(mo);
+        }
+        if (balance->parsed()) {
+            app::BalanceOptions bo;
+            bo.assetsDir = balanceAssets;
+            bo.json = balanceJson;
+            if (*balanceSeedsOpt)
+                bo.seeds = static_cast<int>(WholeNumber("--seeds", balanceSeeds, 1, 10000, true));
+            if (*balanceLevelsOpt) {
+                const auto dash = balanceLevels.find('-');
+                const std::string first = balanceLevels.substr(0, dash);
+                const std::string last =
+                    dash == std::string::npos ? first : balanceLevels.substr(dash + 1);
+                bo.firstLevel = static_cast<int>(WholeNumber("--levels", first, 1, 100000));
+                bo.lastLevel = static_cast<int>(WholeNumber("--levels", last, 1, 100000));
+                if (bo.lastLevel < bo.firstLevel)
+                    throw UsageError(
+                        "--levels: the first level must not come after the last (got '" +
+                        Shown(balanceLevels) + "')");
+            }
+            return app::RunBalance(bo);
+        }
         if (notifications->parsed()) return app::RunListNotifications(notificationsDataDir);
         constexpr long long kIntMax = std::numeric_limits<int>::max();
         if (*framesOpt)
@@ -183,6 +245,15 @@ int main(int argc, char** argv) {
                 static_cast<int>(WholeNumber("--trace-every", traceEvery, 1, kIntMax));
         if (*widthOpt)
             options.width = static_cast<int>(WholeNumber("--width", width, 16, 8192, true));
+        if (*autoplayOpt) {
+            if (autoplay.empty() || autoplay == "true") autoplay = "good";
+            if (autoplay != "good" && autoplay != "bad")
+                throw UsageError("--autoplay: must be good or bad (got '" + Shown(autoplay) + "')");
+            options.autoplay = autoplay;
+        }
+        if (autoplayBad) options.autoplay = "bad";
+        if (!options.autoplay.empty() && !options.inputFile.empty())
+            throw UsageError("--autoplay: cannot be combined with --input");
         if (*heightOpt)
             options.height = static_cast<int>(WholeNumber("--height", height, 16, 8192, true));
     } catch (const UsageError& e) {

@@ -240,6 +240,9 @@ bool Window::PumpEvents() {
             case SDL_APP_TERMINATING:
                 closeRequested_ = true;
                 break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat) keys_.push_back(SDL_GetKeyName(e.key.keysym.sym));
+                break;
 #ifdef MASKRUN_WATCH_X11
             case SDL_SYSWMEVENT:
                 if (e.syswm.msg && e.syswm.msg->subsystem == SDL_SYSWM_X11) NoteX11Event(e);
@@ -285,6 +288,12 @@ bool Window::CheckLost() {
 #endif
     if (lost_) closeRequested_ = true;
     return lost_;
+}
+
+std::vector<std::string> Window::TakeKeys() {
+    std::vector<std::string> keys;
+    keys.swap(keys_);
+    return keys;
 }
 
 void Window::SwapBuffers() {

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/platform/WindowInput.h"
 
@@ -41,6 +42,9 @@ public:
     bool Offscreen() const { return offscreen_; }
     // True once after the drawable changed size.
     bool TakeResized();
+    // The keys pressed since the last call, by name ("F1", "R"), in order; held keys do not
+    // repeat.
+    std::vector<std::string> TakeKeys();
 
     // An input source fed by this window's events; the window may be destroyed first.
     std::unique_ptr<InputSource> MakeInputSource() const;
@@ -56,6 +60,7 @@ private:
     bool closeRequested_ = false;
     bool lost_ = false;
     bool resized_ = false;
+    std::vector<std::string> keys_;
     int width_ = 0;
     int height_ = 0;
     std::shared_ptr<WindowInput> input_;

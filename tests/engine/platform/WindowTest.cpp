@@ -1,5 +1,6 @@
 #include "engine/platform/Window.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -84,6 +85,29 @@ TEST(Window, OffscreenWindowHasTheRequestedSizeAndAnInputSource) {
     EXPECT_EQ(w->Height(), 96);
     EXPECT_TRUE(w->PumpEvents());
     EXPECT_NE(w->MakeInputSource(), nullptr);
+}
+
+TEST(Window, KeysPressedAreTakenOnceByNameAndHeldKeysDoNotRepeat) {
+    Window::Options o;
+    o.width = 64;
+    o.height = 96;
+    o.offscreen = true;
+    std::string why;
+    auto w = Window::Open(o, &why);
+    if (!w) GTEST_SKIP() << "no offscreen GL ES 3 context: " << why;
+    auto press = [](SDL_Keycode key, bool repeat) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        e.key.repeat = repeat ? 1 : 0;
+        SDL_PushEvent(&e);
+    };
+    press(SDLK_F1, false);
+    press(SDLK_r, false);
+    press(SDLK_r, true);
+    ASSERT_TRUE(w->PumpEvents());
+    EXPECT_EQ(w->TakeKeys(), (std::vector<std::string>{"F1", "R"}));
+    EXPECT_TRUE(w->TakeKeys().empty()) << "each press is taken once";
 }
 
 }  // namespace

@@ -1,0 +1,217 @@
+#include "app/AutoplayInput.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "game/course/Cutter.h"
+#include "game/course/Dollars.h"
+#include "game/course/FinishLine.h"
+#include "game/course/MaskMelter.h"
+#include "game/course/MaskSeller.h"
+#include "game/course/PunchBagAnimator.h"
+#include "game/course/SawAnimator.h"
+
+namespace app {
+
+namespace {
+
+// The finger rests here between swerves and comes back here to take a new grip.
+constexpr float kRestX = 270.0f;
+constexpr float kFingerY = 300.0f;
+// A grip is renewed before the finger would leave the screen.
+constexpr float kEdgeMargin = 40.0f;
+// The first touch comes a few frames after a level appears, as a player's does.
+constexpr long kFirstTouchFrames = 10;
+// How far ahead the bot looks (metres along the run) and how far behind a hazard still counts
+// (the long ones, melters, are up to 8 m).
+constexpr float kLookAhead = 18.0f;
+constexpr float kHazardBehind = 5.0f;
+// Within this distance of its centre a lane takes an object.
+constexpr float kReach = 0.8f;
+// Steering: finger pixels per frame for each metre off the lane, damped by the runner's own
+// sideways motion (metres per frame), and the fastest drag.
+constexpr float kGain = 14.0f;
+constexpr float kDamping = 260.0f;
+constexpr float kMaxDrag = 22.0f;
+// A lane chosen is kept unless another scores this much better, so the runner does not dither.
+constexpr float kStickiness = 0.4f;
+
+float Nearness(float ahead) {
+    return 1.0f / (1.0f + std::max(ahead, 0.0f) / 6.0f);
+}
+
+// True when a hazard standing at `hazardX` covers `lane`: one in a side lane covers that side
+// from |x| 0.9 outwards; one in the middle covers the middle.
+bool Covers(float hazardX, float lane) {
+    if (std::fabs(hazardX) >= 1.2f) return lane * hazardX > 0.0f && std::fabs(lane) >= 0.5f;
+    return std::fabs(lane - hazardX) < 1.3f;
+}
+
+}  // namespace
+
+AutoplayInput::AutoplayInput(engine::Runtime& rt, Style style) : rt_(rt), style_(style) {
+    rt_.OnSceneLoaded([this](int) { surveyDue_ = true; });
+}
+
+void AutoplayInput::Survey() {
+    surveyDue_ = false;
+    sightings_.clear();
+    sceneFrame_ = rt_.GetTime().frameCount;
+    runner_ = engine::Ref<engine::SceneObject>(rt_.FindWithTag("Runner"));
+    down_ = false;
+    regrab_ = false;
+    fingerX_ = kRestX;
+    targetX_ = 0.0f;
+    auto add = [this](Kind kind, engine::SceneObject* o) {
+        Sighting s;
+        s.kind = kind;
+        s.object = engine::Ref<engine::SceneObject>(o);
+        sightings_.push_back(s);
+        return &sightings_.back();
+    };
+    for (auto* c : rt_.FindComponents<game::MaskLevelController>()) {
+        if (c->isPlayer) continue;
+        add(Kind::Mask, c->Owner())->mask = engine::Ref<game::MaskLevelController>(c);
+    }
+    for (auto* c : rt_.FindComponents<game::Collectable>()) {
+        // Whole masks are seen by their level above; pieces inside a mask are not on the course.
+        if (c->Owner()->GetComponent<game::MaskLevelController>()) continue;
+        if (c->collectableType == game::CollectableType::Mask) continue;
+        add(Kind::Piece, c->Owner())->piece = engine::Ref<game::Collectable>(c);
+    }
+    for (auto* c : rt_.FindComponents<game::Dollars>())
+        add(Kind::Bill, c->Owner());
+    for (auto* c : rt_.FindComponents<game::SawAnimator>())
+        add(Kind::Hazard, c->Owner());
+    for (auto* c : rt_.FindComponents<game::PunchBagAnimator>())
+        add(Kind::Hazard, c->Owner());
+    for (auto* c : rt_.FindComponents<game::MaskMelter>())
+        add(Kind::Hazard, c->Owner());
+    for (auto* c : rt_.FindComponents<game::MaskSeller>())
+        add(Kind::Hazard, c->Owner());
+    for (auto* c : rt_.FindComponents<game::Cutter>()) {
+        // A bumping cutter spans the track: there is no way round it, so no lane is worse.
+        if (c->drop) add(Kind::Hazard, c->Owner());
+    }
+    for (auto* c : rt_.FindComponents<game::FinishLine>())
+        add(Kind::Finish, c->Owner());
+}
+
+float AutoplayInput::Score(float lane, const engine::Vec3& runner) const {
+    const int ownLevel = game::MaskLevelController::PlayerLevel;
+    float score = 0.0f;
+    for (const Sighting& s : sightings_) {
+        engine::SceneObject* o = s.object.Get();
+        if (!o || !o->ActiveInScene()) continue;
+        const engine::Vec3 p = o->Position();
+        const float ahead = p.z - runner.z;
+        if (ahead > kLookAhead) continue;
+        const float w = Nearness(ahead);
+        switch (s.kind) {
+            case Kind::Hazard:
+                if (ahead >= -kHazardBehind && Covers(p.x, lane)) score -= 100.0f * w;
+                break;
+            case Kind::Mask: {
+                game::MaskLevelController* m = s.mask.Get();
+                if (!m || ahead < 0.3f) break;
+                game::Collectable* body = o->GetComponent<game::Collectable>();
+                if (body && (body->isCollected || !body->collidedWithList.empty())) break;
+                const bool near = std::fabs(lane - p.x) < kReach;
+                if (style_ == Style::Bad) {
+                    if (near) score += 10.0f * static_cast<float>(m->currentLevel) * w;
+                } else if (m->currentLevel >= ownLevel) {
+                    if (std::fabs(lane - p.x) < 1.3f) score -= 200.0f * w;
+                } else if (near) {
+                    score += 3.0f * w;
+                }
+                break;
+            }
+            case Kind::Piece: {
+                game::Collectable* c = s.piece.Get();
+                if (!c || ahead < 0.3f || !c->collidedWithList.empty()) break;
+                if (style_ == Style::Good && std::fabs(lane - p.x) < kReach) score += w;
+                break;
+            }
+            case Kind::Bill:
+                if (ahead >= 0.3f && style_ == Style::Good && std::fabs(lane - p.x) < kReach)
+                    score += 1.5f * w;
+                break;
+            case Kind::Finish:
+                // From shortly before the finish line on, the middle is where the run ends well.
+                if (ahead < 6.0f) score -= 50.0f * std::fabs(lane);
+                break;
+        }
+    }
+    // A small pull towards the middle breaks ties.
+    return score - 0.05f * std::fabs(lane);
+}
+
+bool AutoplayInput::PastFinish(const engine::Vec3& runner) const {
+    for (const Sighting& s : sightings_) {
+        if (s.kind != Kind::Finish) continue;
+        if (engine::SceneObject* o = s.object.Get(); o && runner.z > o->Position().z + 1.0f)
+            return true;
+    }
+    return false;
+}
+
+float AutoplayInput::ChooseLane(const engine::Vec3& runner) const {
+    float best = targetX_;
+    float bestScore = Score(targetX_, runner) + kStickiness;
+    for (float lane : kLanes) {
+        const float s = Score(lane, runner);
+        if (s > bestScore) {
+            best = lane;
+            bestScore = s;
+        }
+    }
+    return best;
+}
+
+void AutoplayInput::Poll(long frame, double, engine::TouchInput& out) {
+    if (surveyDue_) Survey();
+    engine::SceneObject* runner = runner_.Get();
+    if (!runner || frame - sceneFrame_ < kFirstTouchFrames) return;
+    const engine::Vec3 at = runner->Position();
+    const engine::Vec2 finger(fingerX_, kFingerY);
+    if (!down_) {
+        down_ = true;
+        lastRunnerX_ = at.x;
+        out.Add({0, engine::TouchPhase::Began, finger, engine::Vec2(0.0f)});
+        return;
+    }
+    if (regrab_) {
+        // The finger was lifted at the screen's edge: it comes down again in the middle.
+        regrab_ = false;
+        fingerX_ = kRestX;
+        lastRunnerX_ = at.x;
+        out.Add(
+            {0, engine::TouchPhase::Began, engine::Vec2(fingerX_, kFingerY), engine::Vec2(0.0f)});
+        return;
+    }
+    const float motion = at.x - lastRunnerX_;
+    lastRunnerX_ = at.x;
+    // Past the finish line the game steers the runner itself: the finger only rests.
+    if (PastFinish(at)) {
+        out.Add({0, engine::TouchPhase::Stationary, finger, engine::Vec2(0.0f)});
+        return;
+    }
+    targetX_ = ChooseLane(at);
+    const float drag =
+        std::clamp(kGain * (targetX_ - at.x) - kDamping * motion, -kMaxDrag, kMaxDrag);
+    const float next = fingerX_ + drag;
+    const float width = static_cast<float>(out.ScreenWidth());
+    if (next < kEdgeMargin || next > width - kEdgeMargin) {
+        regrab_ = true;
+        out.Add({0, engine::TouchPhase::Ended, finger, engine::Vec2(0.0f)});
+        return;
+    }
+    fingerX_ = next;
+    const bool moved = std::fabs(drag) > 0.01f;
+    out.Add({0, moved ? engine::TouchPhase::Moved : engine::TouchPhase::Stationary,
+             engine::Vec2(fingerX_, kFingerY), engine::Vec2(drag, 0.0f)});
+}
+
+}  // namespace app

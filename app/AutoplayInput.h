@@ -1,0 +1,70 @@
+#pragma once
+// AutoplayInput: a player made of code. It looks at what lies ahead of the runner — pieces,
+// bills and masks to take, hazards and higher masks to avoid, the finish — picks a lane, and
+// steers there with one finger through the same touches a player gives. It sees only what a
+// player sees: the positions and kinds of the objects on the course and the levels shown over
+// the masks; never the game's hidden state such as random draws to come. It draws nothing at
+// random itself, so a run is as repeatable as the game is for its seed.
+//
+// The `Bad` style is the opposite player: it steers into the highest-level mask it can reach.
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/input/TouchInput.h"
+#include "game/course/MaskLevelController.h"
+#include "game/mask/Collectable.h"
+
+namespace engine {
+class Runtime;
+class SceneObject;
+}  // namespace engine
+
+namespace app {
+
+class AutoplayInput final : public engine::InputSource {
+public:
+    enum class Style { Good, Bad };
+
+    // What the bot knows about one object on the course.
+    enum class Kind { Piece, Bill, Mask, Hazard, Finish };
+    struct Sighting {
+        Kind kind = Kind::Piece;
+        engine::Ref<engine::SceneObject> object;
+        engine::Ref<game::Collectable> piece;         // pieces: gone once picked up
+        engine::Ref<game::MaskLevelController> mask;  // masks: the level shown over them
+    };
+
+    AutoplayInput(engine::Runtime& rt, Style style);
+
+    void Poll(long frame, double time, engine::TouchInput& out) override;
+
+    // The lane the bot is heading for, for tests and reports.
+    float TargetX() const { return targetX_; }
+    const std::vector<Sighting>& Sightings() const { return sightings_; }
+
+    // The lanes the bot chooses between.
+    static constexpr float kLanes[] = {-1.9f, -0.95f, 0.0f, 0.95f, 1.9f};
+
+private:
+    // Builds the list of course objects once per scene load.
+    void Survey();
+    // The lane to head for from what lies ahead of the runner at `runner`.
+    float ChooseLane(const engine::Vec3& runner) const;
+    bool PastFinish(const engine::Vec3& runner) const;
+    float Score(float lane, const engine::Vec3& runner) const;
+
+    engine::Runtime& rt_;
+    Style style_;
+    std::vector<Sighting> sightings_;
+    engine::Ref<engine::SceneObject> runner_;
+    long sceneFrame_ = -1;  // frame of the latest scene load, -1: survey due
+    bool surveyDue_ = true;
+    bool down_ = false;
+    bool regrab_ = false;
+    float fingerX_ = 270.0f;
+    float targetX_ = 0.0f;
+    float lastRunnerX_ = 0.0f;
+};
+
+}  // namespace app
