@@ -19,6 +19,7 @@
 #include "game/flow/ReviewPopUp.h"
 #include "game/mask/AutoIndex.h"
 #include "game/mask/MaskStateBehaviour.h"
+#include "game/mask/PlayerController.h"
 
 namespace game {
 
@@ -297,6 +298,9 @@ void GameLoop::ResetStatics() {
     MaskStateBehaviour::TriggerAutoIndex = 0;
     OrvEventTrigger::TriggerAutoIndex = 0;
     MaskLevelMoney::CurrentMoney = 0;
+    // A lost merge stops the runner until its push-back ends; a level that fails during the
+    // push-back is unloaded before that, and the next level's runner must still run.
+    PlayerController::ExtraForwardMultiplier = 1.0f;
 }
 
 void GameLoop::ResetProcessState() {

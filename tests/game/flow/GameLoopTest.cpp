@@ -14,6 +14,7 @@
 #include "game/flow/ReviewPopUp.h"
 #include "game/mask/AutoIndex.h"
 #include "game/mask/MaskStateBehaviour.h"
+#include "game/mask/PlayerController.h"
 #include "tests/support/EventRecorder.h"
 #include "tests/support/TestWorld.h"
 
@@ -480,6 +481,7 @@ TEST(GameLoopStart, NumberingAndSideChannelsRestartWithEachLevelScene) {
     game::OrvEventTrigger::TriggerAutoIndex = 5;
     game::MaskStateBehaviour::TriggerAutoIndex = 6;
     game::MaskLevelMoney::CurrentMoney = 70;
+    game::PlayerController::ExtraForwardMultiplier = 0.0f;  // a push-back cut short by the fail
     // An object made during the level continues the sequence.
     EXPECT_EQ(g.Rt().CreateObject("late")->AddComponent<game::AutoIndex>()->selfIndex, 3);
     GameLoop::NextLevel();
@@ -491,6 +493,7 @@ TEST(GameLoopStart, NumberingAndSideChannelsRestartWithEachLevelScene) {
     EXPECT_EQ(game::OrvEventTrigger::TriggerAutoIndex, 0);
     EXPECT_EQ(game::MaskStateBehaviour::TriggerAutoIndex, 0);
     EXPECT_EQ(game::MaskLevelMoney::CurrentMoney, 0);
+    EXPECT_EQ(game::PlayerController::ExtraForwardMultiplier, 1.0f);
 }
 
 TEST(GameLoopStart, ActivatesTheEventSystemShortlyAfterStart) {
