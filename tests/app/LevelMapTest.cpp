@@ -16,7 +16,8 @@ namespace {
 
 using Pixel = std::function<bool(int, int, int)>;
 
-const Pixel kLime = [](int r, int g, int b) { return g > 170 && b < 120 && r < g - 40; };
+// The melter's dark purple goo.
+const Pixel kGoo = [](int r, int g, int b) { return b > 110 && b > g + 25 && r > g && g < 110; };
 const Pixel kRed = [](int r, int g, int b) { return r > 200 && g < 100 && b < 130; };
 const Pixel kWhite = [](int r, int g, int b) { return r > 230 && g > 230 && b > 230; };
 
@@ -58,10 +59,10 @@ TEST_F(LevelMap, TheFinishAndTheMeltersShowInTheirColoursAndLanes) {
     EXPECT_LT(Share(0, 45, 75, kRed), 0.01) << "no finish at the start";
     // The first melter (x 1.9, z 138) in the right lane of the second strip, the second
     // (x -1.9, z 290) in the left lane of the last.
-    EXPECT_GT(Share(1, 68, 80, kLime), 0.05);
-    EXPECT_LT(Share(1, 40, 52, kLime), 0.005);
-    EXPECT_GT(Share(3, 40, 52, kLime), 0.02);
-    EXPECT_LT(Share(3, 68, 80, kLime), 0.005);
+    EXPECT_GT(Share(1, 68, 80, kGoo), 0.05);
+    EXPECT_LT(Share(1, 40, 52, kGoo), 0.005);
+    EXPECT_GT(Share(3, 40, 52, kGoo), 0.02);
+    EXPECT_LT(Share(3, 68, 80, kGoo), 0.005);
 }
 
 TEST_F(LevelMap, BadArgumentsAreRefused) {
