@@ -6,6 +6,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "app/GameServices.h"
 #include "app/MaskReport.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
@@ -70,13 +71,7 @@ BalanceRun PlayWithBot(const std::string& assetsDir, int level, uint32_t seed,
     config.prefs = engine::PrefsStore::OpenInMemory();
     engine::Runtime rt(std::move(config));
     engine::SceneLoader loader(assets);
-    loader.Install(rt);
-    rt.SetBuildList(build);
-    rt.Service<engine::AnimationSystem>().SetAssets(assets);
-    engine::AudioSystem& audio = rt.Service<engine::AudioSystem>();
-    rt.Service<OrvGameBase::TimeControl::MixerGroups>().SetResolver(
-        [&audio](const std::string& name) -> engine::MixerGroup* { return audio.Group(name); });
-    engine::Haptics::Install(rt.GetPlatform());
+    InstallGameServices(rt, loader, assets, build);
     rt.SetInputSource(std::make_unique<AutoplayInput>(rt, style));
     ResetPlayState();
     game::GameLoop::SetLevel(level);

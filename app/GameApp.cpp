@@ -15,6 +15,7 @@
 
 #include "app/AutoplayInput.h"
 #include "app/FlowReport.h"
+#include "app/GameServices.h"
 #include "app/HudReport.h"
 #include "app/LevelCheck.h"
 #include "app/MaskReport.h"
@@ -238,14 +239,7 @@ int RunGame(const GameOptions& options) {
     config.prefs = engine::PrefsStore::Open(engine::DataDirectory::PrefsFile(dataDir));
     engine::Runtime rt(std::move(config));
     engine::SceneLoader loader(assets);
-    loader.Install(rt);
-    rt.SetBuildList(build);
-    rt.Service<engine::AnimationSystem>().SetAssets(assets);
-    // Audio first: it installs the listener gain as the master volume the game loop sets.
-    engine::AudioSystem& audio = rt.Service<engine::AudioSystem>();
-    rt.Service<OrvGameBase::TimeControl::MixerGroups>().SetResolver(
-        [&audio](const std::string& name) -> engine::MixerGroup* { return audio.Group(name); });
-    engine::Haptics& haptics = engine::Haptics::Install(rt.GetPlatform());
+    engine::Haptics& haptics = InstallGameServices(rt, loader, assets, build);
     // Ads are asked for by the game's ad pacing through the network it finds here.
     std::shared_ptr<engine::TestAdNetwork> testAds;
     if (options.testAds) {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 
+#include "app/GameServices.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
@@ -69,13 +70,7 @@ int RunRenderLevel(const LevelMapOptions& options) {
     config.prefs = engine::PrefsStore::OpenInMemory();  // the stored progress is not touched
     engine::Runtime rt(std::move(config));
     engine::SceneLoader loader(assets);
-    loader.Install(rt);
-    rt.SetBuildList(build);
-    rt.Service<engine::AnimationSystem>().SetAssets(assets);
-    engine::AudioSystem& audio = rt.Service<engine::AudioSystem>();
-    rt.Service<OrvGameBase::TimeControl::MixerGroups>().SetResolver(
-        [&audio](const std::string& name) -> engine::MixerGroup* { return audio.Group(name); });
-    engine::Haptics::Install(rt.GetPlatform());
+    InstallGameServices(rt, loader, assets, build);
     engine::SceneRenderer::SetAssetRoot(options.assetsDir);
     engine::SceneRenderer& renderer = rt.Service<engine::SceneRenderer>();
     renderer.SetViewport(options.stripWidth, options.stripHeight);
