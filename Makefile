@@ -24,13 +24,15 @@ run: build-game
 test: build
 	@ALSOFT_DRIVERS=null ctest --preset default
 
-# The leak checker stops every thread with ptrace at exit; under heavy load its tracer itself
-# has been seen to crash (SIGSEGV in the tracer, after the test passed). A test that fails is
-# run once more, so such a crash does not fail the build while a real fault still fails twice.
+# The leak checker's tracer crashed at exit in processes that had loaded the GL driver: it walks
+# the dynamic TLS blocks it tracked through __tls_get_addr and met a stale one. Not tracking them
+# (intercept_tls_get_addr=0) leaves the driver's thread-local blocks out of the scan and ends the
+# crash. A test that still fails is run once more, so a crash of the checker itself does not fail
+# the build while a real fault fails twice.
 asan-test: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan
-	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ALSOFT_DRIVERS=null ctest --preset asan --repeat until-pass:2
 
 bench: deps
