@@ -1,9 +1,8 @@
 // Settings every test process runs with, however it is started (ctest, by hand, a debugger):
-// no audio device, rendering on the calling thread, and no shader disk cache. The pictures are
-// the same with or without the rasteriser's threads and the cache; without them the leak
-// checker's stop-the-world at exit has no driver threads to race with (its tracer crashed that
-// way after heavier renders: the cache writes compiled shaders from a thread of its own while
-// the process exits). Processes the tests start (the game's executable) inherit them.
+// no audio device, rendering on the calling thread, and no shader disk cache (a test run writes
+// nothing into the user's cache and the driver starts no writer thread). The pictures are the
+// same either way; with fewer driver threads the leak checker's stop-the-world at exit has less
+// to race with. Processes the tests start (the game's executable) inherit them.
 #include <cstdlib>
 
 namespace {
