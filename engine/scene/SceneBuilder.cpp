@@ -453,7 +453,7 @@ void SceneBuilder::ReadComponents(const Json& list, const std::string& where, co
                    " cannot be created (it is abstract)");
             continue;
         }
-        ComponentSpec component;
+        ComponentDesc component;
         component.type = type;
         component.where = where + ": component " + Quoted(typeName);
         for (auto it = c.begin(); it != c.end(); ++it) {
@@ -583,8 +583,8 @@ void SceneBuilder::ApplyOverrides(const std::string& where, const std::string& t
             continue;
         }
         ObjectSpec& target = specs_[found->second];
-        ComponentSpec* component = nullptr;
-        for (ComponentSpec& c : target.components) {
+        ComponentDesc* component = nullptr;
+        for (ComponentDesc& c : target.components) {
             if (c.type && c.type->IsA(*type)) {
                 component = &c;
                 break;
@@ -628,7 +628,7 @@ void SceneBuilder::BuildObjects(ObjectTree& tree) {
         object->SetLocalPosition(desc.position);
         object->SetLocalEuler(desc.euler);
         object->SetLocalScale(desc.scale);
-        for (const ComponentSpec& c : desc.components) {
+        for (const ComponentDesc& c : desc.components) {
             Component* component = nullptr;
             try {
                 std::unique_ptr<Object> made = c.type->factory();
@@ -651,7 +651,7 @@ void SceneBuilder::BuildObjects(ObjectTree& tree) {
     }
 }
 
-void SceneBuilder::LoadField(Context& context, Component& component, const ComponentSpec& desc,
+void SceneBuilder::LoadField(Context& context, Component& component, const ComponentDesc& desc,
                              const FieldEntry& entry, size_t order) {
     const std::string where = entry.where + ": field " + Quoted(entry.name);
     const FieldInfo* field = desc.type->FindField(entry.name);
@@ -701,13 +701,13 @@ void SceneBuilder::CheckBuiltFields() {
         try {
             problems = b.component->CheckFields();
         } catch (const std::exception& e) {
-            Report(b.order, b.spec->where + ": cannot be checked: " + Printable(e.what()));
+            Report(b.order, b.desc->where + ": cannot be checked: " + Printable(e.what()));
             continue;
         }
         for (const FieldProblem& p : problems) {
             // Name the file that set the value: an override names the placing scene.
-            std::string where = b.spec->where;
-            for (const FieldEntry& f : b.spec->fields) {
+            std::string where = b.desc->where;
+            for (const FieldEntry& f : b.desc->fields) {
                 if (f.name == p.field) where = f.where;
             }
             Report(b.order,

@@ -79,7 +79,7 @@ private:
         const Scope* scope = nullptr;  // where the value was written: references resolve there
         std::string where;
     };
-    struct ComponentSpec {
+    struct ComponentDesc {
         const TypeInfo* type = nullptr;
         bool enabled = true;
         std::vector<FieldEntry> fields;
@@ -94,7 +94,7 @@ private:
         Vec3 position{0.0f};
         Vec3 euler{0.0f};
         Vec3 scale{1.0f};
-        std::vector<ComponentSpec> components;
+        std::vector<ComponentDesc> components;
         SceneObject* built = nullptr;
     };
     // What an object or a template placement sets on itself (or on the template's root).
@@ -136,7 +136,7 @@ private:
     int AddSpec(const std::string& file, ObjectSpec desc);
 
     void BuildObjects(ObjectTree& tree);
-    void LoadField(Context& context, Component& component, const ComponentSpec& desc,
+    void LoadField(Context& context, Component& component, const ComponentDesc& desc,
                    const FieldEntry& field, size_t order);
     void BindReferences();
     void CheckBuiltFields();
@@ -156,7 +156,7 @@ private:
     struct BuiltComponent {
         size_t order;
         Component* component;
-        const ComponentSpec* spec;
+        const ComponentDesc* desc;
     };
     std::vector<BuiltComponent> built_;  // every component made, for CheckBuiltFields
     std::vector<Problem> problems_;

@@ -3,7 +3,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tween/TweenService.h"
-#include "game/course/OrvEventTrigger.h"
+#include "game/course/HitDirection.h"
 #include "game/flow/OrvRemoteConfig.h"
 
 namespace game {
@@ -57,16 +57,7 @@ void PunchBagAnimator::OnPhysicsStep() {
     if (change <= -180.0f) change += 360.0f;
     const int dir = change > 0.0f ? 1 : -1;
     prevAngles = angles;
-    if (dir != lastDir) {
-        auto* trigger = GetComponent<OrvEventTrigger>();
-        if (!trigger) {
-            SetEnabled(false);
-            return;
-        }
-        trigger->param4 =
-            engine::Vec3(hitPower.x * static_cast<float>(dir), hitPower.y, hitPower.z);
-    }
-    lastDir = dir;
+    FollowHitDirection(*this, dir, lastDir, hitPower);
 }
 
 }  // namespace game

@@ -3,7 +3,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tween/TweenService.h"
-#include "game/course/OrvEventTrigger.h"
+#include "game/course/HitDirection.h"
 
 namespace game {
 
@@ -44,16 +44,7 @@ void SawAnimator::OnPhysicsStep() {
     const engine::Vec3 position = Owner()->Position();
     const int dir = position.x > prevPosition.x ? 1 : -1;
     prevPosition = position;
-    if (dir != lastDir) {
-        auto* trigger = GetComponent<OrvEventTrigger>();
-        if (!trigger) {
-            SetEnabled(false);
-            return;
-        }
-        trigger->param4 =
-            engine::Vec3(hitPower.x * static_cast<float>(dir), hitPower.y, hitPower.z);
-    }
-    lastDir = dir;
+    FollowHitDirection(*this, dir, lastDir, hitPower);
 }
 
 }  // namespace game
