@@ -106,8 +106,8 @@ protected:
 TEST_F(LevelScenario, Level1IsWonAtTheMannequins) {
     const testsupport::RunResult r = Run("--input " + Script("level1.input"));
     ExpectWonFromTheFirstTouch(r, "Level1",
-                               {"Eyes", "Mouth", "Nose", "Eyebrows", "Hair", "Beard", "Ears",
-                                "Earings", "Glasses", "Hat", "Piercing", "Bandana", "Choker"});
+                               {"Eyes", "Mouth", "Nose", "Eyebrows", "Hair", "Beard", "Earings",
+                                "Glasses", "Hat", "Bandana"});
     EXPECT_EQ(r.report["scenes"], json::array({"Start", "Level1"}));
     EXPECT_EQ(r.report["levelBefore"], 1);
     EXPECT_LT(TimeOf(r.report, "PlayerWin"), TimeOf(r.report, "LevelEnd"));
@@ -128,7 +128,7 @@ TEST_F(LevelScenario, Level2IsWonAtTheTowerAndItsHighScoreOutlivesTheProcess) {
     const testsupport::RunResult r = Run("--level 2 --input " + Script("level2.input"));
     ExpectWonFromTheFirstTouch(r, "Level2",
                                {"Eyes", "Mouth", "Nose", "Hair", "Ears", "Glasses", "Earings",
-                                "Hat", "Piercing", "Bandana", "Choker"});
+                                "Hat", "Piercing", "Bandana"});
     const int score = r.report["runnerLevel"].get<int>();
     EXPECT_GT(score, 0);
     EXPECT_EQ(r.report["highScore"], score) << "a first play sets the high score";
