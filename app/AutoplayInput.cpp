@@ -25,8 +25,10 @@ constexpr float kEdgeMargin = 40.0f;
 // The first touch comes a few frames after a level appears, as a player's does.
 constexpr long kFirstTouchFrames = 10;
 // How far ahead the bot looks (metres along the run) and how far behind a hazard still counts
-// (the long ones, melters, are up to 8 m).
+// (the long ones, melters, are up to 8 m). The careless player looks as far as the fog lets
+// anyone see and heads for the highest mask there from the start.
 constexpr float kLookAhead = 18.0f;
+constexpr float kBadLookAhead = 100.0f;
 constexpr float kHazardBehind = 5.0f;
 // Within this distance of its centre a lane takes an object.
 constexpr float kReach = 0.8f;
@@ -42,12 +44,8 @@ float Nearness(float ahead) {
     return 1.0f / (1.0f + std::max(ahead, 0.0f) / 6.0f);
 }
 
-// True when a hazard standing at `hazardX` covers `lane`: one in a side lane covers that side
-// from |x| 0.9 outwards; one in the middle covers the middle.
-bool Covers(float hazardX, float lane) {
-    if (std::fabs(hazardX) >= 1.2f) return lane * hazardX > 0.0f && std::fabs(lane) >= 0.5f;
-    return std::fabs(lane - hazardX) < 1.3f;
-}
+// Something this near is too close to steer across: a lane beyond it is only reached through it.
+constexpr float kCrossing = 9.0f;
 
 }  // namespace
 
@@ -99,31 +97,56 @@ void AutoplayInput::Survey() {
         add(Kind::Finish, c->Owner());
 }
 
+float AutoplayInput::Avoid(float fromX, float toX, float lane, float ahead,
+                           const engine::Vec3& runner) {
+    if (ahead < -kHazardBehind) return 0.0f;
+    const float w = Nearness(ahead);
+    float penalty = 0.0f;
+    if (lane > fromX && lane < toX) penalty += w;
+    // Steering across something just ahead runs into it on the way.
+    const bool inside = runner.x > fromX && runner.x < toX;
+    if (ahead < kCrossing && !inside && std::max(runner.x, lane) > fromX &&
+        std::min(runner.x, lane) < toX)
+        penalty += w;
+    return penalty;
+}
+
 float AutoplayInput::Score(float lane, const engine::Vec3& runner) const {
     const int ownLevel = game::MaskLevelController::PlayerLevel;
+    const float lookAhead = style_ == Style::Bad ? kBadLookAhead : kLookAhead;
     float score = 0.0f;
     for (const Sighting& s : sightings_) {
         engine::SceneObject* o = s.object.Get();
         if (!o || !o->ActiveInScene()) continue;
         const engine::Vec3 p = o->Position();
         const float ahead = p.z - runner.z;
-        if (ahead > kLookAhead) continue;
+        if (ahead > lookAhead) continue;
         const float w = Nearness(ahead);
         switch (s.kind) {
-            case Kind::Hazard:
-                if (ahead >= -kHazardBehind && Covers(p.x, lane)) score -= 100.0f * w;
+            case Kind::Hazard: {
+                // One in a side lane covers that side from |x| 0.5 outwards; one in the middle
+                // covers the middle.
+                if (p.x >= 1.2f)
+                    score -= 100.0f * Avoid(0.5f, 10.0f, lane, ahead, runner);
+                else if (p.x <= -1.2f)
+                    score -= 100.0f * Avoid(-10.0f, -0.5f, lane, ahead, runner);
+                else
+                    score -= 100.0f * Avoid(p.x - 1.3f, p.x + 1.3f, lane, ahead, runner);
                 break;
+            }
             case Kind::Mask: {
                 game::MaskLevelController* m = s.mask.Get();
                 if (!m || ahead < 0.3f) break;
                 game::Collectable* body = o->GetComponent<game::Collectable>();
-                if (body && (body->isCollected || !body->collidedWithList.empty())) break;
+                if (body && body->isCollected) break;
                 const bool near = std::fabs(lane - p.x) < kReach;
                 if (style_ == Style::Bad) {
                     if (near) score += 10.0f * static_cast<float>(m->currentLevel) * w;
                 } else if (m->currentLevel >= ownLevel) {
-                    if (std::fabs(lane - p.x) < 1.3f) score -= 200.0f * w;
-                } else if (near) {
+                    // A mask at or above the runner's level beats it: keep clear, also on the
+                    // way to another lane.
+                    score -= 200.0f * Avoid(p.x - 1.3f, p.x + 1.3f, lane, ahead, runner);
+                } else if (near && !(body && !body->collidedWithList.empty())) {
                     score += 3.0f * w;
                 }
                 break;

@@ -53,6 +53,10 @@ private:
     float ChooseLane(const engine::Vec3& runner) const;
     bool PastFinish(const engine::Vec3& runner) const;
     float Score(float lane, const engine::Vec3& runner) const;
+    // How much heading for `lane` runs into something covering x from `fromX` to `toX`, `ahead`
+    // metres ahead of the runner: its nearness for the lane itself, as much again for a way
+    // there across it.
+    static float Avoid(float fromX, float toX, float lane, float ahead, const engine::Vec3& runner);
 
     engine::Runtime& rt_;
     Style style_;

@@ -1,6 +1,7 @@
-// The balance report through the real executable: every level is won by the bot and lost by the
-// bad bot, its in-process runs play exactly as a separate run of the game does, the stored
-// progress is left alone, and bad ranges are refused.
+// The balance report through the real executable: every level of the build's list is won by the
+// bot for three seeds, within 30 to 60 s, and lost by the bad bot; its in-process runs play
+// exactly as a separate run of the game does, the stored progress is left alone, and bad ranges
+// are refused.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/ExecutableRun.h"
 
@@ -40,8 +42,22 @@ protected:
     }
 };
 
+// The levels of the build's list: the scenes named LevelN, in their order.
+std::vector<std::string> BuildLevels() {
+    std::ifstream in(std::string(MASKRUN_ASSETS_DIR) + "/build.json");
+    const json build = json::parse(in, nullptr, false);
+    std::vector<std::string> levels;
+    for (const auto& path : build["scenes"]) {
+        const std::string name = std::filesystem::path(path.get<std::string>()).stem().string();
+        if (name.rfind("Level", 0) == 0 && name.size() > 5 &&
+            name.find_first_not_of("0123456789", 5) == std::string::npos)
+            levels.push_back(name);
+    }
+    return levels;
+}
+
 TEST_F(Balance, EveryLevelIsWonByTheBotAndLostByTheBadBot) {
-    const testsupport::RunResult r = Report("--seeds 2 --json");
+    const testsupport::RunResult r = Report("--seeds 3 --json");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     ASSERT_TRUE(r.report.is_object()) << r.output;
     std::set<std::string> scenes;
@@ -59,8 +75,10 @@ TEST_F(Balance, EveryLevelIsWonByTheBotAndLostByTheBadBot) {
             EXPECT_EQ(run["runnerLevel"], 0);
         }
     }
-    EXPECT_EQ(scenes, (std::set<std::string>{"Level1", "Level2"})) << "the level list once";
-    EXPECT_EQ(r.report["runs"].size(), 2u * 2u * 2u);
+    const std::vector<std::string> levels = BuildLevels();
+    EXPECT_GE(levels.size(), 12u);
+    EXPECT_EQ(scenes, std::set<std::string>(levels.begin(), levels.end())) << "the level list once";
+    EXPECT_EQ(r.report["runs"].size(), levels.size() * 3u * 2u);
     EXPECT_GT(r.report["throughput"].get<double>(), 0.0);
 }
 

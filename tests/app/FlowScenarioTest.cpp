@@ -1,4 +1,4 @@
-// Plays the Level3 fixture (a level that ends on a timer, with the success and fail screens)
+// Plays the ScreensFixture scene (a level that ends on a timer, with the success and fail screens)
 // through the real executable: the screens appear, scripted taps on their buttons load the
 // next level or replay the failed one, and with the test ad network an interstitial follows a
 // won level when the pacing allows and a rewind replays the level after its rewarded ad.
@@ -35,11 +35,11 @@ protected:
                               << "time " << time + 0.1 << " 0 ended " << where << "\n";
         return " --input '" + script.string() + "'";
     }
-    // A copy of the assets whose Level3 fails instead of ending.
+    // A copy of the assets whose ScreensFixture fails instead of ending.
     std::string FailingAssets() {
         const fs::path assets = dir_ / "assets";
         fs::copy(MASKRUN_ASSETS_DIR, assets, fs::copy_options::recursive);
-        const fs::path scene = assets / "scenes" / "Level3.scene";
+        const fs::path scene = assets / "scenes" / "ScreensFixture.scene";
         std::ifstream in(scene);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         const std::string from = "\"seconds\": 5}";
@@ -84,20 +84,20 @@ protected:
             out.push_back(json::parse(line));
         return out;
     }
-    static const std::string kLevel3;
+    static const std::string kFixture;
 };
 
-const std::string FlowScenario::kLevel3 = "--scene Level3 --level 3 --keep-running";
+const std::string FlowScenario::kFixture = "--scene ScreensFixture --level 3 --keep-running";
 
 TEST_F(FlowScenario, WonLevelShowsSuccessAndNextLoadsTheNextLevel) {
-    const auto r = Run(kLevel3 + " --seconds 8" + Tap(6.5, kNext));
+    const auto r = Run(kFixture + " --seconds 8" + Tap(6.5, kNext));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const json& rep = r.report;
     EXPECT_EQ(rep["outcome"], "success");
     EXPECT_EQ(Shown(rep), (std::vector<std::string>{"success shown"}));
     EXPECT_NEAR(rep["screens"][0]["time"].get<double>(), 5.5, 0.05);
     ASSERT_EQ(rep["scenes"].size(), 2u);
-    EXPECT_EQ(rep["scenes"][0], "Level3");
+    EXPECT_EQ(rep["scenes"][0], "ScreensFixture");
     EXPECT_EQ(LevelBegins(rep), (std::vector<int>{3, 4}));
     EXPECT_EQ(rep["levelAfter"], 4);
     ASSERT_FALSE(rep["sounds"].empty());
@@ -118,12 +118,13 @@ TEST_F(FlowScenario, WonLevelShowsSuccessAndNextLoadsTheNextLevel) {
 
 TEST_F(FlowScenario, FailedLevelShowsRetryAndATapReplaysTheSameLevel) {
     const std::string assets = FailingAssets();
-    const auto r = Run(kLevel3 + " --seconds 8" + Tap(6.5, kRetry), assets);
+    const auto r = Run(kFixture + " --seconds 8" + Tap(6.5, kRetry), assets);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const json& rep = r.report;
     EXPECT_EQ(rep["outcome"], "fail");
     EXPECT_EQ(Shown(rep), (std::vector<std::string>{"fail shown"}));
-    EXPECT_EQ(rep["scenes"], json::array({"Level3", "Level3"}));
+    // The fixture stood in for level 3: the retry plays level 3 again, from its own scene.
+    EXPECT_EQ(rep["scenes"], json::array({"ScreensFixture", "Level3"}));
     EXPECT_EQ(LevelBegins(rep), (std::vector<int>{3, 3}));
     EXPECT_EQ(rep["levelAfter"], 3);
     EXPECT_TRUE(rep["ads"].empty());
@@ -134,7 +135,7 @@ TEST_F(FlowScenario, FailedLevelShowsRetryAndATapReplaysTheSameLevel) {
 
 TEST_F(FlowScenario, InterstitialFollowsAWonLevelWhenThePacingAllows) {
     StoreInterstitialInterval(1);
-    const auto r = Run(kLevel3 + " --test-ads --seconds 9");
+    const auto r = Run(kFixture + " --test-ads --seconds 9");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const json& rep = r.report;
     EXPECT_EQ(AdLog(rep), (std::vector<std::string>{"interstitial request level_success pending",
@@ -159,21 +160,21 @@ TEST_F(FlowScenario, InterstitialFollowsAWonLevelWhenThePacingAllows) {
 }
 
 TEST_F(FlowScenario, RewindReplaysTheLevelAfterItsRewardedAd) {
-    const auto r = Run(kLevel3 + " --test-ads --seconds 10" + Tap(6.5, kRewind));
+    const auto r = Run(kFixture + " --test-ads --seconds 10" + Tap(6.5, kRewind));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const json& rep = r.report;
     EXPECT_EQ(AdLog(rep),
               (std::vector<std::string>{"interstitial request level_success refused",
                                         "rewarded request rewind pending", "RewardedDisplay rewind",
                                         "RewardedSuccess rewind"}));
-    EXPECT_EQ(rep["scenes"], json::array({"Level3", "Level3"}));
+    EXPECT_EQ(rep["scenes"], json::array({"ScreensFixture", "Level3"}));  // level 3 again
     EXPECT_EQ(LevelBegins(rep), (std::vector<int>{3, 3}));
     EXPECT_EQ(rep["levelAfter"], 3);
     EXPECT_EQ(Count(rep, "AdSuccess_REWARDED"), 1);
 }
 
 TEST_F(FlowScenario, GetMoreRewardIsAddedOnceAfterItsRewardedAd) {
-    const auto r = Run(kLevel3 + " --test-ads --seconds 10" + Tap(6.0, kGetMore));
+    const auto r = Run(kFixture + " --test-ads --seconds 10" + Tap(6.0, kGetMore));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const json& rep = r.report;
     EXPECT_EQ(AdLog(rep),
@@ -185,7 +186,7 @@ TEST_F(FlowScenario, GetMoreRewardIsAddedOnceAfterItsRewardedAd) {
     const int coins = rep["coins"].get<int>();
     EXPECT_TRUE(coins == 100 || coins == 200 || coins == 300 || coins == 400) << coins;
     EXPECT_EQ(Count(rep, "CoinEarned"), 1);
-    EXPECT_EQ(rep["scenes"], json::array({"Level3"}));  // the screen stays
+    EXPECT_EQ(rep["scenes"], json::array({"ScreensFixture"}));  // the screen stays
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Renders the Level3 fixture offscreen before and after its end and checks the pictures: the
+// Renders the ScreensFixture scene offscreen before and after its end and checks the pictures: the
 // success screen (gold title, green GET button, blue NEXT button) and the fail screen (red title,
 // orange RETRY button) are on screen only once the level is over, and the head-up label is gone.
 #include <gtest/gtest.h>
@@ -43,9 +43,10 @@ const Pixel kWhite = [](int r, int g, int b) { return r > 200 && g > 200 && b > 
 
 class FlowScreensPicture : public testsupport::ExecutableRun {
 protected:
-    // Renders Level3 after `seconds`; false (and the test skipped) without an offscreen context.
+    // Renders ScreensFixture after `seconds`; false (and the test skipped) without an offscreen
+    // context.
     bool Render(double seconds, const std::string& file, const std::string& assets) {
-        const auto r = Run("--scene Level3 --level 3 --keep-running --seconds " +
+        const auto r = Run("--scene ScreensFixture --level 3 --keep-running --seconds " +
                                std::to_string(seconds) + " --screenshot '" + file + "'",
                            assets);
         if (r.exitCode == 3 && r.output.find("cannot render") != std::string::npos) return false;
@@ -55,7 +56,7 @@ protected:
     std::string FailingAssets() {
         const fs::path assets = dir_ / "assets";
         fs::copy(MASKRUN_ASSETS_DIR, assets, fs::copy_options::recursive);
-        const fs::path scene = assets / "scenes" / "Level3.scene";
+        const fs::path scene = assets / "scenes" / "ScreensFixture.scene";
         std::ifstream in(scene);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         const std::string from = "\"seconds\": 5}";

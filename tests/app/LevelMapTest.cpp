@@ -1,4 +1,4 @@
-// `maskrun render-level` draws Level1 from above: the finish (the white line and the red avenue
+// `maskrun render-level` draws Level5 from above: the finish (the white line and the red avenue
 // beyond it) in the last strip, and each melter in its own lane in its colour with the other
 // lane free of it. Strips are 120 px wide (about 12 m, the track's middle at 60 px).
 #include <gtest/gtest.h>
@@ -48,7 +48,7 @@ protected:
 };
 
 TEST_F(LevelMap, TheFinishAndTheMeltersShowInTheirColoursAndLanes) {
-    ASSERT_EQ(Draw("1 --out '" + (dir_ / "map.png").string() + "'"), 0);
+    ASSERT_EQ(Draw("5 --out '" + (dir_ / "map.png").string() + "'"), 0);
     int w = 0, h = 0, n = 0;
     ASSERT_TRUE(stbi_info((dir_ / "map.png").string().c_str(), &w, &h, &n));
     EXPECT_EQ(w, 480);
@@ -57,12 +57,12 @@ TEST_F(LevelMap, TheFinishAndTheMeltersShowInTheirColoursAndLanes) {
     EXPECT_GT(Share(3, 45, 75, kRed), 0.1);
     EXPECT_GT(Share(3, 40, 80, kWhite), 0.005);
     EXPECT_LT(Share(0, 45, 75, kRed), 0.01) << "no finish at the start";
-    // The first melter (x 1.9, z 138) in the right lane of the second strip, the second
-    // (x -1.9, z 290) in the left lane of the last.
-    EXPECT_GT(Share(1, 68, 80, kGoo), 0.05);
-    EXPECT_LT(Share(1, 40, 52, kGoo), 0.005);
-    EXPECT_GT(Share(3, 40, 52, kGoo), 0.02);
-    EXPECT_LT(Share(3, 68, 80, kGoo), 0.005);
+    // The first melter (x 1.9, z 46) in the right lane of the first strip, the second
+    // (x -1.9, z 110) in the left lane of the second.
+    EXPECT_GT(Share(0, 68, 80, kGoo), 0.02);
+    EXPECT_LT(Share(0, 40, 52, kGoo), 0.005);
+    EXPECT_GT(Share(1, 40, 52, kGoo), 0.02);
+    EXPECT_LT(Share(1, 68, 80, kGoo), 0.005);
 }
 
 TEST_F(LevelMap, BadArgumentsAreRefused) {

@@ -1,8 +1,9 @@
-// Plays the two real levels with their shipped touch scripts through the real executable, from
+// Plays the two first levels with their shipped touch scripts through the real executable, from
 // a fresh data directory, and checks each whole run from its report: the level is won at its
 // finish from the first touch, the coins it pays are the bills and the value of the masks, the
 // stored level and the high score outlive the process, and a run into a higher mask fails the
-// level without moving the stored level on.
+// level without moving the stored level on. A runner that only holds the middle wins the two
+// teaching levels and loses the later ones, which must be steered.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -72,11 +73,12 @@ protected:
         EXPECT_EQ(report["coinsAfter"].get<int>() - report["coinsBefore"].get<int>(), p.total)
             << "a pay-out bypassed CoinEarned";
         EXPECT_GT(p.bills, 0) << "no bill was picked up";
-        EXPECT_GT(p.masks, 0) << "no mask was paid for";
         return p;
     }
+    // `kinds`: every kind of piece the scripted run takes into a mask.
     static void ExpectWonFromTheFirstTouch(const testsupport::RunResult& r,
-                                           const std::string& scene) {
+                                           const std::string& scene,
+                                           const std::set<std::string>& kinds) {
         ASSERT_EQ(r.exitCode, 0) << r.output;
         ASSERT_TRUE(r.report.is_object()) << r.output;
         const json& rep = r.report;
@@ -86,29 +88,31 @@ protected:
         EXPECT_EQ(Count(rep, "LevelEnd"), 1);
         EXPECT_EQ(Count(rep, "PlayerWin"), 1) << "the runner stops at the finish";
         EXPECT_EQ(rep["levelAfter"], rep["levelBefore"].get<int>() + 1);
-        // The scripted run meets every kind of piece and collects masks into the column.
-        std::set<std::string> kinds;
+        // The scripted run takes the level's pieces and collects masks into the column.
+        std::set<std::string> taken;
         for (const auto& e : rep["events"])
             if (e["name"] == "AddCollactableToStack" && e["arg"].is_object())
-                kinds.insert(e["arg"]["collectableType"].get<std::string>());
-        for (const char* kind :
-             {"Eyes", "Mouth", "Nose", "Eyebrows", "Hair", "Beard", "Ears", "Earings", "Glasses",
-              "Hat", "Piercing", "Bandana", "Choker", "Lipstick", "Dollar", "Mask"})
-            EXPECT_TRUE(kinds.count(kind)) << kind << " never reached a mask";
-        // A level lasts 40 to 60 s of play at game speed 1.
+                taken.insert(e["arg"]["collectableType"].get<std::string>());
+        for (const std::string& kind : kinds)
+            EXPECT_TRUE(taken.count(kind)) << kind << " never reached a mask";
+        EXPECT_TRUE(taken.count("Mask")) << "no mask joined the column";
+        // A level lasts 30 to 60 s of play at game speed 1.
         const double played = TimeOf(rep, "LevelEnd") - TimeOf(rep, "TouchBegin");
-        EXPECT_GE(played, 40.0);
+        EXPECT_GE(played, 30.0);
         EXPECT_LE(played, 60.0);
     }
 };
 
 TEST_F(LevelScenario, Level1IsWonAtTheMannequins) {
     const testsupport::RunResult r = Run("--input " + Script("level1.input"));
-    ExpectWonFromTheFirstTouch(r, "Level1");
+    ExpectWonFromTheFirstTouch(r, "Level1",
+                               {"Eyes", "Mouth", "Nose", "Eyebrows", "Hair", "Beard", "Earings",
+                                "Glasses", "Hat", "Bandana"});
     EXPECT_EQ(r.report["scenes"], json::array({"Start", "Level1"}));
     EXPECT_EQ(r.report["levelBefore"], 1);
     EXPECT_LT(TimeOf(r.report, "PlayerWin"), TimeOf(r.report, "LevelEnd"));
     const Payouts paid = Sort(r.report);
+    EXPECT_GT(paid.masks, 0) << "no mask was paid for";
     EXPECT_GT(paid.withBonus, 0) << "no mannequin paid its bonus";
     EXPECT_EQ(paid.score, 0) << "a mannequin level pays no score";
 
@@ -122,7 +126,9 @@ TEST_F(LevelScenario, Level1IsWonAtTheMannequins) {
 
 TEST_F(LevelScenario, Level2IsWonAtTheTowerAndItsHighScoreOutlivesTheProcess) {
     const testsupport::RunResult r = Run("--level 2 --input " + Script("level2.input"));
-    ExpectWonFromTheFirstTouch(r, "Level2");
+    ExpectWonFromTheFirstTouch(r, "Level2",
+                               {"Eyes", "Mouth", "Nose", "Hair", "Ears", "Glasses", "Earings",
+                                "Hat", "Piercing", "Bandana"});
     const int score = r.report["runnerLevel"].get<int>();
     EXPECT_GT(score, 0);
     EXPECT_EQ(r.report["highScore"], score) << "a first play sets the high score";
@@ -144,33 +150,42 @@ TEST_F(LevelScenario, RunningIntoAHigherMaskFailsAndKeepsTheStoredLevel) {
     EXPECT_GE(Count(rep, "LevelFail"), 1);
     EXPECT_EQ(Count(rep, "LevelEnd"), 0);
     EXPECT_EQ(rep["runnerLevel"], 0);
-    // The higher mask kept the upper hand: it lost as many levels as the runner's mask had,
-    // and stays on the course above 0; the runner's own mask reports level 0.
+    // The higher mask kept the upper hand: it lost as many levels as the runner's mask had (the
+    // few pieces grazed on the way left), and stays on the course; the runner's own mask
+    // reports level 0.
     int high = -1, runner = -1;
     for (const auto& m : rep["masks"]) {
-        if (m["object"] == "High Mask") high = m["level"].get<int>();
+        if (m["object"] == "Mask 4") high = m["level"].get<int>();
         if (m.value("isPlayer", false)) runner = m["level"].get<int>();
     }
-    EXPECT_GT(high, 10);
-    EXPECT_LT(high, 20);
+    EXPECT_GT(high, 0);
+    EXPECT_LT(high, 4);
     EXPECT_EQ(runner, 0);
     EXPECT_EQ(rep["levelBefore"], 1);
     EXPECT_EQ(rep["levelAfter"], 1);
 }
 
-TEST_F(LevelScenario, HoldingTheMiddleLaneWinsEitherLevel) {
-    // A first-time player who only keeps the finger down: every hazard leaves the middle free
-    // and the mask standing there is lower, so both levels are won.
+TEST_F(LevelScenario, HoldingTheMiddleLaneWinsOnlyTheTeachingLevels) {
+    // A first-time player who only keeps the finger down: in the two first levels every
+    // hazard leaves the middle free and no mask there is higher, so both are won; later
+    // levels put a higher mask, a melter or a dropping cutter in the middle.
     const std::filesystem::path hold = dir_ / "hold.input";
     std::ofstream(hold) << "frame 10 0 began 270 300\ntime 70 0 ended 270 300\n";
-    for (int level : {1, 2}) {
-        SCOPED_TRACE(level);
+    struct Case {
+        int level;
+        const char* outcome;
+    };
+    for (const Case c : {Case{1, "success"}, Case{2, "success"}, Case{9, "fail"}, Case{11, "fail"},
+                         Case{12, "fail"}}) {
+        SCOPED_TRACE(c.level);
         const testsupport::RunResult r =
-            Run("--level " + std::to_string(level) + " --input '" + hold.string() + "'");
+            Run("--level " + std::to_string(c.level) + " --input '" + hold.string() + "'");
         ASSERT_EQ(r.exitCode, 0) << r.output;
-        EXPECT_EQ(r.report["outcome"], "success");
-        EXPECT_EQ(Count(r.report, "LevelFail"), 0);
-        EXPECT_GT(r.report["runnerLevel"].get<int>(), 1);
+        EXPECT_EQ(r.report["outcome"], c.outcome);
+        if (std::string(c.outcome) == "success") {
+            EXPECT_EQ(Count(r.report, "LevelFail"), 0);
+            EXPECT_GT(r.report["runnerLevel"].get<int>(), 1);
+        }
     }
 }
 

@@ -1,7 +1,7 @@
 // The shipped build as data: which scenes make up the level cycle, and what every level scene
 // must hold. The cycle is listed once per process by the first game loop created, so every
 // scene that has a game loop must list the same scenes outside it: opening the playground or a
-// demo first must not let the others into the cycle. (Level3, the screens' fixture, lists
+// demo first must not let the others into the cycle. (ScreensFixture, the screens' fixture, lists
 // itself in the cycle, so that opened on its own it plays as a level.)
 #include <gtest/gtest.h>
 
@@ -41,19 +41,24 @@ int CountOf(const json& scene, const std::string& type, json* fields = nullptr) 
     return n;
 }
 
-TEST(LevelScenes, EveryGameLoopListsTheSameCycleOfTwoRealLevels) {
+TEST(LevelScenes, EveryGameLoopListsTheSameCycleOfTheRealLevels) {
     const json build = Load("build.json");
     std::vector<std::string> order;
     for (const auto& p : build["scenes"])
         order.push_back(NameOf(p.get<std::string>()));
-    ASSERT_GE(order.size(), 3u);
-    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 3),
-              (std::vector<std::string>{"Start", "Level1", "Level2"}));
+    // The start scene, then Level1 to Level12.
+    std::vector<std::string> levels;
+    for (int n = 1; n <= 12; ++n)
+        levels.push_back("Level" + std::to_string(n));
+    ASSERT_GE(order.size(), levels.size() + 1);
+    EXPECT_EQ(order[0], "Start");
+    EXPECT_EQ(std::vector<std::string>(order.begin() + 1, order.begin() + 1 + levels.size()),
+              levels);
 
     for (const auto& p : build["scenes"]) {
         const std::string path = p.get<std::string>();
         // The screens' test fixture plays as a level of its own when it is opened itself.
-        if (path == "scenes/Level3.scene") continue;
+        if (path == "scenes/ScreensFixture.scene") continue;
         SCOPED_TRACE(path);
         json loop;
         if (CountOf(Load(path), "GameLoop", &loop) == 0) continue;
@@ -62,7 +67,7 @@ TEST(LevelScenes, EveryGameLoopListsTheSameCycleOfTwoRealLevels) {
         std::vector<std::string> cycle;
         for (const auto& name : order)
             if (!out.count(name)) cycle.push_back(name);
-        EXPECT_EQ(cycle, (std::vector<std::string>{"Level1", "Level2"}));
+        EXPECT_EQ(cycle, levels);
     }
 }
 

@@ -1,6 +1,6 @@
 // The run report as the README documents it: the README's table of report fields is the one
 // list of documented fields. The reports of real runs (the playground's scripted run, and the
-// Level3 screens fixture with the test ad network) must hold every documented field with its
+// ScreensFixture screens scene with the test ad network) must hold every documented field with its
 // documented type, and hold no field the table leaves out. A new report field is documented
 // by adding its row to that table.
 #include <gtest/gtest.h>
@@ -131,7 +131,7 @@ TEST_F(ReportFieldsTest, RealReportsHoldExactlyTheDocumentedFields) {
         "--scene Playground --input '" + std::string(MASKRUN_ASSETS_DIR) +
             "/input/playground.input' --trace Runner",
         // The success screen, an interstitial request and a network report, a sound.
-        "--scene Level3 --level 3 --keep-running --test-ads --seconds 9"};
+        "--scene ScreensFixture --level 3 --keep-running --test-ads --seconds 9"};
     std::vector<json> reports;
     for (const std::string& args : runs) {
         const testsupport::RunResult r = Run(args);

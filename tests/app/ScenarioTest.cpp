@@ -21,18 +21,26 @@ using testsupport::RunResult;
 class ScenarioTest : public testsupport::ExecutableRun {};
 
 TEST_F(ScenarioTest, EachRunPlaysTheStoredLevelAndAdvancesIt) {
-    // The level cycle is Level1, Level2; each is played with its own shipped script.
-    const char* expectedScene[] = {"Level1", "Level2", "Level1"};
-    for (int level = 1; level <= 3; ++level) {
-        const std::string script = std::string(MASKRUN_ASSETS_DIR) + "/input/" +
-                                   (level == 2 ? "level2.input" : "level1.input");
-        RunResult r = Run("--input '" + script + "'");
+    // The level cycle is Level1 to Level12; the first two are played with their own shipped
+    // scripts, then level 13 (stored by --level) wraps round to Level1.
+    struct Case {
+        int level;
+        const char* script;
+        const char* scene;
+        const char* extra;
+    };
+    for (const Case c :
+         {Case{1, "level1.input", "Level1", ""}, Case{2, "level2.input", "Level2", ""},
+          Case{13, "level1.input", "Level1", " --level 13"}}) {
+        SCOPED_TRACE(c.level);
+        const std::string script = std::string(MASKRUN_ASSETS_DIR) + "/input/" + c.script;
+        RunResult r = Run("--input '" + script + "'" + c.extra);
         ASSERT_EQ(r.exitCode, 0) << r.output;
         ASSERT_TRUE(r.report.is_object()) << r.output;
-        EXPECT_EQ(r.report["levelBefore"], level);
-        EXPECT_EQ(r.report["levelAfter"], level + 1) << "progress survives the process";
+        EXPECT_EQ(r.report["levelBefore"], c.level);
+        EXPECT_EQ(r.report["levelAfter"], c.level + 1) << "progress survives the process";
         EXPECT_EQ(r.report["outcome"], "success");
-        EXPECT_EQ(r.report["scene"], expectedScene[level - 1]) << "the list wraps after its end";
+        EXPECT_EQ(r.report["scene"], c.scene) << "the list wraps after its end";
         EXPECT_EQ(r.report["scenes"][0], "Start");
         // The start scene's game loop begins a level too before its hand-over takes effect.
         EXPECT_EQ(Count(r.report, "LevelBegin"), 2);
@@ -53,13 +61,13 @@ TEST_F(ScenarioTest, OpeningAnotherLevelSceneBeginsTwice) {
 }
 
 TEST_F(ScenarioTest, FramesBoundTheRunAndLevelFlagStoresTheLevel) {
-    RunResult r = Run("--frames 30 --level 3");
+    RunResult r = Run("--frames 30 --level 14");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.report["frames"], 30);
     EXPECT_EQ(r.report["outcome"], "none");
-    EXPECT_EQ(r.report["levelBefore"], 3);
-    EXPECT_EQ(r.report["levelAfter"], 3);
-    EXPECT_EQ(r.report["scene"], "Level1") << "level 3 wraps to the first of two level scenes";
+    EXPECT_EQ(r.report["levelBefore"], 14);
+    EXPECT_EQ(r.report["levelAfter"], 14);
+    EXPECT_EQ(r.report["scene"], "Level2") << "level 14 wraps to the second of twelve level scenes";
     EXPECT_EQ(Count(r.report, "LATE_UPDATE"), 30);
 }
 
