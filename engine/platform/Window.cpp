@@ -257,8 +257,13 @@ bool Window::PumpEvents() {
                     input_->PointerDown(0, mouse(e.button.x, e.button.y));
                 break;
             case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID)
-                    input_->PointerMove(0, mouse(e.motion.x, e.motion.y));
+                if (e.motion.which != SDL_TOUCH_MOUSEID) {
+                    const Vec2 at = mouse(e.motion.x, e.motion.y);
+                    input_->PointerMove(0, at);
+                    hasMouse_ = true;
+                    mouseX_ = at.x;
+                    mouseY_ = static_cast<float>(height_) - at.y;
+                }
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)

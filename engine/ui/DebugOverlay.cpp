@@ -16,11 +16,13 @@ DebugOverlay& DebugOverlay::Create(Runtime& runtime, std::function<std::string()
     rect->anchorMax = Vec2(0.0f, 1.0f);
     rect->pivot = Vec2(0.0f, 1.0f);
     rect->anchoredPosition = Vec2(24.0f, -24.0f);
-    rect->size = Vec2(1000.0f, 80.0f);
+    // Lines run down from the top-left corner, as many as the screen holds.
+    rect->size = Vec2(1032.0f, 1872.0f);
     auto* label = text->AddComponent<TextLabel>();
     label->fontSize = 30.0f;
     label->color = Rgba{1.0f, 1.0f, 0.3f, 1.0f};
     label->alignment = TextAlign::Left;
+    label->verticalAlignment = TextVerticalAlign::Top;
     auto* overlay = root->AddComponent<DebugOverlay>();
     overlay->source = std::move(source);
     overlay->label_ = label;
