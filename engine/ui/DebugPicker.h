@@ -20,8 +20,13 @@ public:
         Vec3 point{0.0f};
         float distance = 0.0f;
     };
-    // The object under `screenPixels` (origin bottom left) seen through the main camera.
+    // The object under `screenPixels` (origin bottom left) seen through the main camera, by
+    // its physics collider.
     static Pick At(Runtime& runtime, Vec2 screenPixels);
+    // The same, also against the box around each drawn mesh (the track, the scenery: objects
+    // without colliders); the nearer of the two wins. This visits every mesh renderer, so it is
+    // meant for when the mouse moved, not for every frame.
+    static Pick AtWithBounds(Runtime& runtime, Vec2 screenPixels);
 
     // "Parent/Object" and, one per line, each component with its fields ("  speed = 7"),
     // at most `maxLines` lines, each cut to `maxColumns` characters.

@@ -90,14 +90,29 @@ std::string DesignerTools::OverlayText() {
     for (const auto& e : events_)
         text += e + "\n";
     text += haptics_.Summary() + "\n";
-    picked_ = Ref<SceneObject>();
-    if (!mouse_) return text + "under the mouse: (move the mouse over the window)";
-    const DebugPicker::Pick pick = DebugPicker::At(rt_, *mouse_);
-    if (!pick.object) return text + "under the mouse: nothing with a collider";
+    if (!mouse_) {
+        picked_ = Ref<SceneObject>();
+        return text + "under the mouse: (move the mouse over the window)";
+    }
+    // A new scene under a still mouse is picked afresh too.
+    const bool moved =
+        !pickedAt_ || *pickedAt_ != *mouse_ || pickedScene_ != rt_.GetTime().sceneLoadTime;
+    pickedScene_ = rt_.GetTime().sceneLoadTime;
+    DebugPicker::Pick pick =
+        moved ? DebugPicker::AtWithBounds(rt_, *mouse_) : DebugPicker::At(rt_, *mouse_);
+    if (moved) {
+        pickedAt_ = mouse_;
+    } else if (SceneObject* kept = picked_.Alive();
+               kept && (!pick.object || pickedDistance_ < pick.distance)) {
+        pick.object = kept;
+        pick.distance = pickedDistance_;
+    }
     picked_ = Ref<SceneObject>(pick.object);
+    pickedDistance_ = pick.distance;
+    if (!pick.object) return text + "under the mouse: nothing";
     char at[64];
     std::snprintf(at, sizeof at, " at %.1f m", static_cast<double>(pick.distance));
-    return text + "under the mouse" + at + ":\n" + DebugPicker::Describe(*pick.object);
+    return text + "under the mouse" + at + ":\n" + DebugPicker::Describe(*pick.object, 40);
 }
 
 }  // namespace engine

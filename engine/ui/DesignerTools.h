@@ -42,7 +42,9 @@ public:
     // The corner with only the haptic pulses (the physics debug view shows it from the start).
     void ShowHapticsOnly();
     bool OverlayShown() const;
-    // The overlay's text now; picks the object under the mouse.
+    // The overlay's text now. The object under the mouse is picked against colliders every
+    // frame and also against the meshes' boxes when the mouse moved; a still mouse keeps a
+    // mesh found so.
     std::string OverlayText();
     // The object the last pick found, null when none.
     SceneObject* Picked() const { return picked_.Get(); }
@@ -59,7 +61,10 @@ private:
     double intervalMs_ = 0.0;
     double workMs_ = 0.0;
     std::optional<Vec2> mouse_;
+    std::optional<Vec2> pickedAt_;  // where the mouse was at the last full pick
     Ref<SceneObject> picked_;
+    float pickedDistance_ = 0.0f;
+    double pickedScene_ = -1.0;  // load time of the scene of the last full pick
 };
 
 }  // namespace engine

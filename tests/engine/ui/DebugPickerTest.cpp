@@ -9,6 +9,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -103,6 +104,31 @@ TEST_F(DebugPickerTest, TheRayMeetsTheNearestColliderUnderThePoint) {
     side->SetPosition(engine::Vec3(0.0f, 1.0f, -3.0f));
     world.Step();
     EXPECT_EQ(PickAt(engine::Vec3(0.0f, 1.0f, 0.0f)), side);
+}
+
+TEST_F(DebugPickerTest, ObjectsWithoutCollidersArePickedByTheBoxOfTheirMesh) {
+    // A wide flat slab drawn under the crates, with no collider, like a track.
+    engine::SceneObject* slab = world.Create("Slab");
+    slab->SetPosition(engine::Vec3(0.0f, 0.0f, 0.0f));
+    slab->SetLocalScale(engine::Vec3(8.0f, 0.2f, 40.0f));
+    slab->AddComponent<engine::MeshRenderer>()->mesh = "box";
+    world.Step();
+    const engine::Vec3 onSlab(-2.0f, 0.1f, -4.0f);
+    const engine::Vec2 screen(camera->WorldToScreenPoint(onSlab));
+    EXPECT_EQ(engine::DebugPicker::At(world.Rt(), screen).object, nullptr)
+        << "the slab has no collider";
+    const engine::DebugPicker::Pick pick = engine::DebugPicker::AtWithBounds(world.Rt(), screen);
+    EXPECT_EQ(pick.object, slab);
+    EXPECT_NEAR(pick.point.y, 0.1f, 0.01f) << "the ray enters the slab's top";
+    // Where a collider stands in front of the slab (this ray meets the slab further on), the
+    // collider is nearer and wins.
+    const engine::Vec2 crate(camera->WorldToScreenPoint(engine::Vec3(0.0f, 0.6f, -0.5f)));
+    near->SetActive(false);
+    world.Step();
+    EXPECT_EQ(engine::DebugPicker::AtWithBounds(world.Rt(), crate).object, slab);
+    near->SetActive(true);
+    world.Step();
+    EXPECT_EQ(engine::DebugPicker::AtWithBounds(world.Rt(), crate).object, near);
 }
 
 TEST_F(DebugPickerTest, APickDescribesTheObjectsComponentsAndFieldValues) {
