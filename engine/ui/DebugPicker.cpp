@@ -56,11 +56,14 @@ DebugPicker::Pick DebugPicker::AtWithBounds(Runtime& runtime, Vec2 screen) {
             hi = glm::max(hi, p);
         }
         // The ray in the mesh's own space, where its box is axis-aligned.
-        const Mat4 toLocal = glm::inverse(r->Owner()->LocalToWorld());
+        const Mat4 toWorld = r->Owner()->LocalToWorld();
+        // An object scaled flat to nothing has no inside to meet.
+        if (!(std::fabs(glm::determinant(toWorld)) > 1e-12f)) continue;
+        const Mat4 toLocal = glm::inverse(toWorld);
         const Vec3 a = Vec3(toLocal * Vec4(from, 1.0f));
         const Vec3 b = Vec3(toLocal * Vec4(to, 1.0f));
         const float t = EnterBox(a, b - a, lo, hi);
-        if (t < 0.0f || t > 1.0f) continue;
+        if (!(t >= 0.0f && t <= 1.0f)) continue;
         const Vec3 point = from + (to - from) * t;
         const float distance = glm::length(point - eye);
         if (best.object && best.distance <= distance) continue;
