@@ -4,7 +4,6 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
-#include <deque>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -14,6 +13,7 @@
 #include <thread>
 
 #include "app/AutoplayInput.h"
+#include "app/AutoplayScreens.h"
 #include "app/FlowReport.h"
 #include "app/GameServices.h"
 #include "app/HudReport.h"
@@ -42,7 +42,7 @@
 #include "engine/scene/BuildList.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneLoader.h"
-#include "engine/ui/DebugOverlay.h"
+#include "engine/ui/DesignerTools.h"
 #include "engine/ui/TestAdPanel.h"
 #include "framework/EventName.h"
 #include "framework/Events.h"
@@ -264,11 +264,13 @@ int RunGame(const GameOptions& options) {
         // apply.
         sdk.LoadValuesFromFile(file);
     }
-    if (!options.autoplay.empty())
-        rt.SetInputSource(std::make_unique<AutoplayInput>(rt, options.autoplay == "bad"
-                                                                  ? AutoplayInput::Style::Bad
-                                                                  : AutoplayInput::Style::Good));
-    else if (windowed && options.inputFile.empty())
+    if (!options.autoplay.empty()) {
+        // The bot steers through a level and taps its way through the screens that end it.
+        rt.SetInputSource(std::make_unique<AutoplayScreens>(
+            rt, std::make_unique<AutoplayInput>(rt, options.autoplay == "bad"
+                                                        ? AutoplayInput::Style::Bad
+                                                        : AutoplayInput::Style::Good)));
+    } else if (windowed && options.inputFile.empty())
         rt.SetInputSource(window->MakeInputSource());
     else
         rt.SetInputSource(std::move(input));
@@ -282,22 +284,10 @@ int RunGame(const GameOptions& options) {
     }
     // Lines are only collected when something draws (and so clears) them each frame.
     if (options.debugDraw && renderer) rt.Service<engine::DebugLines>().enabled = true;
-    // The debug view also shows the haptic pulses the desktop can only record.
-    // F1 in the window shows the same corner with the frame time and the latest bus events.
-    double frameMs = 0.0;
-    std::deque<std::string> lastEvents;
-    engine::Ref<engine::SceneObject> overlay;
-    auto overlayText = [&] {
-        std::string text = "frame " + std::to_string(static_cast<int>(frameMs * 10) / 10) + "." +
-                           std::to_string(static_cast<int>(frameMs * 10) % 10) + " ms\n";
-        for (const auto& e : lastEvents)
-            text += e + "\n";
-        return text + haptics.Summary();
-    };
-    if (options.debugDraw && renderer) {
-        overlay = engine::Ref<engine::SceneObject>(
-            engine::DebugOverlay::Create(rt, [&haptics] { return haptics.Summary(); }).Owner());
-    }
+    // F1 and R in the window; the debug view also shows the haptic pulses the desktop can only
+    // record.
+    engine::DesignerTools tools(rt, loader, haptics);
+    if (options.debugDraw && renderer) tools.ShowHapticsOnly();
     game::GameLoop::ResetProcessState();
 
     if (options.level) game::GameLoop::SetLevel(*options.level);
@@ -309,10 +299,8 @@ int RunGame(const GameOptions& options) {
     std::string outcome = "none";
     ObserverGuard guard;
     OrvGameBase::Events::SetRaiseObserver([&](OrvGameBase::EventName name, const engine::Arg& arg) {
-        if (name != OrvGameBase::EventName::LATE_UPDATE) {
-            lastEvents.push_back(OrvGameBase::EventNameToString(name));
-            if (lastEvents.size() > 6) lastEvents.pop_front();
-        }
+        if (name != OrvGameBase::EventName::LATE_UPDATE)
+            tools.NoteEvent(OrvGameBase::EventNameToString(name), rt.GetTime().frameCount);
         if (name == OrvGameBase::EventName::LevelEnd && outcome == "none") outcome = "success";
         if (name == OrvGameBase::EventName::LevelFail && outcome == "none") outcome = "fail";
         if (!options.reportFile.empty()) {
@@ -349,18 +337,11 @@ int RunGame(const GameOptions& options) {
             if (windowed) {
                 if (!window->PumpEvents()) break;
                 if (window->TakeResized()) renderer->SetViewport(window->Width(), window->Height());
-                for (const std::string& key : window->TakeKeys()) {
-                    if (key == "F1") {
-                        if (!overlay)
-                            overlay = engine::Ref<engine::SceneObject>(
-                                engine::DebugOverlay::Create(rt, overlayText).Owner());
-                        else
-                            overlay->SetActive(!overlay->ActiveSelf());
-                    } else if (key == "R") {
-                        // A designer edits the scene file and sees it again at once.
-                        rt.RequestLoadScene(rt.ActiveSceneIndex());
-                    }
-                }
+                for (const std::string& key : window->TakeKeys())
+                    tools.Key(key);
+                float mouseX = 0.0f, mouseY = 0.0f;
+                if (window->MousePosition(mouseX, mouseY))
+                    tools.SetMouse(engine::Vec2(mouseX, mouseY));
             }
             if (maxFrames >= 0 && rt.GetTime().frameCount >= maxFrames) break;
             if (rt.GetTime().unscaledTime + 1e-9 >= maxSeconds) break;
@@ -374,7 +355,7 @@ int RunGame(const GameOptions& options) {
                 continue;
             }
             const auto now = Clock::now();
-            frameMs = std::chrono::duration<double, std::milli>(now - last).count();
+            const double intervalMs = std::chrono::duration<double, std::milli>(now - last).count();
             rt.Frame(std::chrono::duration<double>(now - last).count());
             tracer.Sample(rt);
             last = now;
@@ -384,6 +365,8 @@ int RunGame(const GameOptions& options) {
                 lastFrameHeight = renderer->Height();
             }
             window->SwapBuffers();
+            tools.NoteFrame(intervalMs,
+                            std::chrono::duration<double, std::milli>(Clock::now() - now).count());
             if (outcome != "none" && !options.keepRunning && bounded) break;
             // Frame pacing at the game's target rate (60 when it asks for the default).
             const int fps = rt.GetTime().targetFrameRate > 0 ? rt.GetTime().targetFrameRate : 60;

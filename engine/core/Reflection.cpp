@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "engine/core/Component.h"
@@ -131,6 +132,21 @@ void LoadRecordFields(const TypeInfo& info, void* record, const Json& v, LoadCon
     }
 }
 
+std::string FieldCodec::Show(const void*) const {
+    return "<" + TypeName() + ">";
+}
+
+std::string ShowRecordFields(const TypeInfo& info, const void* record) {
+    std::string out = "{";
+    bool first = true;
+    info.ForEachField([&](const FieldInfo& f) {
+        out += (first ? "" : ", ") + f.name + ": " +
+               f.codec->Show(f.address(const_cast<void*>(record)));
+        first = false;
+    });
+    return out + "}";
+}
+
 void CopyRecordFields(const TypeInfo& info, void* dst, const void* src, CopyContext& ctx) {
     info.ForEachField([&](const FieldInfo& f) {
         f.codec->Copy(f.address(dst), f.address(const_cast<void*>(src)), ctx);
@@ -232,6 +248,38 @@ Quat ReadQuat(const Json& v) {
 std::string TypeNameOfObject(Object* o) {
     if (auto* c = dynamic_cast<Component*>(o)) return c->TypeName();
     if (dynamic_cast<SceneObject*>(o)) return "SceneObject";
+    return "object";
+}
+
+std::string ShowFloats(const float* values, int count) {
+    std::string out = count > 1 ? "(" : "";
+    for (int i = 0; i < count; ++i) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(values[i]));
+        std::string n = buf;
+        // 1.500 -> 1.5, 2.000 -> 2
+        if (n.find('.') != std::string::npos) {
+            n.erase(n.find_last_not_of('0') + 1);
+            if (n.back() == '.') n.pop_back();
+        }
+        if (n == "-0") n = "0";
+        out += (i ? ", " : "") + n;
+    }
+    return out + (count > 1 ? ")" : "");
+}
+
+std::string ShowList(const std::vector<std::string>& shown, size_t total) {
+    std::string out = "[";
+    for (size_t i = 0; i < shown.size(); ++i)
+        out += (i ? ", " : "") + shown[i];
+    if (total > shown.size()) out += ", ... " + std::to_string(total) + " in all";
+    return out + "]";
+}
+
+std::string ShowObject(const Object* o) {
+    if (const auto* c = dynamic_cast<const Component*>(o))
+        return (c->Owner() ? c->Owner()->Name() : std::string("?")) + "/" + c->TypeName();
+    if (const auto* so = dynamic_cast<const SceneObject*>(o)) return so->Name();
     return "object";
 }
 

@@ -77,6 +77,8 @@ public:
     virtual std::string TypeName() const = 0;
     virtual void Load(void* dst, const Json& value, LoadContext& ctx) const = 0;
     virtual void Copy(void* dst, const void* src, CopyContext& ctx) const = 0;
+    // The value as a short line of text, for debug views ("3.5", "(1, 0, 2)", "Runner").
+    virtual std::string Show(const void* src) const;
 };
 
 struct FieldInfo {
@@ -187,6 +189,12 @@ int ReadInt(const Json& v);
 bool ReadBool(const Json& v);
 std::string ReadString(const Json& v);
 std::string TypeNameOfObject(Object* o);
+// Debug text of values: numbers with up to three decimals, a list's first elements.
+constexpr size_t kShownElements = 4;
+std::string ShowFloats(const float* values, int count);
+std::string ShowList(const std::vector<std::string>& shown, size_t total);
+// "Name" for an object, "Name/Type" for a component.
+std::string ShowObject(const Object* o);
 }  // namespace codecs
 
 template <class M>
@@ -222,6 +230,22 @@ public:
     void Copy(void* dst, const void* src, CopyContext&) const override {
         *static_cast<M*>(dst) = *static_cast<const M*>(src);
     }
+    std::string Show(const void* src) const override {
+        const M& v = *static_cast<const M*>(src);
+        if constexpr (std::is_same_v<M, bool>) return v ? "true" : "false";
+        if constexpr (std::is_same_v<M, int>) return std::to_string(v);
+        if constexpr (std::is_same_v<M, float>) return codecs::ShowFloats(&v, 1);
+        if constexpr (std::is_same_v<M, std::string>) return "\"" + v + "\"";
+        if constexpr (std::is_same_v<M, Vec2>) return codecs::ShowFloats(&v.x, 2);
+        if constexpr (std::is_same_v<M, Vec3>) return codecs::ShowFloats(&v.x, 3);
+        if constexpr (std::is_same_v<M, Vec4>) return codecs::ShowFloats(&v.x, 4);
+        if constexpr (std::is_same_v<M, Rgba>) return codecs::ShowFloats(&v.r, 4);
+        if constexpr (std::is_same_v<M, Quat>) {
+            const float wxyz[] = {v.w, v.x, v.y, v.z};
+            return codecs::ShowFloats(wxyz, 4);
+        }
+        return TypeName();
+    }
 };
 
 template <class E>
@@ -242,6 +266,12 @@ public:
     }
     void Copy(void* dst, const void* src, CopyContext&) const override {
         *static_cast<E*>(dst) = *static_cast<const E*>(src);
+    }
+    std::string Show(const void* src) const override {
+        const int n = static_cast<int>(*static_cast<const E*>(src));
+        const EnumInfo* info = TypeRegistry::Get().FindEnum(std::type_index(typeid(E)));
+        const std::string* name = info ? info->NameOf(n) : nullptr;
+        return name ? *name : std::to_string(n);
     }
 };
 
@@ -278,6 +308,11 @@ public:
         }
         to = Ref<T>(dynamic_cast<T*>(ctx.Remap(target)));
     }
+    std::string Show(const void* src) const override {
+        const auto& ref = *static_cast<const Ref<T>*>(src);
+        if (!ref.IsSet()) return "none";
+        return ref ? codecs::ShowObject(ref.LifeBlockPtr()->object) : "destroyed";
+    }
 };
 
 class AssetCodec final : public FieldCodec {
@@ -286,6 +321,10 @@ public:
     void Load(void* dst, const Json& v, LoadContext& ctx) const override;
     void Copy(void* dst, const void* src, CopyContext&) const override {
         *static_cast<AssetRef*>(dst) = *static_cast<const AssetRef*>(src);
+    }
+    std::string Show(const void* src) const override {
+        const AssetRef& a = *static_cast<const AssetRef*>(src);
+        return a.IsSet() ? a.path : "none";
     }
 };
 
@@ -316,6 +355,14 @@ public:
         for (size_t i = 0; i < from.size(); ++i)
             inner->Copy(&to[i], &from[i], ctx);
     }
+    std::string Show(const void* src) const override {
+        const auto& list = *static_cast<const std::vector<E>*>(src);
+        std::vector<std::string> shown;
+        const FieldCodec* inner = CodecFor<E>();
+        for (size_t i = 0; i < list.size() && i < codecs::kShownElements; ++i)
+            shown.push_back(inner->Show(&list[i]));
+        return codecs::ShowList(shown, list.size());
+    }
 };
 
 // A nested record: a plain struct registered with TypeKind::Record and its own fields.
@@ -328,11 +375,13 @@ public:
     }
     void Load(void* dst, const Json& v, LoadContext& ctx) const override;
     void Copy(void* dst, const void* src, CopyContext& ctx) const override;
+    std::string Show(const void* src) const override;
 };
 
 void LoadRecordFields(const TypeInfo& info, void* record, const Json& v, LoadContext& ctx);
 void CopyRecordFields(const TypeInfo& info, void* dst, const void* src, CopyContext& ctx);
 const TypeInfo& RequireRecord(std::type_index type, const char* mangled);
+std::string ShowRecordFields(const TypeInfo& info, const void* record);
 
 template <class R>
 void RecordCodec<R>::Load(void* dst, const Json& v, LoadContext& ctx) const {
@@ -341,6 +390,11 @@ void RecordCodec<R>::Load(void* dst, const Json& v, LoadContext& ctx) const {
 template <class R>
 void RecordCodec<R>::Copy(void* dst, const void* src, CopyContext& ctx) const {
     CopyRecordFields(RequireRecord(std::type_index(typeid(R)), typeid(R).name()), dst, src, ctx);
+}
+template <class R>
+std::string RecordCodec<R>::Show(const void* src) const {
+    const TypeInfo* info = TypeRegistry::Get().Find<R>();
+    return info ? ShowRecordFields(*info, src) : TypeName();
 }
 
 template <class M>

@@ -511,6 +511,31 @@ void PhysicsWorld::Step(float seconds) {
     stepped_ = true;
 }
 
+PhysicsWorld::RayHit PhysicsWorld::Raycast(const Vec3& from, const Vec3& to) {
+    // Keeps the child of a body's compound shape that was hit, to name its collider.
+    struct Closest final : btCollisionWorld::ClosestRayResultCallback {
+        using ClosestRayResultCallback::ClosestRayResultCallback;
+        int child = -1;
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+            child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+        }
+    };
+    RayHit hit;
+    if (closing_) return hit;
+    Refresh();
+    Closest callback(ToBt(from), ToBt(to));
+    // Every group: the world's own groups would leave static colliders out of the ray.
+    callback.m_collisionFilterGroup = -1;
+    callback.m_collisionFilterMask = -1;
+    world_->rayTest(ToBt(from), ToBt(to), callback);
+    if (!callback.hasHit() || !callback.m_collisionObject) return hit;
+    hit.collider = Resolve(callback.m_collisionObject, callback.child);
+    hit.point = FromBt(callback.m_hitPointWorld);
+    hit.distance = glm::length(hit.point - from);
+    return hit;
+}
+
 Collider* PhysicsWorld::Resolve(const btCollisionObject* object, int childIndex) const {
     if (object->getUserIndex() == kColliderObject) {
         return static_cast<Collider*>(object->getUserPointer());

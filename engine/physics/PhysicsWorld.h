@@ -46,6 +46,15 @@ public:
     // Collider outlines into the debug line buffer.
     void DrawDebug(DebugLines& lines);
 
+    // The collider a straight ray from `from` to `to` meets first (triggers included), for
+    // picking: a query of the world's broadphase, not a walk over every collider.
+    struct RayHit {
+        Collider* collider = nullptr;
+        Vec3 point{0.0f};
+        float distance = 0.0f;  // from `from`
+    };
+    RayHit Raycast(const Vec3& from, const Vec3& to);
+
     // Number of touching pairs found by the last step.
     size_t ContactCount() const { return previous_.size(); }
     btDiscreteDynamicsWorld& Bullet() { return *world_; }

@@ -3,6 +3,8 @@
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -104,6 +106,24 @@ void UnwatchX11Window() {
     Watch().lost = false;
 }
 #endif
+// A phone-shaped window taller than the screen (a 540 x 960 window on a laptop of 768 rows)
+// would hide the bottom of the game and its buttons: it is made smaller, keeping its shape,
+// to fit the screen's usable area with room for the title bar.
+void FitToDisplay(int& width, int& height) {
+    SDL_Rect usable;
+    if (width <= 0 || height <= 0 || SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
+    constexpr int kTitleBar = 40;
+    const double scale = std::min(static_cast<double>(usable.w) / width,
+                                  static_cast<double>(usable.h - kTitleBar) / height);
+    if (!(scale < 1.0) || scale <= 0.0) return;
+    const int fitWidth = std::max(1, static_cast<int>(width * scale));
+    const int fitHeight = std::max(1, static_cast<int>(height * scale));
+    std::printf("maskrun: the screen has %d x %d free; the window is %d x %d instead of %d x %d\n",
+                usable.w, usable.h, fitWidth, fitHeight, width, height);
+    width = fitWidth;
+    height = fitHeight;
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const Options& options, std::string* error) {
@@ -147,8 +167,10 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
+    int width = options.width, height = options.height;
+    if (!options.offscreen) FitToDisplay(width, height);
     w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                  SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+                                  SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!w->window_) {
         SetError(error, std::string("cannot open a window (") + SDL_GetError() + ")");
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -257,8 +279,13 @@ bool Window::PumpEvents() {
                     input_->PointerDown(0, mouse(e.button.x, e.button.y));
                 break;
             case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID)
-                    input_->PointerMove(0, mouse(e.motion.x, e.motion.y));
+                if (e.motion.which != SDL_TOUCH_MOUSEID) {
+                    const Vec2 at = mouse(e.motion.x, e.motion.y);
+                    input_->PointerMove(0, at);
+                    hasMouse_ = true;
+                    mouseX_ = at.x;
+                    mouseY_ = static_cast<float>(height_) - at.y;
+                }
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)

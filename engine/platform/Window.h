@@ -46,6 +46,14 @@ public:
     // repeat.
     std::vector<std::string> TakeKeys();
 
+    // Where the mouse last was over the window, in pixels from the bottom left, pressed or
+    // not (debug views point with it); false before it first moved over the window.
+    bool MousePosition(float& x, float& y) const {
+        x = mouseX_;
+        y = mouseY_;
+        return hasMouse_;
+    }
+
     // An input source fed by this window's events; the window may be destroyed first.
     std::unique_ptr<InputSource> MakeInputSource() const;
 
@@ -61,6 +69,9 @@ private:
     bool lost_ = false;
     bool resized_ = false;
     std::vector<std::string> keys_;
+    bool hasMouse_ = false;
+    float mouseX_ = 0.0f;
+    float mouseY_ = 0.0f;
     int width_ = 0;
     int height_ = 0;
     std::shared_ptr<WindowInput> input_;

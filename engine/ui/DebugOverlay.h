@@ -10,6 +10,7 @@ namespace engine {
 
 class Runtime;
 class TextLabel;
+class AnchoredRect;
 
 class DebugOverlay final : public Component {
 public:
@@ -22,6 +23,7 @@ public:
 
 private:
     TextLabel* label_ = nullptr;
+    AnchoredRect* backdrop_ = nullptr;  // sized to the text each frame
 };
 
 }  // namespace engine
