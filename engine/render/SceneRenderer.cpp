@@ -688,7 +688,10 @@ void SceneRenderer::Render() {
     if (!sceneFbo_) glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width_, height_);
     Camera* cam = Camera::Main(runtime_);
-    const Rgba bg = cam ? cam->background : Rgba{0.1f, 0.1f, 0.12f, 1.0f};
+    const Environment* sky = cam ? SkyEnvironment() : nullptr;
+    // With the sky on, what no mesh covers below the horizon is the horizon colour: the clear
+    // paints it, and the sky pass draws only the bands above the horizon.
+    const Rgba bg = sky ? sky->skyHorizon : cam ? cam->background : Rgba{0.1f, 0.1f, 0.12f, 1.0f};
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -707,7 +710,7 @@ void SceneRenderer::Render() {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         DrawMeshes(*cam, viewProj);
-        DrawSky(viewProj);
+        if (sky) DrawSky(*sky, viewProj);
         DrawBlobShadows(viewProj);
         DrawParticles(viewProj, *cam->Owner());
         if (!sceneFbo_) DrawLines(viewProj);
@@ -1031,27 +1034,53 @@ void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)),
                  instances_.data(), GL_STREAM_DRAW);
 
-    std::vector<Vec3> blendedPositions, blendedNormals;
-    std::vector<float> scratch;
-    // Uploads the CPU-mixed vertices of a blend-shape mesh and binds them for drawing.
+    // The CPU-mixed vertices of every blend-shape mesh drawn this frame go into one buffer,
+    // uploaded once: each upload makes the driver allocate and fill new storage, which a
+    // column of melting and winking masks would otherwise pay once per mask (per pass).
+    blendOffsets_.clear();
+    blendVertices_.clear();
+    const auto mix = [&](const SkinnedMeshRenderer* r, const std::shared_ptr<const Mesh>& meshPtr) {
+        if (!r) return;
+        const auto key = std::make_pair(r, meshPtr.get());
+        const bool known = std::any_of(blendOffsets_.begin(), blendOffsets_.end(),
+                                       [&](const auto& e) { return e.first == key; });
+        if (known) return;
+        const Mesh& mesh = *meshPtr;
+        mesh.Blend(r->blendShapeWeights, blendedPositions_, blendedNormals_);
+        blendOffsets_.emplace_back(key, blendVertices_.size() * sizeof(float));
+        for (size_t i = 0; i < blendedPositions_.size(); ++i) {
+            const Vec3& p = blendedPositions_[i];
+            const Vec3& n = blendedNormals_[i];
+            const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0.0f);
+            blendVertices_.insert(blendVertices_.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+        }
+    };
+    for (const Draw& d : draws)
+        mix(d.members.front()->blended, d.members.front()->mesh);
+    for (const auto& d : casterDraws)
+        mix(d.front()->blended, d.front()->mesh);
+    if (!blendVertices_.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, blendVbo_);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(blendVertices_.size() * sizeof(float)),
+                     blendVertices_.data(), GL_STREAM_DRAW);
+    }
+    // Binds the mixed vertices of a blend-shape mesh for drawing.
     const auto bindBlended = [&](const SkinnedMeshRenderer& r,
                                  const std::shared_ptr<const Mesh>& meshPtr) {
-        const Mesh& mesh = *meshPtr;
-        mesh.Blend(r.blendShapeWeights, blendedPositions, blendedNormals);
-        scratch.clear();
-        for (size_t i = 0; i < blendedPositions.size(); ++i) {
-            const Vec3& p = blendedPositions[i];
-            const Vec3& n = blendedNormals[i];
-            const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0.0f);
-            scratch.insert(scratch.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
-        }
+        const auto key = std::make_pair(&r, meshPtr.get());
+        size_t offset = 0;
+        for (const auto& [k, at] : blendOffsets_)
+            if (k == key) offset = at;
         // The weights move vertices, never indices: the mesh's uploaded ones serve.
         const GLuint indices = Upload(meshPtr).ibo;
         glBindVertexArray(blendVao_);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
         glBindBuffer(GL_ARRAY_BUFFER, blendVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(float)),
-                     scratch.data(), GL_STREAM_DRAW);
+        const auto at = [offset](size_t bytes) { return reinterpret_cast<void*>(offset + bytes); };
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, at(0));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, at(12));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, at(24));
     };
 
     if (shadowsOn) {
@@ -1244,16 +1273,16 @@ void SceneRenderer::DrawParticles(const Mat4& viewProj, const SceneObject& camer
     FlushUi(viewProj);
 }
 
-void SceneRenderer::DrawSky(const Mat4& viewProj) {
-    const Environment* env = nullptr;
+const Environment* SceneRenderer::SkyEnvironment() const {
     for (Environment* e : runtime_.FindComponents<Environment>())
-        if (e->IsLive()) {
-            env = e;
-            break;
-        }
-    if (!env || !env->sky) return;
+        if (e->IsLive()) return e->sky ? e : nullptr;
+    return nullptr;
+}
+
+void SceneRenderer::DrawSky(const Environment& env, const Mat4& viewProj) {
     std::vector<SkyPass::Vertex> sky;
-    SkyPass::Build(glm::inverse(viewProj), env->skyHorizon, env->skyZenith, sky);
+    SkyPass::Build(glm::inverse(viewProj), env.skyHorizon, env.skyZenith, sky);
+    if (sky.empty()) return;
     uiBatches_.push_back(UiBatch{Texture(""), uiVertices_.size(), sky.size(), true});
     // On the far plane after the opaque scene, so only the pixels nothing covers are shaded,
     // and opaque: on a software rasteriser a full-screen blended pass is what costs.

@@ -20,7 +20,9 @@
 namespace engine {
 
 class Camera;
+class Environment;
 class Mesh;
+class SkinnedMeshRenderer;
 class Canvas;
 
 class SceneRenderer final : public RuntimeService {
@@ -86,8 +88,10 @@ private:
     unsigned LitProgram(int variant);
     void DrawParticles(const Mat4& viewProj, const SceneObject& camera);
     void DrawLines(const Mat4& viewProj);
-    // The sky gradient of the first live environment that asks for one, behind everything.
-    void DrawSky(const Mat4& viewProj);
+    // The first live environment, if it asks for the sky.
+    const Environment* SkyEnvironment() const;
+    // Its sky gradient behind everything (above the horizon; the clear paints below it).
+    void DrawSky(const Environment& env, const Mat4& viewProj);
     // Every blob shadow's disc, one batched draw over the opaque scene.
     void DrawBlobShadows(const Mat4& viewProj);
     // The camera shake service's hit flash over the 3D picture, under the interface.
@@ -137,6 +141,11 @@ private:
     std::vector<UiVertex> uiVertices_;
     std::vector<UiBatch> uiBatches_;
     std::vector<float> instances_;
+    // This frame's CPU-mixed blend-shape vertices, and where each renderer's start (bytes).
+    std::vector<float> blendVertices_;
+    std::vector<std::pair<std::pair<const SkinnedMeshRenderer*, const Mesh*>, size_t>>
+        blendOffsets_;
+    std::vector<Vec3> blendedPositions_, blendedNormals_;
     std::unordered_map<const SceneObject*, Mat4> worldMatrices_;
     long frames_ = 0;
     std::vector<DebugLines::Line> heldLines_;
