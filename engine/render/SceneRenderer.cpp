@@ -666,6 +666,10 @@ void SceneRenderer::Render() {
     if (!initialized_) Init();
     stats_ = Stats{};
     worldMatrices_.clear();
+    uiStream_.used = instanceStream_.used = blendStream_.used = 0;
+    uiStream_.id = uiVbo_;
+    instanceStream_.id = instanceVbo_;
+    blendStream_.id = blendVbo_;
     ++frames_;
     if (frames_ % 600 == 0) {
         // Meshes released since they were uploaded give their buffers back.
@@ -775,7 +779,7 @@ const Mat4& SceneRenderer::WorldMatrix(const SceneObject* object) {
 void SceneRenderer::BindInstances(size_t first) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     const GLsizei stride = kInstanceFloats * sizeof(float);
-    const size_t base = first * static_cast<size_t>(stride);
+    const size_t base = instanceBase_ + first * static_cast<size_t>(stride);
     const auto at = [base](size_t floats) {
         return reinterpret_cast<void*>(base + floats * sizeof(float));
     };
@@ -1030,9 +1034,7 @@ void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
             instances_.insert(instances_.end(), kInstanceFloats - 16, 0.0f);
         }
     }
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)),
-                 instances_.data(), GL_STREAM_DRAW);
+    instanceBase_ = Stream(instanceStream_, instances_.data(), instances_.size() * sizeof(float));
 
     // The CPU-mixed vertices of every blend-shape mesh drawn this frame go into one buffer,
     // uploaded once: each upload makes the driver allocate and fill new storage, which a
@@ -1059,19 +1061,16 @@ void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
         mix(d.members.front()->blended, d.members.front()->mesh);
     for (const auto& d : casterDraws)
         mix(d.front()->blended, d.front()->mesh);
-    if (!blendVertices_.empty()) {
-        glBindBuffer(GL_ARRAY_BUFFER, blendVbo_);
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(blendVertices_.size() * sizeof(float)),
-                     blendVertices_.data(), GL_STREAM_DRAW);
-    }
+    const size_t blendBase = blendVertices_.empty() ? 0
+                                                    : Stream(blendStream_, blendVertices_.data(),
+                                                             blendVertices_.size() * sizeof(float));
     // Binds the mixed vertices of a blend-shape mesh for drawing.
     const auto bindBlended = [&](const SkinnedMeshRenderer& r,
                                  const std::shared_ptr<const Mesh>& meshPtr) {
         const auto key = std::make_pair(&r, meshPtr.get());
-        size_t offset = 0;
+        size_t offset = blendBase;
         for (const auto& [k, at] : blendOffsets_)
-            if (k == key) offset = at;
+            if (k == key) offset += at;
         // The weights move vertices, never indices: the mesh's uploaded ones serve.
         const GLuint indices = Upload(meshPtr).ibo;
         glBindVertexArray(blendVao_);
@@ -1235,19 +1234,44 @@ void SceneRenderer::AddUiQuad(unsigned texture, const Vec3 c[4], const Vec2 uv[4
     uiBatches_.back().count += 6;
 }
 
+size_t SceneRenderer::Stream(StreamBuffer& buffer, const void* data, size_t bytes) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.id);
+    if (buffer.used + bytes > buffer.capacity) {
+        // New storage, large enough for a frame like this one twice over; draws made from the
+        // old storage keep it.
+        buffer.capacity = std::max({buffer.capacity * 2, bytes * 2, size_t{64 * 1024}});
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(buffer.capacity), nullptr,
+                     GL_DYNAMIC_DRAW);
+        buffer.used = 0;
+    }
+    const size_t at = buffer.used;
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(bytes),
+                    data);
+    buffer.used += bytes;
+    return at;
+}
+
+void SceneRenderer::UseUiProgram(const Mat4& mvp) {
+    glUseProgram(uiProgram_);
+    if (uiMvpLocation_ == -2) {
+        uiMvpLocation_ = U(uiProgram_, "uMvp");
+        glUniform1i(U(uiProgram_, "uTex"), 0);
+    }
+    glUniformMatrix4fv(uiMvpLocation_, 1, GL_FALSE, glm::value_ptr(mvp));
+}
+
 void SceneRenderer::FlushUi(const Mat4& mvp) {
     if (uiVertices_.empty()) return;
-    glUseProgram(uiProgram_);
-    glUniformMatrix4fv(U(uiProgram_, "uMvp"), 1, GL_FALSE, glm::value_ptr(mvp));
-    glUniform1i(U(uiProgram_, "uTex"), 0);
+    UseUiProgram(mvp);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)),
-                 uiVertices_.data(), GL_STREAM_DRAW);
+    const auto base = static_cast<GLint>(
+        Stream(uiStream_, uiVertices_.data(), uiVertices_.size() * sizeof(UiVertex)) /
+        sizeof(UiVertex));
     for (const UiBatch& b : uiBatches_) {
         glBindTexture(GL_TEXTURE_2D, b.texture);
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+        glDrawArrays(GL_TRIANGLES, base + static_cast<GLint>(b.first),
+                     static_cast<GLsizei>(b.count));
         ++stats_.drawCalls;
         stats_.triangles += static_cast<long>(b.count / 3);
     }
@@ -1335,14 +1359,13 @@ void SceneRenderer::DrawLines(const Mat4& viewProj) {
             uiVertices_.push_back(
                 UiVertex{p.x, p.y, p.z, 0, 0, l.color.r, l.color.g, l.color.b, l.color.a, 0.0f});
     }
-    glUseProgram(uiProgram_);
-    glUniformMatrix4fv(U(uiProgram_, "uMvp"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    UseUiProgram(viewProj);
     glBindTexture(GL_TEXTURE_2D, Texture(""));
     glBindVertexArray(uiVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)),
-                 uiVertices_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(uiVertices_.size()));
+    const auto base = static_cast<GLint>(
+        Stream(uiStream_, uiVertices_.data(), uiVertices_.size() * sizeof(UiVertex)) /
+        sizeof(UiVertex));
+    glDrawArrays(GL_LINES, base, static_cast<GLsizei>(uiVertices_.size()));
     ++stats_.drawCalls;
     glBindVertexArray(0);
     uiVertices_.clear();

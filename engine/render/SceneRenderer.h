@@ -98,6 +98,18 @@ private:
     void DrawFlash();
     void DrawCanvas(Canvas& canvas, const Mat4& mvp, bool worldSpace);
     void FlushUi(const Mat4& mvp);
+    // A vertex buffer that a frame appends to: one allocation that lasts, filled piece by piece
+    // with sub-uploads, instead of new storage (and on a software rasteriser fresh pages from
+    // the heap) for every upload. Each frame starts writing at its beginning again.
+    struct StreamBuffer {
+        unsigned id = 0;
+        size_t capacity = 0;  // bytes of storage
+        size_t used = 0;      // bytes written this frame
+    };
+    // Appends `bytes` of `data` to `buffer` (bound as the array buffer afterwards) and gives
+    // the byte offset they start at.
+    size_t Stream(StreamBuffer& buffer, const void* data, size_t bytes);
+    void UseUiProgram(const Mat4& mvp);
     void AddUiQuad(unsigned texture, const Vec3 corners[4], const Vec2 uvs[4], const Rgba& color,
                    float mask, const Mat4* toWorld);
     GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
@@ -141,6 +153,9 @@ private:
     std::vector<UiVertex> uiVertices_;
     std::vector<UiBatch> uiBatches_;
     std::vector<float> instances_;
+    StreamBuffer uiStream_, instanceStream_, blendStream_;
+    size_t instanceBase_ = 0;  // byte offset of this frame's instances in their buffer
+    int uiMvpLocation_ = -2;   // -2: not looked up yet
     // This frame's CPU-mixed blend-shape vertices, and where each renderer's start (bytes).
     std::vector<float> blendVertices_;
     std::vector<std::pair<std::pair<const SkinnedMeshRenderer*, const Mesh*>, size_t>>
