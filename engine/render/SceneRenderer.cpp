@@ -1120,36 +1120,52 @@ void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
         glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     }
 
-    struct Locations {
-        GLint emissive, uvST, rim;
-    };
-    Locations where[8] = {};  // by variant
     for (int i = 0; i < (shadowsOn ? 8 : 4); ++i) {
         if ((i & kShadowed) && (i & kUnlit)) continue;
         const unsigned p = LitProgram(i);
-        glUseProgram(p);
-        glUniformMatrix4fv(U(p, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniform3f(U(p, "uCamPos"), camPos.x, camPos.y, camPos.z);
-        glUniform3f(U(p, "uFogColor"), env.fogColor.r, env.fogColor.g, env.fogColor.b);
-        glUniform3f(U(p, "uFog"), fog.x, fog.y, fog.z);
-        if (!(i & kUnlit)) {
-            glUniform3f(U(p, "uLightDir"), toLight.x, toLight.y, toLight.z);
-            glUniform3f(U(p, "uLightColor"), lc.r * li, lc.g * li, lc.b * li);
-            const float sp = li * kSpecularStrength;
-            glUniform3f(U(p, "uHighlightColor"), lc.r * sp, lc.g * sp, lc.b * sp);
-            glUniform3f(U(p, "uAmbient"), env.ambient.r, env.ambient.g, env.ambient.b);
+        LitUniforms& u = litUniforms_[i];
+        if (u.program != p) {
+            // Looked up once per program, not every frame.
+            u = LitUniforms{p,
+                            U(p, "uViewProj"),
+                            U(p, "uCamPos"),
+                            U(p, "uFogColor"),
+                            U(p, "uFog"),
+                            U(p, "uLightDir"),
+                            U(p, "uLightColor"),
+                            U(p, "uHighlightColor"),
+                            U(p, "uAmbient"),
+                            U(p, "uTex"),
+                            U(p, "uShadowMatrix"),
+                            U(p, "uShadowMap"),
+                            U(p, "uNormalOffset"),
+                            U(p, "uShadowBias"),
+                            U(p, "uEmissive"),
+                            U(p, "uUvST"),
+                            U(p, "uRim")};
         }
-        if (i & kTextured) glUniform1i(U(p, "uTex"), 0);
+        glUseProgram(p);
+        glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform3f(u.camPos, camPos.x, camPos.y, camPos.z);
+        glUniform3f(u.fogColor, env.fogColor.r, env.fogColor.g, env.fogColor.b);
+        glUniform3f(u.fog, fog.x, fog.y, fog.z);
+        if (!(i & kUnlit)) {
+            glUniform3f(u.lightDir, toLight.x, toLight.y, toLight.z);
+            glUniform3f(u.lightColor, lc.r * li, lc.g * li, lc.b * li);
+            const float sp = li * kSpecularStrength;
+            glUniform3f(u.highlight, lc.r * sp, lc.g * sp, lc.b * sp);
+            glUniform3f(u.ambient, env.ambient.r, env.ambient.g, env.ambient.b);
+        }
+        if (i & kTextured) glUniform1i(u.tex, 0);
         if (i & kShadowed) {
             // Texture coordinates and depth from 0 to 1 instead of -1 to 1.
             const Mat4 toTexture = glm::translate(Mat4(1.0f), Vec3(0.5f)) *
                                    glm::scale(Mat4(1.0f), Vec3(0.5f)) * shadowViewProj;
-            glUniformMatrix4fv(U(p, "uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(toTexture));
-            glUniform1i(U(p, "uShadowMap"), 1);
-            glUniform1f(U(p, "uNormalOffset"), 1.5f * texelWorld);
-            glUniform1f(U(p, "uShadowBias"), 0.0005f);
+            glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(toTexture));
+            glUniform1i(u.shadowMap, 1);
+            glUniform1f(u.normalOffset, 1.5f * texelWorld);
+            glUniform1f(u.shadowBias, 0.0005f);
         }
-        where[i] = Locations{U(p, "uEmissive"), U(p, "uUvST"), U(p, "uRim")};
     }
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_BLEND);
@@ -1181,7 +1197,7 @@ void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
             last = nullptr;
         }
         if (!last || !(*last == st)) {
-            const Locations& loc = where[which];
+            const LitUniforms& loc = litUniforms_[which];
             const Rgba& e = st.emissive;
             glUniform3f(loc.emissive, e.r * e.a, e.g * e.a, e.b * e.a);
             const Rgba& rim = st.rim;

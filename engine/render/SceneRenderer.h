@@ -131,6 +131,13 @@ private:
     static constexpr int kTextured = 1, kUnlit = 2, kShadowed = 4;
     static constexpr int kShadowMapSize = 1024;
     unsigned litPrograms_[8] = {};
+    // Uniform locations of each lit variant, for the program they were looked up in.
+    struct LitUniforms {
+        unsigned program = 0;
+        int viewProj, camPos, fogColor, fog, lightDir, lightColor, highlight, ambient, tex,
+            shadowMatrix, shadowMap, normalOffset, shadowBias, emissive, uvST, rim;
+    };
+    LitUniforms litUniforms_[8] = {};
     unsigned depthProgram_ = 0;
     unsigned shadowFbo_ = 0, shadowTexture_ = 0;
     // Framebuffer the 3D scene is drawn into: 0 (the window's) or the multisampled one.

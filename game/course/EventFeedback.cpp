@@ -160,7 +160,7 @@ void EventFeedback::Drip(const MaskAnimator& mask) {
     }
     if (dripsThisFrame_ >= maxDripsPerFrame) return;
     ++dripsThisFrame_;
-    Burst(dripPreset, mask.Owner()->Position() + maskOffset);
+    Burst(dripPreset, mask.Owner()->Position() + dripOffset);
     const double now = GetTime().time;
     if (now - lastDripSound_ >= dripSoundInterval) {
         lastDripSound_ = now;

@@ -41,8 +41,11 @@ public:
     std::string fallPreset = "puff";
     std::string meltPreset = "goo";
     // Drips while a mask melts: one small burst of `dripPreset` every `dripInterval` seconds
-    // (give or take a quarter, so a melting column does not drip in step), from the mask at
-    // `maskOffset`; no more than `maxDripsPerFrame` new drips in one frame over all masks.
+    // (give or take a quarter, so a melting column does not drip in step), from the mask's
+    // face at `dripOffset` (up and towards the camera behind, so the dark goo runs down over
+    // the light face and the body instead of vanishing into the puddle); no more than
+    // `maxDripsPerFrame` new drips in one frame over all masks.
+    engine::Vec3 dripOffset{0.0f, 1.3f, -0.3f};
     std::string dripPreset = "goo";
     float dripInterval = 0.3f;
     int maxDripsPerFrame = 3;

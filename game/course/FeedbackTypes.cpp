@@ -18,6 +18,7 @@ void RegisterFeedbackTypes() {
         .Field("knockOffPreset", &EventFeedback::knockOffPreset)
         .Field("fallPreset", &EventFeedback::fallPreset)
         .Field("meltPreset", &EventFeedback::meltPreset)
+        .Field("dripOffset", &EventFeedback::dripOffset)
         .Field("dripPreset", &EventFeedback::dripPreset)
         .Field("dripInterval", &EventFeedback::dripInterval)
         .Field("maxDripsPerFrame", &EventFeedback::maxDripsPerFrame)

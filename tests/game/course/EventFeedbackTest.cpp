@@ -180,7 +180,7 @@ protected:
             seen.emplace_back(b);
             ++fresh;
             EXPECT_LT(
-                glm::distance(b->Owner()->Position(), mask->Position() + feedback->maskOffset),
+                glm::distance(b->Owner()->Position(), mask->Position() + feedback->dripOffset),
                 0.01f)
                 << "drips start at the melting mask";
         }
