@@ -5,14 +5,24 @@
 // Argument 0 draws with shadows and multisampling off, as the game plays; 1 with shadows and
 // 4 samples; 2 as 0 with the game's look on: a blob shadow under every object, the sky
 // gradient, a textured track and four particle bursts of 36 particles.
+// PlaygroundFrames plays the real playground's touch script at 540x960 and times every frame:
+// the frame's logic, then its drawing with the GL finish, and gives the median, p90 and p99
+// of the drawing alone and of the whole frame (milliseconds), the CPU time of all threads per
+// drawing, and the frames over 16.7 ms.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
+#include "engine/anim/AnimationSystem.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/platform/Window.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
@@ -22,10 +32,14 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/scene/AssetFolder.h"
+#include "engine/scene/SceneLoader.h"
 #include "engine/ui/AnchoredRect.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
+#include "game/GameTypes.h"
+#include "game/flow/GameLoop.h"
 
 namespace {
 
@@ -156,7 +170,82 @@ void RenderFrame(benchmark::State& state) {
     state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 }
 
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
+}
+
+double MillisecondsSince(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+
+void PlaygroundFrames(benchmark::State& state) {
+    constexpr int kFrames = 600;
+    Window::Options o;
+    o.width = 540;
+    o.height = 960;
+    o.offscreen = true;
+    std::string why;
+    auto window = Window::Open(o, &why);
+    if (!window) {
+        state.SkipWithError(("no offscreen GL ES 3 context: " + why).c_str());
+        return;
+    }
+    game::RegisterGameTypes();
+    auto assets = std::make_shared<AssetFolder>(MASKRUN_ASSETS_DIR);
+    std::ifstream in(std::string(MASKRUN_ASSETS_DIR) + "/input/playground.input");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<double> draw, whole;
+    double drawCpu = 0.0;  // seconds of every thread's CPU time spent drawing
+    int drawCalls = 0;
+    long triangles = 0;
+    for (auto _ : state) {
+        game::GameLoop::ResetProcessState();
+        Runtime rt;
+        SceneLoader(assets).Install(rt);
+        rt.Service<AnimationSystem>().SetAssets(assets);
+        rt.SetInputSource(
+            std::make_unique<ScriptedInput>(ScriptedInput::Parse(text.str(), "playground.input")));
+        SceneRenderer::SetAssetRoot(MASKRUN_ASSETS_DIR);
+        auto& renderer = rt.Service<SceneRenderer>();
+        renderer.SetViewport(window->Width(), window->Height());
+        rt.SetBuildList({"scenes/Playground.scene"});
+        rt.LoadSceneNow(0);
+        renderer.Preload();
+        for (int f = 0; f < kFrames; ++f) {
+            const auto start = std::chrono::steady_clock::now();
+            rt.Frame(1.0 / 60.0);
+            const auto drawn = std::chrono::steady_clock::now();
+            const double cpuBefore = ProcessCpuSeconds();
+            renderer.Render();
+            glFinish();
+            drawCpu += ProcessCpuSeconds() - cpuBefore;
+            draw.push_back(MillisecondsSince(drawn));
+            whole.push_back(MillisecondsSince(start));
+            drawCalls = std::max(drawCalls, renderer.LastStats().drawCalls);
+            triangles = std::max(triangles, renderer.LastStats().triangles);
+        }
+    }
+    state.counters["draw_p50_ms"] = Percentile(draw, 0.5);
+    state.counters["draw_p90_ms"] = Percentile(draw, 0.9);
+    state.counters["draw_p99_ms"] = Percentile(draw, 0.99);
+    state.counters["frame_p50_ms"] = Percentile(whole, 0.5);
+    state.counters["frame_p99_ms"] = Percentile(whole, 0.99);
+    // The drawing's CPU time over every thread: on a busy machine it moves less than the wall
+    // time, so it is the figure to compare changes by.
+    state.counters["draw_cpu_ms"] =
+        draw.empty() ? 0.0 : 1000.0 * drawCpu / static_cast<double>(draw.size());
+    state.counters["frames_over_16_7"] = static_cast<double>(
+        std::count_if(whole.begin(), whole.end(), [](double ms) { return ms > 1000.0 / 60.0; }));
+    state.counters["max_draw_calls"] = drawCalls;
+    state.counters["max_triangles"] = static_cast<double>(triangles);
+    state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+}
+
 BENCHMARK(RenderFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PlaygroundFrames)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -70,8 +70,8 @@ SoundClip SoundClip::Synthesize(std::string name, const SoundRecipe& recipe, uin
 }
 
 const std::vector<std::string>& SoundClip::BuiltinNames() {
-    static const std::vector<std::string> names = {"success", "fail",   "pickup", "coin",
-                                                   "hit",     "whoosh", "click",  "music"};
+    static const std::vector<std::string> names = {"success", "fail",  "pickup", "coin", "hit",
+                                                   "whoosh",  "click", "music",  "drip"};
     return names;
 }
 
@@ -99,6 +99,9 @@ std::optional<SoundRecipe> SoundClip::BuiltinRecipe(const std::string& name) {
         r.voices.push_back(Voice(Wave::Sine, 0.0f, 0.15f, 160.0f, 60.0f, 0.7f, 0.001f, 0.1f));
     } else if (name == "whoosh") {
         r.voices.push_back(Voice(Wave::Noise, 0.0f, 0.35f, 1.0f, 1.0f, 0.35f, 0.15f, 0.2f));
+    } else if (name == "drip") {
+        // A soft, falling plop: a sine that drops an octave and a half with a slow start.
+        r.voices.push_back(Voice(Wave::Sine, 0.0f, 0.11f, 620.0f, 220.0f, 0.45f, 0.012f, 0.06f));
     } else if (name == "click") {
         r.voices.push_back(Voice(Wave::Sine, 0.0f, 0.03f, 1500.0f, 1200.0f, 0.4f, 0.001f, 0.02f));
     } else if (name == "music") {

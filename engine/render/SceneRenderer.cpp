@@ -666,6 +666,10 @@ void SceneRenderer::Render() {
     if (!initialized_) Init();
     stats_ = Stats{};
     worldMatrices_.clear();
+    uiStream_.used = instanceStream_.used = blendStream_.used = 0;
+    uiStream_.id = uiVbo_;
+    instanceStream_.id = instanceVbo_;
+    blendStream_.id = blendVbo_;
     ++frames_;
     if (frames_ % 600 == 0) {
         // Meshes released since they were uploaded give their buffers back.
@@ -688,7 +692,10 @@ void SceneRenderer::Render() {
     if (!sceneFbo_) glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width_, height_);
     Camera* cam = Camera::Main(runtime_);
-    const Rgba bg = cam ? cam->background : Rgba{0.1f, 0.1f, 0.12f, 1.0f};
+    const Environment* sky = cam ? SkyEnvironment() : nullptr;
+    // With the sky on, what no mesh covers below the horizon is the horizon colour: the clear
+    // paints it, and the sky pass draws only the bands above the horizon.
+    const Rgba bg = sky ? sky->skyHorizon : cam ? cam->background : Rgba{0.1f, 0.1f, 0.12f, 1.0f};
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -707,7 +714,7 @@ void SceneRenderer::Render() {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         DrawMeshes(*cam, viewProj);
-        DrawSky(viewProj);
+        if (sky) DrawSky(*sky, viewProj);
         DrawBlobShadows(viewProj);
         DrawParticles(viewProj, *cam->Owner());
         if (!sceneFbo_) DrawLines(viewProj);
@@ -772,7 +779,7 @@ const Mat4& SceneRenderer::WorldMatrix(const SceneObject* object) {
 void SceneRenderer::BindInstances(size_t first) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     const GLsizei stride = kInstanceFloats * sizeof(float);
-    const size_t base = first * static_cast<size_t>(stride);
+    const size_t base = instanceBase_ + first * static_cast<size_t>(stride);
     const auto at = [base](size_t floats) {
         return reinterpret_cast<void*>(base + floats * sizeof(float));
     };
@@ -1027,31 +1034,52 @@ void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
             instances_.insert(instances_.end(), kInstanceFloats - 16, 0.0f);
         }
     }
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)),
-                 instances_.data(), GL_STREAM_DRAW);
+    instanceBase_ = Stream(instanceStream_, instances_.data(), instances_.size() * sizeof(float));
 
-    std::vector<Vec3> blendedPositions, blendedNormals;
-    std::vector<float> scratch;
-    // Uploads the CPU-mixed vertices of a blend-shape mesh and binds them for drawing.
+    // The CPU-mixed vertices of every blend-shape mesh drawn this frame go into one buffer,
+    // uploaded once: each upload makes the driver allocate and fill new storage, which a
+    // column of melting and winking masks would otherwise pay once per mask (per pass).
+    blendOffsets_.clear();
+    blendVertices_.clear();
+    const auto mix = [&](const SkinnedMeshRenderer* r, const std::shared_ptr<const Mesh>& meshPtr) {
+        if (!r) return;
+        const auto key = std::make_pair(r, meshPtr.get());
+        const bool known = std::any_of(blendOffsets_.begin(), blendOffsets_.end(),
+                                       [&](const auto& e) { return e.first == key; });
+        if (known) return;
+        const Mesh& mesh = *meshPtr;
+        mesh.Blend(r->blendShapeWeights, blendedPositions_, blendedNormals_);
+        blendOffsets_.emplace_back(key, blendVertices_.size() * sizeof(float));
+        for (size_t i = 0; i < blendedPositions_.size(); ++i) {
+            const Vec3& p = blendedPositions_[i];
+            const Vec3& n = blendedNormals_[i];
+            const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0.0f);
+            blendVertices_.insert(blendVertices_.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+        }
+    };
+    for (const Draw& d : draws)
+        mix(d.members.front()->blended, d.members.front()->mesh);
+    for (const auto& d : casterDraws)
+        mix(d.front()->blended, d.front()->mesh);
+    const size_t blendBase = blendVertices_.empty() ? 0
+                                                    : Stream(blendStream_, blendVertices_.data(),
+                                                             blendVertices_.size() * sizeof(float));
+    // Binds the mixed vertices of a blend-shape mesh for drawing.
     const auto bindBlended = [&](const SkinnedMeshRenderer& r,
                                  const std::shared_ptr<const Mesh>& meshPtr) {
-        const Mesh& mesh = *meshPtr;
-        mesh.Blend(r.blendShapeWeights, blendedPositions, blendedNormals);
-        scratch.clear();
-        for (size_t i = 0; i < blendedPositions.size(); ++i) {
-            const Vec3& p = blendedPositions[i];
-            const Vec3& n = blendedNormals[i];
-            const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0.0f);
-            scratch.insert(scratch.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
-        }
+        const auto key = std::make_pair(&r, meshPtr.get());
+        size_t offset = blendBase;
+        for (const auto& [k, at] : blendOffsets_)
+            if (k == key) offset += at;
         // The weights move vertices, never indices: the mesh's uploaded ones serve.
         const GLuint indices = Upload(meshPtr).ibo;
         glBindVertexArray(blendVao_);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
         glBindBuffer(GL_ARRAY_BUFFER, blendVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(float)),
-                     scratch.data(), GL_STREAM_DRAW);
+        const auto at = [offset](size_t bytes) { return reinterpret_cast<void*>(offset + bytes); };
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, at(0));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, at(12));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, at(24));
     };
 
     if (shadowsOn) {
@@ -1092,36 +1120,52 @@ void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
         glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     }
 
-    struct Locations {
-        GLint emissive, uvST, rim;
-    };
-    Locations where[8] = {};  // by variant
     for (int i = 0; i < (shadowsOn ? 8 : 4); ++i) {
         if ((i & kShadowed) && (i & kUnlit)) continue;
         const unsigned p = LitProgram(i);
-        glUseProgram(p);
-        glUniformMatrix4fv(U(p, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniform3f(U(p, "uCamPos"), camPos.x, camPos.y, camPos.z);
-        glUniform3f(U(p, "uFogColor"), env.fogColor.r, env.fogColor.g, env.fogColor.b);
-        glUniform3f(U(p, "uFog"), fog.x, fog.y, fog.z);
-        if (!(i & kUnlit)) {
-            glUniform3f(U(p, "uLightDir"), toLight.x, toLight.y, toLight.z);
-            glUniform3f(U(p, "uLightColor"), lc.r * li, lc.g * li, lc.b * li);
-            const float sp = li * kSpecularStrength;
-            glUniform3f(U(p, "uHighlightColor"), lc.r * sp, lc.g * sp, lc.b * sp);
-            glUniform3f(U(p, "uAmbient"), env.ambient.r, env.ambient.g, env.ambient.b);
+        LitUniforms& u = litUniforms_[i];
+        if (u.program != p) {
+            // Looked up once per program, not every frame.
+            u = LitUniforms{p,
+                            U(p, "uViewProj"),
+                            U(p, "uCamPos"),
+                            U(p, "uFogColor"),
+                            U(p, "uFog"),
+                            U(p, "uLightDir"),
+                            U(p, "uLightColor"),
+                            U(p, "uHighlightColor"),
+                            U(p, "uAmbient"),
+                            U(p, "uTex"),
+                            U(p, "uShadowMatrix"),
+                            U(p, "uShadowMap"),
+                            U(p, "uNormalOffset"),
+                            U(p, "uShadowBias"),
+                            U(p, "uEmissive"),
+                            U(p, "uUvST"),
+                            U(p, "uRim")};
         }
-        if (i & kTextured) glUniform1i(U(p, "uTex"), 0);
+        glUseProgram(p);
+        glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform3f(u.camPos, camPos.x, camPos.y, camPos.z);
+        glUniform3f(u.fogColor, env.fogColor.r, env.fogColor.g, env.fogColor.b);
+        glUniform3f(u.fog, fog.x, fog.y, fog.z);
+        if (!(i & kUnlit)) {
+            glUniform3f(u.lightDir, toLight.x, toLight.y, toLight.z);
+            glUniform3f(u.lightColor, lc.r * li, lc.g * li, lc.b * li);
+            const float sp = li * kSpecularStrength;
+            glUniform3f(u.highlight, lc.r * sp, lc.g * sp, lc.b * sp);
+            glUniform3f(u.ambient, env.ambient.r, env.ambient.g, env.ambient.b);
+        }
+        if (i & kTextured) glUniform1i(u.tex, 0);
         if (i & kShadowed) {
             // Texture coordinates and depth from 0 to 1 instead of -1 to 1.
             const Mat4 toTexture = glm::translate(Mat4(1.0f), Vec3(0.5f)) *
                                    glm::scale(Mat4(1.0f), Vec3(0.5f)) * shadowViewProj;
-            glUniformMatrix4fv(U(p, "uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(toTexture));
-            glUniform1i(U(p, "uShadowMap"), 1);
-            glUniform1f(U(p, "uNormalOffset"), 1.5f * texelWorld);
-            glUniform1f(U(p, "uShadowBias"), 0.0005f);
+            glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(toTexture));
+            glUniform1i(u.shadowMap, 1);
+            glUniform1f(u.normalOffset, 1.5f * texelWorld);
+            glUniform1f(u.shadowBias, 0.0005f);
         }
-        where[i] = Locations{U(p, "uEmissive"), U(p, "uUvST"), U(p, "uRim")};
     }
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_BLEND);
@@ -1153,7 +1197,7 @@ void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
             last = nullptr;
         }
         if (!last || !(*last == st)) {
-            const Locations& loc = where[which];
+            const LitUniforms& loc = litUniforms_[which];
             const Rgba& e = st.emissive;
             glUniform3f(loc.emissive, e.r * e.a, e.g * e.a, e.b * e.a);
             const Rgba& rim = st.rim;
@@ -1206,19 +1250,44 @@ void SceneRenderer::AddUiQuad(unsigned texture, const Vec3 c[4], const Vec2 uv[4
     uiBatches_.back().count += 6;
 }
 
+size_t SceneRenderer::Stream(StreamBuffer& buffer, const void* data, size_t bytes) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.id);
+    if (buffer.used + bytes > buffer.capacity) {
+        // New storage, large enough for a frame like this one twice over; draws made from the
+        // old storage keep it.
+        buffer.capacity = std::max({buffer.capacity * 2, bytes * 2, size_t{64 * 1024}});
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(buffer.capacity), nullptr,
+                     GL_DYNAMIC_DRAW);
+        buffer.used = 0;
+    }
+    const size_t at = buffer.used;
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(bytes),
+                    data);
+    buffer.used += bytes;
+    return at;
+}
+
+void SceneRenderer::UseUiProgram(const Mat4& mvp) {
+    glUseProgram(uiProgram_);
+    if (uiMvpLocation_ == -2) {
+        uiMvpLocation_ = U(uiProgram_, "uMvp");
+        glUniform1i(U(uiProgram_, "uTex"), 0);
+    }
+    glUniformMatrix4fv(uiMvpLocation_, 1, GL_FALSE, glm::value_ptr(mvp));
+}
+
 void SceneRenderer::FlushUi(const Mat4& mvp) {
     if (uiVertices_.empty()) return;
-    glUseProgram(uiProgram_);
-    glUniformMatrix4fv(U(uiProgram_, "uMvp"), 1, GL_FALSE, glm::value_ptr(mvp));
-    glUniform1i(U(uiProgram_, "uTex"), 0);
+    UseUiProgram(mvp);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)),
-                 uiVertices_.data(), GL_STREAM_DRAW);
+    const auto base = static_cast<GLint>(
+        Stream(uiStream_, uiVertices_.data(), uiVertices_.size() * sizeof(UiVertex)) /
+        sizeof(UiVertex));
     for (const UiBatch& b : uiBatches_) {
         glBindTexture(GL_TEXTURE_2D, b.texture);
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+        glDrawArrays(GL_TRIANGLES, base + static_cast<GLint>(b.first),
+                     static_cast<GLsizei>(b.count));
         ++stats_.drawCalls;
         stats_.triangles += static_cast<long>(b.count / 3);
     }
@@ -1244,16 +1313,16 @@ void SceneRenderer::DrawParticles(const Mat4& viewProj, const SceneObject& camer
     FlushUi(viewProj);
 }
 
-void SceneRenderer::DrawSky(const Mat4& viewProj) {
-    const Environment* env = nullptr;
+const Environment* SceneRenderer::SkyEnvironment() const {
     for (Environment* e : runtime_.FindComponents<Environment>())
-        if (e->IsLive()) {
-            env = e;
-            break;
-        }
-    if (!env || !env->sky) return;
+        if (e->IsLive()) return e->sky ? e : nullptr;
+    return nullptr;
+}
+
+void SceneRenderer::DrawSky(const Environment& env, const Mat4& viewProj) {
     std::vector<SkyPass::Vertex> sky;
-    SkyPass::Build(glm::inverse(viewProj), env->skyHorizon, env->skyZenith, sky);
+    SkyPass::Build(glm::inverse(viewProj), env.skyHorizon, env.skyZenith, sky);
+    if (sky.empty()) return;
     uiBatches_.push_back(UiBatch{Texture(""), uiVertices_.size(), sky.size(), true});
     // On the far plane after the opaque scene, so only the pixels nothing covers are shaded,
     // and opaque: on a software rasteriser a full-screen blended pass is what costs.
@@ -1306,14 +1375,13 @@ void SceneRenderer::DrawLines(const Mat4& viewProj) {
             uiVertices_.push_back(
                 UiVertex{p.x, p.y, p.z, 0, 0, l.color.r, l.color.g, l.color.b, l.color.a, 0.0f});
     }
-    glUseProgram(uiProgram_);
-    glUniformMatrix4fv(U(uiProgram_, "uMvp"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    UseUiProgram(viewProj);
     glBindTexture(GL_TEXTURE_2D, Texture(""));
     glBindVertexArray(uiVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices_.size() * sizeof(UiVertex)),
-                 uiVertices_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(uiVertices_.size()));
+    const auto base = static_cast<GLint>(
+        Stream(uiStream_, uiVertices_.data(), uiVertices_.size() * sizeof(UiVertex)) /
+        sizeof(UiVertex));
+    glDrawArrays(GL_LINES, base, static_cast<GLsizei>(uiVertices_.size()));
     ++stats_.drawCalls;
     glBindVertexArray(0);
     uiVertices_.clear();

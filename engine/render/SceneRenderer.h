@@ -20,7 +20,9 @@
 namespace engine {
 
 class Camera;
+class Environment;
 class Mesh;
+class SkinnedMeshRenderer;
 class Canvas;
 
 class SceneRenderer final : public RuntimeService {
@@ -86,14 +88,28 @@ private:
     unsigned LitProgram(int variant);
     void DrawParticles(const Mat4& viewProj, const SceneObject& camera);
     void DrawLines(const Mat4& viewProj);
-    // The sky gradient of the first live environment that asks for one, behind everything.
-    void DrawSky(const Mat4& viewProj);
+    // The first live environment, if it asks for the sky.
+    const Environment* SkyEnvironment() const;
+    // Its sky gradient behind everything (above the horizon; the clear paints below it).
+    void DrawSky(const Environment& env, const Mat4& viewProj);
     // Every blob shadow's disc, one batched draw over the opaque scene.
     void DrawBlobShadows(const Mat4& viewProj);
     // The camera shake service's hit flash over the 3D picture, under the interface.
     void DrawFlash();
     void DrawCanvas(Canvas& canvas, const Mat4& mvp, bool worldSpace);
     void FlushUi(const Mat4& mvp);
+    // A vertex buffer that a frame appends to: one allocation that lasts, filled piece by piece
+    // with sub-uploads, instead of new storage (and on a software rasteriser fresh pages from
+    // the heap) for every upload. Each frame starts writing at its beginning again.
+    struct StreamBuffer {
+        unsigned id = 0;
+        size_t capacity = 0;  // bytes of storage
+        size_t used = 0;      // bytes written this frame
+    };
+    // Appends `bytes` of `data` to `buffer` (bound as the array buffer afterwards) and gives
+    // the byte offset they start at.
+    size_t Stream(StreamBuffer& buffer, const void* data, size_t bytes);
+    void UseUiProgram(const Mat4& mvp);
     void AddUiQuad(unsigned texture, const Vec3 corners[4], const Vec2 uvs[4], const Rgba& color,
                    float mask, const Mat4* toWorld);
     GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
@@ -115,6 +131,13 @@ private:
     static constexpr int kTextured = 1, kUnlit = 2, kShadowed = 4;
     static constexpr int kShadowMapSize = 1024;
     unsigned litPrograms_[8] = {};
+    // Uniform locations of each lit variant, for the program they were looked up in.
+    struct LitUniforms {
+        unsigned program = 0;
+        int viewProj, camPos, fogColor, fog, lightDir, lightColor, highlight, ambient, tex,
+            shadowMatrix, shadowMap, normalOffset, shadowBias, emissive, uvST, rim;
+    };
+    LitUniforms litUniforms_[8] = {};
     unsigned depthProgram_ = 0;
     unsigned shadowFbo_ = 0, shadowTexture_ = 0;
     // Framebuffer the 3D scene is drawn into: 0 (the window's) or the multisampled one.
@@ -137,6 +160,14 @@ private:
     std::vector<UiVertex> uiVertices_;
     std::vector<UiBatch> uiBatches_;
     std::vector<float> instances_;
+    StreamBuffer uiStream_, instanceStream_, blendStream_;
+    size_t instanceBase_ = 0;  // byte offset of this frame's instances in their buffer
+    int uiMvpLocation_ = -2;   // -2: not looked up yet
+    // This frame's CPU-mixed blend-shape vertices, and where each renderer's start (bytes).
+    std::vector<float> blendVertices_;
+    std::vector<std::pair<std::pair<const SkinnedMeshRenderer*, const Mesh*>, size_t>>
+        blendOffsets_;
+    std::vector<Vec3> blendedPositions_, blendedNormals_;
     std::unordered_map<const SceneObject*, Mat4> worldMatrices_;
     long frames_ = 0;
     std::vector<DebugLines::Line> heldLines_;

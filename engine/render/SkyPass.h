@@ -21,7 +21,9 @@ public:
     // Colour of the sky along a view direction (any length).
     static Rgba ColorAlong(const Vec3& direction, const Rgba& horizon, const Rgba& zenith);
     // Two triangles per band, bottom of the screen to the top, for the inverse of the camera's
-    // view-projection matrix.
+    // view-projection matrix. Bands that lie wholly below the horizon are left out: they would
+    // be the plain horizon colour, which the renderer clears the picture to while the sky is
+    // on, so the rasteriser does not depth-test the whole screen for the sky.
     static void Build(const Mat4& inverseViewProj, const Rgba& horizon, const Rgba& zenith,
                       std::vector<Vertex>& out);
 };

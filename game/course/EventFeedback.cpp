@@ -13,6 +13,7 @@
 #include "game/mask/AutoIndex.h"
 #include "game/mask/Collectable.h"
 #include "game/mask/MaskAnimator.h"
+#include "game/mask/MeltSignal.h"
 
 namespace game {
 
@@ -29,6 +30,20 @@ void EventFeedback::OnEnabled() {
     AddEvent(EventName::AddCollactableToStack, ORV_LISTENER(&EventFeedback::Joined));
     AddEvent(EventName::RemoveMaskParts, ORV_LISTENER(&EventFeedback::KnockedOff));
     AddEvent(EventName::RemoveCollectableFromStack, ORV_LISTENER(&EventFeedback::FellAway));
+    if (!meltListener_) {
+        meltListener_ = GetRuntime().Service<MeltSignal>().Listen(
+            [this](MaskAnimator& mask) { MeltBegan(mask); });
+    }
+}
+
+void EventFeedback::OnDisabled() {
+    // The base stops the drip tasks with the bus subscriptions.
+    if (meltListener_) {
+        if (auto* signal = GetRuntime().FindService<MeltSignal>()) signal->Unlisten(meltListener_);
+        meltListener_ = 0;
+    }
+    dripping_.clear();
+    ScriptBase::OnDisabled();
 }
 
 void EventFeedback::OnStart() {
@@ -113,6 +128,44 @@ void EventFeedback::FellAway(const engine::Arg& o) {
     Burst(melted ? meltPreset : fallPreset, at);
     Play(fallSound, fallVolume);
     if (!melted) GetRuntime().Service<engine::CameraShake>().Shake(shakeAmplitude * 0.5f, 0.2f);
+}
+
+}  // namespace game
+
+namespace game {
+
+void EventFeedback::MeltBegan(MaskAnimator& mask) {
+    std::erase_if(dripping_, [](const auto& d) { return !d.second.IsRunning(); });
+    // A mask that left the goo and came back within a drip keeps the task it has.
+    for (const auto& [followed, task] : dripping_)
+        if (followed.Alive() == &mask) return;
+    engine::Ref<MaskAnimator> ref(&mask);
+    dripping_.emplace_back(ref, StartTask(Drips(ref)));
+}
+
+engine::TimedTask EventFeedback::Drips(engine::Ref<MaskAnimator> mask) {
+    for (;;) {
+        const MaskAnimator* m = mask.Alive();
+        if (!m || !m->IsLive() || !m->IsMelting()) co_return;
+        Drip(*m);
+        co_await engine::WaitSeconds(dripInterval * GetRandom().Range(0.75f, 1.25f));
+    }
+}
+
+void EventFeedback::Drip(const MaskAnimator& mask) {
+    const long frame = GetTime().frameCount;
+    if (frame != dripFrame_) {
+        dripFrame_ = frame;
+        dripsThisFrame_ = 0;
+    }
+    if (dripsThisFrame_ >= maxDripsPerFrame) return;
+    ++dripsThisFrame_;
+    Burst(dripPreset, mask.Owner()->Position() + dripOffset);
+    const double now = GetTime().time;
+    if (now - lastDripSound_ >= dripSoundInterval) {
+        lastDripSound_ = now;
+        Play(dripSound, dripVolume);
+    }
 }
 
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "game/mask/AutoIndex.h"
 #include "game/mask/ItemValueCounter.h"
 #include "game/mask/JiggleController.h"
+#include "game/mask/MeltSignal.h"
 #include "game/mask/Throwables.h"
 
 namespace game {
@@ -478,7 +479,11 @@ void MaskAnimator::Melt(float amount, int countDown) {
     animator->SetFloat("MeltTime", meltTime);
     Owner()->SetEuler(Vec3(-14.0f * meltTime, 0.0f, 0.0f));
     // A negative hold would never count down, freezing the melt for good.
+    const bool wasHeld = meltCountdown > 0;
     meltCountdown = std::max(countDown, 0);
+    if (amount > 0.0f && meltCountdown > 0 && !wasHeld) {
+        if (auto* signal = GetRuntime().FindService<MeltSignal>()) signal->Began(*this);
+    }
     if (meltTime > 0.95f) {
         if (auto* self = GetComponent<Collectable>(); self && self->isCollected) {
             self->isCollected = false;

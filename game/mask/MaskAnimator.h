@@ -78,7 +78,11 @@ public:
     void DisableHitCam();
 
     // Advances (or with a negative amount reverses) the melt; holds it for countDown steps.
+    // A positive melt that starts a hold tells the runtime's MeltSignal, if there is one.
     void Melt(float amount, int countDown);
+    // True while a melter (or a merge) holds the melt: from its first Melt call until the
+    // hold has counted down after the last one.
+    bool IsMelting() const { return meltCountdown > 0; }
     void PlayEndAnim();
     void PlayerEnd(const engine::Arg& o);
 

@@ -167,6 +167,38 @@ TEST_F(SceneRendererTest, BlendShapeChangesTheSilhouette) {
     EXPECT_GT(AtWorld(*cam, {0.8f, 0, 0}).r, 200);
 }
 
+TEST_F(SceneRendererTest, BlendShapeMeshesInOneFrameEachKeepTheirOwnShape) {
+    Camera* cam = MakeCamera({0, 0, -12});
+    auto mesh = std::make_shared<Mesh>();
+    mesh->positions = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
+    mesh->normals.assign(4, Vec3(0, 0, -1));
+    mesh->uvs.assign(4, Vec2(0));
+    mesh->indices = {0, 1, 2, 0, 2, 3};
+    mesh->AddBlendShape({"stretch", {{0, 0, 0}, {1.0f, 0, 0}, {1.0f, 0, 0}, {0, 0, 0}}, {}});
+    // Three faces on a row, left to right, sharing the mesh: stretched, half, not at all.
+    const float weights[] = {100.0f, 50.0f, 0.0f};
+    std::vector<SkinnedMeshRenderer*> faces;
+    for (int i = 0; i < 3; ++i) {
+        SceneObject* o = World().Create("Face");
+        o->SetPosition({-3.0f + 2.5f * static_cast<float>(i), 0, 0});
+        auto* r = o->AddComponent<SkinnedMeshRenderer>();
+        r->SetSharedMesh(mesh);
+        r->SetSharedMaterial(Unlit(Rgba{1, 1, 0, 1}));
+        r->SetBlendShapeWeight(0, weights[i]);
+        faces.push_back(r);
+    }
+    World().Step();
+    Render();
+    // Unstretched they span [-3.5, -2.5], [-1, 0] and [1.5, 2.5]; the stretch moves the right
+    // edge by up to one unit.
+    EXPECT_GT(AtWorld(*cam, {-1.7f, 0, 0}).r, 200) << "the stretched face reaches its new edge";
+    EXPECT_LT(AtWorld(*cam, {-1.3f, 0, 0}).r, 10);
+    EXPECT_GT(AtWorld(*cam, {0.3f, 0, 0}).r, 200) << "the half-stretched one halfway";
+    EXPECT_LT(AtWorld(*cam, {0.7f, 0, 0}).r, 10);
+    EXPECT_LT(AtWorld(*cam, {2.8f, 0, 0}).r, 10) << "the plain one keeps its size";
+    EXPECT_GT(AtWorld(*cam, {2.2f, 0, 0}).r, 200);
+}
+
 class CanvasRenderTest : public testsupport::OffscreenFixture {
 protected:
     SceneObject* Overlay() {

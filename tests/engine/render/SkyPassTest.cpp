@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <vector>
 
 #include "engine/render/Environment.h"
 #include "engine/render/Material.h"
@@ -78,6 +80,26 @@ TEST_F(SkyPassTest, WithoutSkyTheBackgroundColourStays) {
     World().Step();
     Render();
     ExpectNear(At(W() / 2, 0), Rgba{0, 0, 0, 1}, 2, "top row");
+}
+
+TEST(SkyPassBands, OnlyBandsReachingAboveTheHorizonAreDrawn) {
+    // A 60 degree view: pitched down 40 degrees the whole screen looks below the horizon,
+    // level the upper half is above it, pitched up 40 degrees all of it.
+    const auto bands = [](float pitchDown) {
+        const Mat4 proj = glm::perspectiveLH_NO(glm::radians(60.0f), 0.5625f, 0.3f, 500.0f);
+        const Mat4 view = glm::lookAtLH(
+            Vec3(0.0f),
+            Vec3(0.0f, -std::sin(glm::radians(pitchDown)), std::cos(glm::radians(pitchDown))),
+            Vec3(0, 1, 0));
+        std::vector<SkyPass::Vertex> out;
+        SkyPass::Build(glm::inverse(proj * view), kHorizon, kZenith, out);
+        for (const SkyPass::Vertex& v : out)
+            EXPECT_GE(v.ndc.y, -1.0f);
+        return static_cast<int>(out.size() / 6);
+    };
+    EXPECT_EQ(bands(40.0f), 0);
+    EXPECT_EQ(bands(0.0f), SkyPass::kBands / 2);
+    EXPECT_EQ(bands(-40.0f), SkyPass::kBands);
 }
 
 TEST(SkyPassColour, FollowsTheHeightOfTheDirection) {

@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/anim/AnimationController.h"
 #include "engine/audio/SoundSource.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/CameraShake.h"
 #include "engine/render/ParticleBurst.h"
 #include "framework/Events.h"
+#include "game/course/MaskMelter.h"
 #include "game/course/OrvEventTrigger.h"
 #include "game/flow/CommonAudio.h"
 #include "game/mask/AutoIndex.h"
@@ -137,6 +144,111 @@ TEST_F(EventFeedbackTest, AMaskFallingAwayPuffsAndAMeltedOneDrips) {
     auto goo = Bursts("goo");
     ASSERT_EQ(goo.size(), 1u);
     EXPECT_EQ(goo[0]->Owner()->Position(), engine::Vec3(0, 1, 24));
+}
+
+// A melter zone at the origin and a course mask that can melt, waiting outside it; `NewDrips`
+// counts the goo bursts that appeared since it was last asked.
+class MeltDrips : public EventFeedbackTest {
+protected:
+    MeltDrips() {
+        world.Rt().Service<engine::PhysicsWorld>();
+        engine::SceneObject* zone = world.Create("Melter");
+        auto* box = zone->AddComponent<engine::BoxCollider>();
+        box->isTrigger = true;
+        box->size = engine::Vec3(6, 4, 4);
+        zone->AddComponent<game::MaskMelter>();
+        mask = world.Create("Course Mask");
+        mask->SetActive(false);
+        mask->SetPosition({0, 0, -20});
+        auto* body = mask->AddComponent<engine::RigidBody>();
+        body->isKinematic = true;
+        body->useGravity = false;
+        mask->AddComponent<engine::BoxCollider>();
+        mask->AddComponent<game::Collectable>()->collectableType = game::CollectableType::Mask;
+        auto* animator = mask->AddComponent<engine::AnimationController>();
+        display = mask->AddComponent<game::MaskAnimator>();
+        display->animator = engine::Ref<engine::AnimationController>(animator);
+        mask->SetActive(true);
+        world.Step(2);
+    }
+    int NewDrips() {
+        int fresh = 0;
+        for (engine::ParticleBurst* b : Bursts("goo")) {
+            const bool known = std::any_of(seen.begin(), seen.end(),
+                                           [&](const auto& r) { return r.Alive() == b; });
+            if (known) continue;
+            seen.emplace_back(b);
+            ++fresh;
+            EXPECT_LT(
+                glm::distance(b->Owner()->Position(), mask->Position() + feedback->dripOffset),
+                0.01f)
+                << "drips start at the melting mask";
+        }
+        return fresh;
+    }
+    // Steps `frames` frames and gives the drips that appeared meanwhile.
+    int DripsOver(int frames) {
+        int n = 0;
+        for (int i = 0; i < frames; ++i) {
+            world.Step();
+            n += NewDrips();
+        }
+        return n;
+    }
+
+    engine::SceneObject* mask = nullptr;
+    game::MaskAnimator* display = nullptr;
+    std::vector<engine::Ref<engine::ParticleBurst>> seen;
+};
+
+TEST_F(MeltDrips, AMaskDripsWhileItMeltsAndStopsWhenItLeavesTheGoo) {
+    EXPECT_EQ(DripsOver(30), 0) << "no melt, no drips";
+    mask->SetPosition({0, 0, 0});
+    const int during = DripsOver(60);
+    ASSERT_TRUE(display->IsMelting());
+    // One drip every 0.3 s or so: a steady trickle, not a single splash and not a stream.
+    EXPECT_GE(during, 3);
+    EXPECT_LE(during, 6);
+    EXPECT_GE(Played("drip"), 1);
+    EXPECT_LT(Played("drip"), during) << "the drip sound is rarer than the drips";
+    for (const auto& p : CommonAudio::History()) {
+        EXPECT_GT(p.volume, 0.0f);
+        EXPECT_LE(p.volume, 0.5f) << p.clip;
+    }
+
+    mask->SetPosition({0, 0, -20});
+    DripsOver(30);  // the hold counts down; a drip already due may still fall
+    ASSERT_FALSE(display->IsMelting());
+    EXPECT_EQ(DripsOver(120), 0) << "the melt is over";
+
+    // Back into the goo: dripping again.
+    mask->SetPosition({0, 0, 0});
+    EXPECT_GE(DripsOver(40), 1);
+}
+
+TEST_F(MeltDrips, DripsEndWithTheMaskAndWithTheFeedback) {
+    mask->SetPosition({0, 0, 0});
+    ASSERT_GE(DripsOver(30), 1);
+    world.Rt().Destroy(mask);
+    world.Step();
+    mask = world.Create("Course Mask");  // only a place for NewDrips to measure from
+    seen.clear();
+    for (auto* b : Bursts("goo"))
+        seen.emplace_back(b);
+    EXPECT_EQ(DripsOver(60), 0) << "a destroyed mask drips no more";
+
+    // A switched-off feedback neither drips nor follows masks that begin to melt.
+    feedback->SetEnabled(false);
+    engine::SceneObject* other = world.Create("Other Mask");
+    auto* animator = other->AddComponent<engine::AnimationController>();
+    auto* melting = other->AddComponent<game::MaskAnimator>();
+    melting->animator = engine::Ref<engine::AnimationController>(animator);
+    world.Step();
+    for (int i = 0; i < 60; ++i) {
+        melting->Melt(0.01f, 5);
+        world.Step();
+    }
+    EXPECT_TRUE(Bursts("goo").empty());
 }
 
 TEST_F(EventFeedbackTest, StopsListeningWhenDisabledAndEmptyNamesDoNothing) {

@@ -22,6 +22,7 @@
 #include "game/mask/ItemValueCounter.h"
 #include "game/mask/JiggleController.h"
 #include "game/mask/MaskAnimator.h"
+#include "game/mask/MeltSignal.h"
 #include "game/mask/Throwables.h"
 #include "tests/game/mask/BlankFaceMesh.h"
 #include "tests/support/EventRecorder.h"
@@ -561,6 +562,36 @@ TEST(MaskPieceLoss, HeldMeltDropsACollectedMaskOnceThenRecoversAfterFiveSteps) {
     EXPECT_NEAR(Tilt(rig.mask), 0.0f, 1e-3f);
     EXPECT_TRUE(rig.stages[3]->ActiveSelf()) << "recovery stays on the nose stage";
     EXPECT_EQ(events.Count(EventName::RemoveCollectableFromStack), 1);
+}
+
+TEST(MaskPieceLoss, AHeldMeltSignalsOnceWhenItBeginsAndAgainAfterItEnded) {
+    PieceLossRig rig;
+    std::vector<MaskAnimator*> began;
+    auto& signal = rig.world.Rt().Service<game::MeltSignal>();
+    const int id = signal.Listen([&](MaskAnimator& m) { began.push_back(&m); });
+    auto* driver = rig.world.Create("Melter")->AddComponent<MeltDriver>();
+    driver->mask = rig.anim;
+    driver->calls = 20;
+    const float step = rig.world.Rt().GetTime().physicsStep;
+    rig.world.Step(27, step);  // 20 melting steps, the 5 of the hold, 2 recovering
+    EXPECT_EQ(began, std::vector<MaskAnimator*>{rig.anim}) << "renewed holds do not signal";
+    ASSERT_FALSE(rig.anim->IsMelting());
+    ASSERT_GT(rig.anim->meltTime, 0.0f) << "still recovering";
+
+    // Back in the goo while recovering: a new melt. Recovery itself and holds without a melt
+    // are no melt.
+    driver->calls = 3;
+    rig.world.Step(3, step);
+    EXPECT_EQ(began.size(), 2u);
+    rig.world.Step(10, step);
+    rig.anim->Melt(0.0f, 5);
+    rig.anim->Melt(-0.1f, 5);
+    EXPECT_EQ(began.size(), 2u);
+
+    signal.Unlisten(id);
+    rig.world.Step(10, step);
+    rig.anim->Melt(0.1f, 5);
+    EXPECT_EQ(began.size(), 2u);
 }
 
 TEST(MaskPieceLoss, MeltStaysWithinRangeAndFollowsTheEasedCurve) {
