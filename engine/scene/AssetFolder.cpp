@@ -72,6 +72,21 @@ std::string AssetFolder::ProblemWith(const std::string& relativePath) const {
     return Resolve(relativePath, unused);
 }
 
+std::string AssetFolder::StampOf(const std::string& relativePath, Stamp& stamp) const {
+    fs::path file;
+    if (std::string problem = Resolve(relativePath, file); !problem.empty()) return problem;
+    if (memory_) {
+        stamp = Stamp{0, memory_->at(MemoryKey(relativePath)).size()};
+        return {};
+    }
+    std::error_code ec;
+    const auto modified = fs::last_write_time(file, ec);
+    const auto size = ec ? 0 : fs::file_size(file, ec);
+    if (ec) return "file cannot be read";
+    stamp = Stamp{static_cast<long long>(modified.time_since_epoch().count()), size};
+    return {};
+}
+
 bool AssetFolder::Exists(const std::string& relativePath) const {
     return ProblemWith(relativePath).empty();
 }
