@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -38,7 +39,11 @@ private:
     // The refusal reason, or empty with `resolved` set to the file on disk.
     std::string Resolve(const std::string& relativePath, std::filesystem::path& resolved) const;
 
+    const std::filesystem::path& CanonicalRoot(std::error_code& ec) const;
+
     std::filesystem::path root_;
+    mutable std::mutex rootMutex_;
+    mutable std::filesystem::path canonicalRoot_;
     std::optional<std::map<std::string, std::string>> memory_;
 };
 
