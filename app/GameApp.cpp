@@ -275,6 +275,8 @@ int RunGame(const GameOptions& options) {
     else
         rt.SetInputSource(std::move(input));
     engine::SceneRenderer::SetAssetRoot(options.assetsDir);
+    // Linked shader programs are kept with the progress, so later starts skip compiling them.
+    engine::SceneRenderer::SetProgramCacheFolder(dataDir / "programs");
     engine::SceneRenderer* renderer = nullptr;
     if (window) {
         renderer = &rt.Service<engine::SceneRenderer>();

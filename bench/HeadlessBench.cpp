@@ -1,6 +1,7 @@
-// The figures of whole runs: the load of every shipped scene (in process), the headless
-// playground script as a whole process against real time, and launch to the first frame drawn
-// offscreen. The executable is the one built next to the benchmarks (../maskrun).
+// The figures of whole runs: the load of every shipped scene (in process, by a fresh loader and
+// again by one that parsed its files before), the headless playground script as a whole process
+// against real time, and launch to the first frame drawn offscreen. The executable is the one built
+// next to the benchmarks (../maskrun).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -31,8 +32,26 @@ namespace {
 
 constexpr int kLoads = 9;
 
-// Median milliseconds to load each scene of the assets folder, and the heaviest.
-std::pair<std::string, double> HeaviestLoad() {
+struct SceneLoads {
+    std::string scene;
+    double firstMs = 0.0;  // by a fresh loader: every file read and parsed
+    double againMs = 0.0;  // by a loader that loaded it before: files parsed already
+};
+
+// Milliseconds to load `scene` (index `index` of `scenes`) in a fresh runtime with `loader`.
+double LoadMs(const std::shared_ptr<engine::AssetFolder>& assets, engine::SceneLoader& loader,
+              const std::vector<std::string>& scenes, size_t index) {
+    game::GameLoop::ResetProcessState();
+    engine::Runtime rt;
+    loader.Install(rt);
+    rt.Service<engine::AnimationSystem>().SetAssets(assets);
+    rt.SetBuildList(scenes);
+    return 1e3 * benchtable::SecondsOf([&] { rt.LoadSceneNow(static_cast<int>(index)); });
+}
+
+// Median milliseconds to load each scene of the assets folder, first and again, and the
+// heaviest first load.
+SceneLoads HeaviestLoad() {
     game::RegisterGameTypes();
     auto assets = std::make_shared<engine::AssetFolder>(MASKRUN_ASSETS_DIR);
     std::vector<std::string> scenes;
@@ -40,22 +59,18 @@ std::pair<std::string, double> HeaviestLoad() {
         if (e.path().extension() == ".scene")
             scenes.push_back("scenes/" + e.path().filename().string());
     std::sort(scenes.begin(), scenes.end());
-    std::pair<std::string, double> heaviest{"", 0.0};
+    SceneLoads heaviest;
     for (size_t i = 0; i < scenes.size(); ++i) {
-        std::vector<double> ms;
+        std::vector<double> first, again;
         for (int run = 0; run < kLoads; ++run) {
-            game::GameLoop::ResetProcessState();
-            engine::Runtime rt;
-            engine::SceneLoader(assets).Install(rt);
-            rt.Service<engine::AnimationSystem>().SetAssets(assets);
-            rt.SetBuildList(scenes);
-            ms.push_back(1e3 *
-                         benchtable::SecondsOf([&] { rt.LoadSceneNow(static_cast<int>(i)); }));
+            engine::SceneLoader fresh(assets);
+            first.push_back(LoadMs(assets, fresh, scenes, i));
+            again.push_back(LoadMs(assets, fresh, scenes, i));
         }
-        const double median = benchtable::Median(ms);
-        std::printf("scene load %-24s %6.2f ms (median of %d)\n", scenes[i].c_str(), median,
-                    kLoads);
-        if (median > heaviest.second) heaviest = {scenes[i], median};
+        const SceneLoads loads{scenes[i], benchtable::Median(first), benchtable::Median(again)};
+        std::printf("scene load %-24s first %6.2f ms, again %6.2f ms (medians of %d)\n",
+                    scenes[i].c_str(), loads.firstMs, loads.againMs, kLoads);
+        if (loads.firstMs > heaviest.firstMs) heaviest = loads;
     }
     return heaviest;
 }
@@ -139,9 +154,14 @@ int main(int, char** argv) {
     const std::string base = "ALSOFT_DRIVERS=null '" + exe.string() + "' --assets '" + assets +
                              "' --data-dir '" + data.string() + "' --headless ";
 
-    const auto [scene, loadMs] = HeaviestLoad();
-    benchtable::Row("scene load, heaviest shipped scene (" + scene + ")", "<= 10 ms",
-                    benchtable::Format("%.2f ms", loadMs, kLoads), loadMs / 10.0);
+    const SceneLoads loads = HeaviestLoad();
+    const std::string scene = loads.scene;
+    benchtable::Row("scene load, heaviest shipped scene (" + scene + "), files read and parsed",
+                    "<= 10 ms", benchtable::Format("%.2f ms", loads.firstMs, kLoads),
+                    loads.firstMs / 10.0);
+    benchtable::Row("scene load, heaviest shipped scene (" + scene + "), files parsed before",
+                    "<= 10 ms", benchtable::Format("%.2f ms", loads.againMs, kLoads),
+                    loads.againMs / 10.0);
 
     std::vector<double> speeds;
     for (int run = 0; run < 5; ++run) {

@@ -25,6 +25,7 @@
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/ParticlePresets.h"
 #include "engine/render/ProceduralAssets.h"
+#include "engine/render/ProgramCache.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SkyPass.h"
 #include "engine/render/ViewFrustum.h"
@@ -41,6 +42,11 @@ namespace {
 std::string& AssetRoot() {
     static std::string root = "assets";
     return root;
+}
+
+std::filesystem::path& ProgramFolder() {
+    static std::filesystem::path folder;
+    return folder;
 }
 
 // The lit shader draws every mesh instanced: the model matrix, normal matrix and base colour
@@ -206,36 +212,38 @@ void main() {
 }
 )";
 
-unsigned Compile(GLenum kind, const char* source) {
-    const GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        Log::Error(std::string("renderer: shader does not compile: ") + log);
-    }
-    return s;
-}
-
-unsigned Link(const char* vs, const char* fs) {
-    const GLuint p = glCreateProgram();
-    const GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs);
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) Log::Error("renderer: shader program does not link");
-    return p;
-}
-
 GLint U(unsigned program, const char* name) {
     return glGetUniformLocation(program, name);
+}
+
+// The next smaller mip level of an RGBA image: each texel is the bilinear average around its
+// centre in the level above (for even sizes the mean of a 2 x 2 block), edges clamped.
+std::vector<unsigned char> HalfSize(const unsigned char* src, int w, int h, int& outW, int& outH) {
+    outW = std::max(1, w / 2);
+    outH = std::max(1, h / 2);
+    std::vector<unsigned char> out(static_cast<size_t>(outW) * static_cast<size_t>(outH) * 4);
+    const float sx = static_cast<float>(w) / static_cast<float>(outW);
+    const float sy = static_cast<float>(h) / static_cast<float>(outH);
+    for (int y = 0; y < outH; ++y) {
+        const float fy = std::max(0.0f, (static_cast<float>(y) + 0.5f) * sy - 0.5f);
+        const int y0 = std::min(static_cast<int>(fy), h - 1), y1 = std::min(y0 + 1, h - 1);
+        const float ty = fy - static_cast<float>(y0);
+        for (int x = 0; x < outW; ++x) {
+            const float fx = std::max(0.0f, (static_cast<float>(x) + 0.5f) * sx - 0.5f);
+            const int x0 = std::min(static_cast<int>(fx), w - 1), x1 = std::min(x0 + 1, w - 1);
+            const float tx = fx - static_cast<float>(x0);
+            auto at = [&](int px, int py, int c) {
+                return static_cast<float>(src[(static_cast<size_t>(py) * w + px) * 4 + c]);
+            };
+            for (int c = 0; c < 4; ++c) {
+                const float top = at(x0, y0, c) + (at(x1, y0, c) - at(x0, y0, c)) * tx;
+                const float bottom = at(x0, y1, c) + (at(x1, y1, c) - at(x0, y1, c)) * tx;
+                out[(static_cast<size_t>(y) * outW + x) * 4 + c] =
+                    static_cast<unsigned char>(top + (bottom - top) * ty + 0.5f);
+            }
+        }
+    }
+    return out;
 }
 
 unsigned MakeTexture(int w, int h, const unsigned char* rgba, bool repeat) {
@@ -243,7 +251,20 @@ unsigned MakeTexture(int w, int h, const unsigned char* rgba, bool repeat) {
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // The mip levels are made here rather than by glGenerateMipmap: a software rasteriser
+    // builds them with a blit whose shaders it compiles first, which cost more at start-up
+    // than all the game's textures take to halve on the CPU.
+    std::vector<unsigned char> level;
+    const unsigned char* above = rgba;
+    for (int i = 1; w > 1 || h > 1; ++i) {
+        int nw = 0, nh = 0;
+        level = HalfSize(above, w, h, nw, nh);
+        glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.data());
+        w = nw;
+        h = nh;
+        above = level.data();
+    }
     // Bilinear within the nearest mip level: far patterns still average out instead of
     // shimmering, and on a software rasteriser it costs about half of blending two levels
     // (a full-screen textured track: some 3 ms a frame on two llvmpipe threads).
@@ -308,7 +329,12 @@ void SceneRenderer::SetAssetRoot(std::string path) {
     AssetRoot() = std::move(path);
 }
 
-SceneRenderer::SceneRenderer(Runtime& runtime) : runtime_(runtime) {
+void SceneRenderer::SetProgramCacheFolder(std::filesystem::path folder) {
+    ProgramFolder() = std::move(folder);
+}
+
+SceneRenderer::SceneRenderer(Runtime& runtime)
+    : runtime_(runtime), programs_(std::make_unique<ProgramCache>(ProgramFolder())) {
     runtime.AddSystem(FrameSlot::Render, [this] {
         if (autoRender_) {
             Render();
@@ -351,14 +377,14 @@ unsigned SceneRenderer::LitProgram(int variant) {
         if (variant & kTextured) head += "#define TEXTURED 1\n";
         if (variant & kUnlit) head += "#define UNLIT 1\n";
         if (variant & kShadowed) head += "#define SHADOWS 1\n";
-        litPrograms_[variant] = Link((head + kLitVertex).c_str(), (head + kLitFragment).c_str());
+        litPrograms_[variant] = programs_->Link(head + kLitVertex, head + kLitFragment);
         ++stats_.loads;
     }
     return litPrograms_[variant];
 }
 
 void SceneRenderer::MakeShadowMap() {
-    depthProgram_ = Link(kDepthVertex, kDepthFragment);
+    depthProgram_ = programs_->Link(kDepthVertex, kDepthFragment);
     glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
@@ -481,6 +507,9 @@ void SceneRenderer::Preload() {
         if (std::shared_ptr<Material> mat = r->SharedMaterial(); mat && !mat->texture.empty())
             Texture(mat->texture);
     }
+    // The canvases' pictures too: the first frame draws the head-up display.
+    for (Image* image : runtime_.FindComponents<Image>())
+        if (!image->texture.empty()) Texture(image->texture);
 }
 
 void SceneRenderer::Init() {
@@ -495,7 +524,7 @@ void SceneRenderer::Init() {
     for (int variant = 0; variant < 4; ++variant)
         LitProgram(variant);
     glGenBuffers(1, &instanceVbo_);
-    uiProgram_ = Link(kUiVertex, kUiFragment);
+    uiProgram_ = programs_->Link(kUiVertex, kUiFragment);
     glGenVertexArrays(1, &uiVao_);
     glGenBuffers(1, &uiVbo_);
     glBindVertexArray(uiVao_);

@@ -7,6 +7,7 @@
 // objects are made on first draw in the context that is current then, which must outlive
 // the runtime.
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
 #include "engine/debug/DebugLines.h"
+#include "engine/render/ProgramCache.h"
 
 namespace engine {
 
@@ -58,6 +60,11 @@ public:
 
     // Folder that texture file names are relative to (the assets folder).
     static void SetAssetRoot(std::string path);
+    // Folder where renderers made afterwards keep their linked shader programs between runs
+    // (ProgramCache); empty (the default): programs are linked from source each time.
+    static void SetProgramCacheFolder(std::filesystem::path folder);
+    // Where this renderer's programs came from.
+    const ProgramCache& Programs() const { return *programs_; }
 
 private:
     struct GpuMesh;
@@ -121,6 +128,7 @@ private:
     unsigned Texture(const std::string& name);
 
     Runtime& runtime_;
+    std::unique_ptr<ProgramCache> programs_;
     bool autoRender_ = false;
     bool initialized_ = false;
     int width_ = 0;

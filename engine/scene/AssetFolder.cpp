@@ -48,13 +48,22 @@ std::shared_ptr<AssetFolder> AssetFolder::InMemory(std::map<std::string, std::st
     return folder;
 }
 
+const fs::path& AssetFolder::CanonicalRoot(std::error_code& ec) const {
+    // Resolved once it exists: every file check compares against it, and resolving the root's
+    // links again for each file was a good part of a scene load. A root moved later still
+    // confines reads to where it was.
+    std::lock_guard lock(rootMutex_);
+    if (canonicalRoot_.empty()) canonicalRoot_ = fs::canonical(root_, ec);
+    return canonicalRoot_;
+}
+
 std::string AssetFolder::Resolve(const std::string& relativePath, fs::path& resolved) const {
     if (std::string lexical = LexicalProblem(relativePath); !lexical.empty()) return lexical;
     if (memory_) {
         return memory_->count(MemoryKey(relativePath)) ? std::string() : "file not found";
     }
     std::error_code ec;
-    const fs::path root = fs::canonical(root_, ec);
+    const fs::path& root = CanonicalRoot(ec);
     if (ec) return "assets folder '" + root_.string() + "' not found";
     // Resolving symlinks before the containment check catches links that point outside.
     const fs::path file = fs::weakly_canonical(root / relativePath, ec);
@@ -70,6 +79,21 @@ std::string AssetFolder::Resolve(const std::string& relativePath, fs::path& reso
 std::string AssetFolder::ProblemWith(const std::string& relativePath) const {
     fs::path unused;
     return Resolve(relativePath, unused);
+}
+
+std::string AssetFolder::StampOf(const std::string& relativePath, Stamp& stamp) const {
+    fs::path file;
+    if (std::string problem = Resolve(relativePath, file); !problem.empty()) return problem;
+    if (memory_) {
+        stamp = Stamp{0, memory_->at(MemoryKey(relativePath)).size()};
+        return {};
+    }
+    std::error_code ec;
+    const auto modified = fs::last_write_time(file, ec);
+    const auto size = ec ? 0 : fs::file_size(file, ec);
+    if (ec) return "file cannot be read";
+    stamp = Stamp{static_cast<long long>(modified.time_since_epoch().count()), size};
+    return {};
 }
 
 bool AssetFolder::Exists(const std::string& relativePath) const {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,15 @@ public:
     bool Exists(const std::string& relativePath) const;
     // Why the file cannot be read ("file not found", "path is absolute", ...); empty when it can.
     std::string ProblemWith(const std::string& relativePath) const;
+    // When a file was last written and how long it is: a changed stamp means changed content
+    // (memory folders never change).
+    struct Stamp {
+        long long modified = 0;
+        unsigned long long size = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    // ProblemWith, and the file's stamp when there is none.
+    std::string StampOf(const std::string& relativePath, Stamp& stamp) const;
     // Empty for an in-memory folder.
     const std::filesystem::path& Root() const { return root_; }
 
@@ -29,7 +39,11 @@ private:
     // The refusal reason, or empty with `resolved` set to the file on disk.
     std::string Resolve(const std::string& relativePath, std::filesystem::path& resolved) const;
 
+    const std::filesystem::path& CanonicalRoot(std::error_code& ec) const;
+
     std::filesystem::path root_;
+    mutable std::mutex rootMutex_;
+    mutable std::filesystem::path canonicalRoot_;
     std::optional<std::map<std::string, std::string>> memory_;
 };
 

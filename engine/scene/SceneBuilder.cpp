@@ -101,19 +101,13 @@ bool Bind(const std::function<bool(Object*)>& bind, Object* candidate) {
 const SceneBuilder::Session::Document& SceneBuilder::Session::Load(const std::string& path) {
     const std::string key = Normalized(path);
     if (auto it = documents_.find(key); it != documents_.end()) return *it->second;
-    auto doc = std::make_unique<Document>();
-    if (std::string problem = assets_.ProblemWith(path); !problem.empty()) {
-        doc->problem = problem;
-    } else {
-        try {
-            ParsedJson parsed = ParseAssetJson(assets_.Read(path));
-            doc->json = std::move(parsed.value);
-            doc->problem = std::move(parsed.problem);
-        } catch (const std::exception&) {
-            doc->problem = "file cannot be read";
-        }
-    }
+    std::shared_ptr<const Document> doc = cache_.Load(assets_, path);
     return *documents_.emplace(key, std::move(doc)).first->second;
+}
+
+const std::string& SceneBuilder::Session::ProblemWith(const std::string& path) {
+    if (auto it = problems_.find(path); it != problems_.end()) return it->second;
+    return problems_.emplace(path, assets_.ProblemWith(path)).first->second;
 }
 
 std::string SceneBuilder::Session::CheckTemplate(const std::string& path) {
@@ -509,7 +503,7 @@ int SceneBuilder::ExpandPlacement(const std::string& where, const Json& entry,
         return fail();
     }
     const std::string& path = pathJson.get_ref<const std::string&>();
-    if (std::string problem = session_.Assets().ProblemWith(path); !problem.empty()) {
+    if (const std::string& problem = session_.ProblemWith(path); !problem.empty()) {
         Report(where + ": template " + Quoted(path) + ": " + problem);
         return fail();
     }
@@ -684,7 +678,7 @@ AssetRef SceneBuilder::ResolveAsset(const Json& desc) {
                          (pathIt == desc.end() ? Kind(desc) : Kind(*pathIt)));
     }
     const std::string& path = pathIt->get_ref<const std::string&>();
-    if (std::string problem = session_.Assets().ProblemWith(path); !problem.empty()) {
+    if (const std::string& problem = session_.ProblemWith(path); !problem.empty()) {
         throw FieldError("asset " + Quoted(path) + ": " + problem);
     }
     if (std::string problem = session_.CheckTemplate(path); !problem.empty()) {

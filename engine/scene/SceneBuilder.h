@@ -20,6 +20,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/ObjectTree.h"
 #include "engine/core/Reflection.h"
+#include "engine/scene/ParseCache.h"
 
 namespace engine {
 
@@ -27,24 +28,33 @@ class AssetFolder;
 
 class SceneBuilder {
 public:
-    // What the builds of one load share: each file is read and parsed once, and each template
-    // named by an asset field is checked once (by building it).
+    // What the builds of one load share: each file is read and parsed once (or taken from the
+    // loader's cache of parsed files), each path is checked once, and each template named by
+    // an asset field is checked once (by building it).
     class Session {
     public:
-        explicit Session(const AssetFolder& assets) : assets_(assets) {}
-        struct Document {
-            Json json;
-            std::string problem;  // why the file cannot be used, without the file name
-        };
+        using Document = ParseCache::Document;
+        // Without a cache the session parses each file itself, once.
+        explicit Session(const AssetFolder& assets, ParseCache* cache = nullptr)
+            : assets_(assets), cache_(cache ? *cache : ownCache_) {}
         const AssetFolder& Assets() const { return assets_; }
         const Document& Load(const std::string& path);
+        // AssetFolder::ProblemWith, asked once per path and load.
+        const std::string& ProblemWith(const std::string& path);
         // The first problem of the template at `path`; empty when it loads. A template that is
         // being checked further up counts as loading (its own check reports its problems).
         std::string CheckTemplate(const std::string& path);
+        // Every file this session parsed, by normalised path.
+        const std::map<std::string, std::shared_ptr<const Document>>& Documents() const {
+            return documents_;
+        }
 
     private:
         const AssetFolder& assets_;
-        std::map<std::string, std::unique_ptr<Document>> documents_;
+        ParseCache ownCache_;
+        ParseCache& cache_;
+        std::map<std::string, std::shared_ptr<const Document>> documents_;
+        std::map<std::string, std::string> problems_;
         std::map<std::string, std::string> checked_;
         std::set<std::string> checking_;
     };

@@ -1,7 +1,8 @@
 #include "engine/scene/SceneLoader.h"
 
+#include <iterator>
 #include <map>
-
+#include <mutex>
 #include <stdexcept>
 #include <utility>
 
@@ -14,51 +15,96 @@ namespace engine {
 
 namespace {
 
-ObjectTree BuildOrThrow(const AssetFolder& assets, const std::string& path, bool isTemplate) {
-    SceneBuilder::Session session(assets);
+using Documents = std::map<std::string, std::shared_ptr<const ParseCache::Document>>;
+
+ObjectTree BuildOrThrow(const AssetFolder& assets, ParseCache& cache, const std::string& path,
+                        bool isTemplate, Documents* used = nullptr) {
+    SceneBuilder::Session session(assets, &cache);
     SceneBuilder builder(session);
     ObjectTree tree = builder.Build(path, isTemplate);
     std::vector<std::string> problems = builder.Problems();
     // The partly built tree dies here with its objects; nothing of a bad file is handed out.
     if (!problems.empty()) throw SceneError(std::move(problems));
+    if (used) *used = session.Documents();
     return tree;
 }
 
 }  // namespace
 
-SceneLoader::SceneLoader(std::shared_ptr<const AssetFolder> assets) : assets_(std::move(assets)) {
+// A template is read and checked once; later copies are cloned from the built prototype,
+// which copies the same registered fields the file sets. A prototype remembers the parsed
+// files it was built from, to tell when an edit has made it stale.
+struct SceneLoader::Shared {
+    struct Prototype {
+        std::shared_ptr<const ObjectTree> tree;
+        Documents files;
+    };
+    ParseCache cache;
+    std::mutex mutex;
+    std::map<std::string, Prototype> prototypes;
+
+    void DropStale(const AssetFolder& assets) {
+        std::lock_guard lock(mutex);
+        for (auto it = prototypes.begin(); it != prototypes.end();) {
+            bool current = true;
+            for (const auto& [path, doc] : it->second.files)
+                current = current && cache.IsCurrent(assets, path, doc);
+            it = current ? std::next(it) : prototypes.erase(it);
+        }
+    }
+};
+
+SceneLoader::SceneLoader(std::shared_ptr<const AssetFolder> assets)
+    : assets_(std::move(assets)), shared_(std::make_shared<Shared>()) {
     if (!assets_) throw std::invalid_argument("SceneLoader needs an asset folder");
 }
 
 ObjectTree SceneLoader::LoadScene(const std::string& path) const {
-    return BuildOrThrow(*assets_, path, false);
+    return BuildOrThrow(*assets_, shared_->cache, path, false);
 }
 
 ObjectTree SceneLoader::LoadTemplate(const AssetRef& asset) const {
     if (!asset.IsSet()) throw SceneError("template reference is empty");
-    return BuildOrThrow(*assets_, asset.path, true);
+    return BuildOrThrow(*assets_, shared_->cache, asset.path, true);
 }
 
 std::vector<std::string> SceneLoader::Validate(const std::string& path) const {
-    SceneBuilder::Session session(*assets_);
+    SceneBuilder::Session session(*assets_, &shared_->cache);
     SceneBuilder builder(session);
     ObjectTree discarded = builder.Build(path, false);
     return builder.Problems();
 }
 
+void SceneLoader::ClearCache() const {
+    shared_->cache.Clear();
+    std::lock_guard lock(shared_->mutex);
+    shared_->prototypes.clear();
+}
+
 void SceneLoader::Install(Runtime& runtime) const {
     auto self = std::make_shared<const SceneLoader>(*this);
-    runtime.SetSceneLoader([self](const std::string& path) { return self->LoadScene(path); });
-    // A template is read and checked once; later copies are cloned from the built prototype,
-    // which copies the same registered fields the file sets.
-    auto prototypes = std::make_shared<std::map<std::string, std::shared_ptr<ObjectTree>>>();
-    runtime.SetTemplateLoader([self, prototypes](const AssetRef& asset) {
-        auto it = prototypes->find(asset.path);
-        if (it == prototypes->end()) {
-            auto built = std::make_shared<ObjectTree>(self->LoadTemplate(asset));
-            it = prototypes->emplace(asset.path, std::move(built)).first;
+    runtime.SetSceneLoader([self](const std::string& path) {
+        self->shared_->DropStale(*self->assets_);
+        return self->LoadScene(path);
+    });
+    runtime.SetTemplateLoader([self](const AssetRef& asset) {
+        if (!asset.IsSet()) throw SceneError("template reference is empty");
+        Shared& shared = *self->shared_;
+        std::shared_ptr<const ObjectTree> prototype;
+        {
+            std::lock_guard lock(shared.mutex);
+            if (auto it = shared.prototypes.find(asset.path); it != shared.prototypes.end())
+                prototype = it->second.tree;
         }
-        const std::vector<SceneObject*> roots = it->second->Roots();
+        if (!prototype) {
+            Shared::Prototype made;
+            made.tree = std::make_shared<ObjectTree>(
+                BuildOrThrow(*self->assets_, shared.cache, asset.path, true, &made.files));
+            prototype = made.tree;
+            std::lock_guard lock(shared.mutex);
+            shared.prototypes[asset.path] = std::move(made);
+        }
+        const std::vector<SceneObject*> roots = prototype->Roots();
         if (roots.size() != 1) return self->LoadTemplate(asset);
         return CloneTree(*roots.front());
     });

@@ -2,7 +2,11 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
 #include <string>
@@ -772,6 +776,65 @@ TEST_F(SceneLoaderTest, InstalledLoaderSpawnsIndependentTemplateCopies) {
         EXPECT_EQ(b->GetComponent<Probe>()->count, 1);
         EXPECT_THROW(rt.Instantiate(AssetRef{"templates/Missing.template"}), SceneError);
     }
+}
+
+// A loader installed in a runtime sees edited files at the next scene load, in its scenes and
+// in the templates it spawns, and reports an edit's problems as a fresh loader would.
+TEST_F(SceneLoaderTest, EditedFilesAreSeenAtTheNextLoad) {
+    namespace fs = std::filesystem;
+    const fs::path root =
+        fs::temp_directory_path() / ("maskrun-loader-edit-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    auto write = [&](const std::string& path, const std::string& text) {
+        const fs::path file = root / path;
+        const bool existed = fs::exists(file);
+        const auto before = existed ? fs::last_write_time(file) : fs::file_time_type{};
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+        if (existed) fs::last_write_time(file, before + std::chrono::seconds(2));
+    };
+    auto lamp = [](const std::string& value) {
+        return Objects(R"({"id": "base", "name": "Lamp"}, {"id": "bulb", "name": "Bulb",
+            "parent": "base", "components": [{"type": "SceneTestMarker", "fields": {"value": )" +
+                       value + "}}]}");
+    };
+    write("scenes/S.scene", Objects(R"({"id": "lamp", "template": "templates/Lamp.template"})"));
+    write("templates/Lamp.template", lamp("1"));
+    const auto assets = std::make_shared<AssetFolder>(root);
+    {
+        Runtime rt;
+        SceneLoader(assets).Install(rt);
+        rt.SetBuildList({"scenes/S.scene"});
+        auto bulbValue = [&] { return rt.FindByName("Bulb")->GetComponent<Marker>()->value; };
+        auto spawnedValue = [&] {
+            SceneObject* copy = rt.Instantiate(AssetRef{"templates/Lamp.template"});
+            const int value = copy->FirstChild()->GetComponent<Marker>()->value;
+            rt.DestroyNow(copy);
+            return value;
+        };
+        rt.LoadSceneNow(0);
+        EXPECT_EQ(bulbValue(), 1);
+        EXPECT_EQ(spawnedValue(), 1);
+
+        write("templates/Lamp.template", lamp("2"));
+        rt.LoadSceneNow(0);
+        EXPECT_EQ(bulbValue(), 2);
+        EXPECT_EQ(spawnedValue(), 2);
+
+        write("templates/Lamp.template", lamp(R"("bright")"));
+        std::vector<std::string> cached;
+        try {
+            rt.LoadSceneNow(0);
+            ADD_FAILURE() << "the bad edit loaded";
+        } catch (const SceneError& e) {
+            cached = e.Problems();
+        }
+        EXPECT_EQ(cached, SceneLoader(assets).Validate("scenes/S.scene"));
+        ASSERT_EQ(cached.size(), 1u);
+        EXPECT_THAT(cached[0], HasSubstr("templates/Lamp.template: object 'Bulb' (id bulb): "
+                                         "component 'SceneTestMarker': field 'value'"));
+    }
+    fs::remove_all(root);
 }
 
 }  // namespace
