@@ -698,8 +698,12 @@ AssetRef SceneBuilder::ResolveAsset(const Json& desc) {
 void SceneBuilder::CheckBuiltFields() {
     for (const BuiltComponent& b : built_) {
         std::vector<FieldProblem> problems;
+        // The declared ranges first, then the component's own checks.
+        for (RangeProblem& p : CheckFieldRanges(*b.desc->type, *b.component))
+            problems.push_back({std::move(p.field), std::move(p.problem)});
         try {
-            problems = b.component->CheckFields();
+            for (FieldProblem& p : b.component->CheckFields())
+                problems.push_back(std::move(p));
         } catch (const std::exception& e) {
             Report(b.order, b.desc->where + ": cannot be checked: " + Printable(e.what()));
             continue;
@@ -707,8 +711,9 @@ void SceneBuilder::CheckBuiltFields() {
         for (const FieldProblem& p : problems) {
             // Name the file that set the value: an override names the placing scene.
             std::string where = b.desc->where;
+            const std::string name = p.field.substr(0, p.field.find('['));
             for (const FieldEntry& f : b.desc->fields) {
-                if (f.name == p.field) where = f.where;
+                if (f.name == name) where = f.where;
             }
             Report(b.order,
                    where + ": field " + Quoted(p.field) + ": " + Printable(p.problem, 300));
