@@ -14,6 +14,26 @@ namespace engine {
 
 namespace {
 
+// The room a scene's transforms may use. Beyond it the world's arithmetic leaves the finite
+// numbers within a few frames (distances squared, the physics of a huge collider) although every
+// value read is a float: a course spans a few hundred units, so a hundred thousand is far past
+// any level and a scale of ten thousand past any piece.
+constexpr float kMaxPosition = 100000.0f;
+constexpr float kMaxScale = 10000.0f;
+constexpr float kMaxDegrees = 100000.0f;
+
+std::string TransformRangeProblem(const std::string& key, const Vec3& value) {
+    const float limit = key == "position" ? kMaxPosition : key == "scale" ? kMaxScale : kMaxDegrees;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(value[i]) <= limit) continue;
+        FieldRange range;
+        range.min = -static_cast<double>(limit);
+        range.max = static_cast<double>(limit);
+        return key + "[" + std::to_string(i) + "]: " + range.Problem(value[i]);
+    }
+    return {};
+}
+
 // Templates placed inside templates multiply; past this many object entries a file is refused
 // instead of exhausting memory.
 constexpr size_t kMaxEntries = 100000;
@@ -397,6 +417,8 @@ SceneBuilder::Attributes SceneBuilder::ReadAttributes(const Json& entry, const s
                 Vec3 value(0.0f);
                 if (std::string problem = ReadVec3(t.value(), value); !problem.empty()) {
                     Report(where + ": transform: " + t.key() + ": " + problem);
+                } else if (problem = TransformRangeProblem(t.key(), value); !problem.empty()) {
+                    Report(where + ": transform: " + problem);
                 } else {
                     *slot = value;
                 }
