@@ -1,6 +1,6 @@
 # The two commands of the README: `make run` plays, `make test` tests. Both install what is
 # missing, configure, build what they need and run. `make run` builds only the executable.
-.PHONY: all deps configure build build-game run test asan-test bench fuzz kill-test validate format format-check clean
+.PHONY: all deps configure build build-game run test asan-test bench fuzz kill-test soak validate format format-check clean
 
 ARGS ?=
 
@@ -53,6 +53,13 @@ fuzz: deps
 KILLS ?= 300
 kill-test: build-game
 	@./scripts/kill-test $(KILLS)
+
+# Play SOAK_LEVELS levels of the level list (default 1000) in one process and check that memory,
+# objects and frame time stay flat; see docs/reliability.md.
+SOAK_LEVELS ?= 1000
+SOAK_FLAGS ?= --strict-time
+soak: build-game
+	@./scripts/soak $(SOAK_LEVELS) $(SOAK_FLAGS)
 
 validate: build-game
 	@./build/maskrun validate

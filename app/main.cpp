@@ -10,6 +10,7 @@
 #include "app/Balance.h"
 #include "app/GameApp.h"
 #include "app/LevelMap.h"
+#include "app/Soak.h"
 
 #ifndef MASKRUN_DEFAULT_ASSETS
 #define MASKRUN_DEFAULT_ASSETS "assets"
@@ -154,6 +155,16 @@ int main(int argc, char** argv) {
     auto* balanceSeedsOpt =
         balance->add_option("--seeds", balanceSeeds, "Seeds per level (default 3)")->type_name("N");
     balance->add_flag("--json", balanceJson, "Print JSON for machines");
+    auto* soak = cli.add_subcommand(
+        "soak", "Play the level list many times in one process and check nothing grows");
+    std::string soakAssets = MASKRUN_DEFAULT_ASSETS, soakLevels;
+    bool soakStrictTime = false;
+    auto* soakAssetsOpt =
+        soak->add_option("--assets", soakAssets, "Assets folder")->type_name("DIR");
+    auto* soakLevelsOpt =
+        soak->add_option("--levels", soakLevels, "Levels to play (default 300)")->type_name("N");
+    soak->add_flag("--strict-time", soakStrictTime,
+                   "Also fail when the frame time drifts (for a quiet machine)");
 
     auto* renderLevel = cli.add_subcommand("render-level", "Draw a map of a level seen from above");
     std::string mapLevel, mapOut, mapAssets = MASKRUN_DEFAULT_ASSETS;
@@ -197,8 +208,8 @@ int main(int argc, char** argv) {
         // Flags that name a file or folder need a name, not an empty word.
         for (const CLI::Option* opt :
              {inputOpt, dataDirOpt, sceneOpt, reportOpt, assetsOpt, remoteOpt, screenshotOpt,
-              validateAssetsOpt, notificationsDataDirOpt, balanceAssetsOpt, mapOutOpt,
-              mapAssetsOpt}) {
+              validateAssetsOpt, notificationsDataDirOpt, balanceAssetsOpt, soakAssetsOpt,
+              mapOutOpt, mapAssetsOpt}) {
             if (opt->count() > 0 && opt->as<std::string>().empty())
                 throw UsageError(opt->get_name() + ": needs a value");
         }
@@ -229,6 +240,14 @@ int main(int argc, char** argv) {
                         Shown(balanceLevels) + "')");
             }
             return app::RunBalance(bo);
+        }
+        if (soak->parsed()) {
+            app::SoakOptions so;
+            so.assetsDir = soakAssets;
+            so.strictTime = soakStrictTime;
+            if (*soakLevelsOpt)
+                so.levels = static_cast<int>(WholeNumber("--levels", soakLevels, 1, 1000000, true));
+            return app::RunSoak(so);
         }
         if (notifications->parsed()) return app::RunListNotifications(notificationsDataDir);
         constexpr long long kIntMax = std::numeric_limits<int>::max();

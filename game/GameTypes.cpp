@@ -52,6 +52,7 @@ void RegisterGameTypes() {
         .StaticMethod("CollectOtherCurrency", &GameLoop::CollectOtherCurrency);
     r.Register<LevelEndTimer>("LevelEndTimer")
         .Field("seconds", &LevelEndTimer::seconds)
+        .AtLeast(0)
         .Field("fail", &LevelEndTimer::fail)
         .Method("EndLevel", &LevelEndTimer::EndLevel);
     r.Register<OrvRemoteConfig>("OrvRemoteConfig")

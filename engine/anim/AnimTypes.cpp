@@ -15,6 +15,7 @@ void RegisterAnimTypes() {
     r.Register<AnimationController>("AnimationController")
         .Field("controller", &AnimationController::controller)
         .Field("speed", &AnimationController::speed)
+        .Range(-100, 100)
         .Field("ikPass", &AnimationController::ikPass)
         .Field("headBone", &AnimationController::headBone)
         .Field("leftUpperArm", &AnimationController::leftUpperArm)

@@ -119,6 +119,28 @@ const TypeInfo& RequireRecord(std::type_index type, const char* mangled) {
     return *info;
 }
 
+namespace {
+std::string Number(double v) {
+    if (v == std::floor(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
+// One field's values against its range; `listSize` of the indexed list, if any.
+void CheckRange(const FieldInfo& field, const void* value, std::optional<size_t> listSize,
+                std::vector<RangeProblem>& out) {
+    const std::vector<double> numbers = field.numbers(value);
+    const bool many = field.listSize || numbers.size() > 1;
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        std::string problem = field.range.Problem(numbers[i], listSize.value_or(0));
+        if (problem.empty()) continue;
+        out.push_back(
+            {many ? field.name + "[" + std::to_string(i) + "]" : field.name, std::move(problem)});
+    }
+}
+}  // namespace
+
 void LoadRecordFields(const TypeInfo& info, void* record, const Json& v, LoadContext& ctx) {
     if (!v.is_object()) codecs::Mismatch("a " + info.name + " record", v);
     for (const auto& [key, value] : v.items()) {
@@ -128,6 +150,14 @@ void LoadRecordFields(const TypeInfo& info, void* record, const Json& v, LoadCon
             field->codec->Load(field->address(record), value, ctx);
         } catch (const FieldError& e) {
             throw FieldError(key + ": " + e.what());
+        }
+        // A record's fields are checked as they are read (no index checks: its lists are its
+        // own).
+        if (field->range.Declared() && field->numbers && field->range.indexInto.empty()) {
+            std::vector<RangeProblem> problems;
+            CheckRange(*field, field->address(record), std::nullopt, problems);
+            if (!problems.empty())
+                throw FieldError(problems.front().field + ": " + problems.front().problem);
         }
     }
 }
@@ -145,6 +175,47 @@ std::string ShowRecordFields(const TypeInfo& info, const void* record) {
         first = false;
     });
     return out + "}";
+}
+
+std::string FieldRange::Problem(double value, size_t listSize) const {
+    const std::string got = ", got " + Number(value);
+    if (!indexInto.empty()) {
+        if (noneAllowed && value == -1) return {};
+        if (value >= 0 && value < static_cast<double>(listSize)) return {};
+        const std::string none = noneAllowed ? " or -1 for none" : "";
+        if (listSize == 0)
+            return "must index '" + indexInto + "', which is empty" +
+                   (noneAllowed ? " (-1 for none)" : "") + got;
+        return "must index '" + indexInto + "' (0 to " + std::to_string(listSize - 1) + ")" + none +
+               got;
+    }
+    const bool low = min && (minExclusive ? !(value > *min) : !(value >= *min));
+    const bool high = max && !(value <= *max);
+    if (!low && !high) return {};
+    if (min && max && !minExclusive)
+        return "must lie within " + Number(*min) + " to " + Number(*max) + got;
+    if (low && minExclusive) return "must be above " + Number(*min) + got;
+    if (low) return "must be at least " + Number(*min) + got;
+    return "must be at most " + Number(*max) + got;
+}
+
+std::vector<RangeProblem> CheckFieldRanges(const TypeInfo& info, Object& object) {
+    std::vector<RangeProblem> out;
+    info.ForEachField([&](const FieldInfo& field) {
+        if (!field.range.Declared() || !field.numbers) return;
+        std::optional<size_t> listSize;
+        if (!field.range.indexInto.empty()) {
+            const FieldInfo* list = info.FindField(field.range.indexInto);
+            if (!list || !list->listSize) {
+                out.push_back({field.name, "indexes '" + field.range.indexInto +
+                                               "', which is no list field of " + info.name});
+                return;
+            }
+            listSize = list->listSize(FieldAddress(*list, object));
+        }
+        CheckRange(field, FieldAddress(field, object), listSize, out);
+    });
+    return out;
 }
 
 void CopyRecordFields(const TypeInfo& info, void* dst, const void* src, CopyContext& ctx) {

@@ -81,12 +81,46 @@ public:
     virtual std::string Show(const void* src) const;
 };
 
+// The values a numeric field may hold, declared at registration (TypeBuilder::Range and its
+// kin) where a value outside them would misbehave at run time: a negative duration, a speed of
+// zero, an index past its list, an offset that overflows a count. The scene loader checks the
+// component's values once every field of the file is set, so `maskrun validate` refuses them
+// too, with one message form ("must lie within 0 to 60, got 100").
+struct FieldRange {
+    std::optional<double> min;
+    std::optional<double> max;
+    bool minExclusive = false;  // the value must lie above `min`, not at it
+    // The value (each element of a list) indexes this list field of the same object; -1 means
+    // none when `noneAllowed`.
+    std::string indexInto;
+    bool noneAllowed = false;
+
+    bool Declared() const { return min || max || !indexInto.empty(); }
+    // Why `value` does not fit, or empty. `listSize` is the size of the `indexInto` list.
+    std::string Problem(double value, size_t listSize = 0) const;
+};
+
+// A numeric view of a field's value: its numbers in order (one for a number, each element for a
+// list of numbers, each component for a vector), for the range check.
+using FieldNumbers = std::function<std::vector<double>(const void*)>;
+
 struct FieldInfo {
     std::string name;
     const FieldCodec* codec = nullptr;
     // The member's address. For component and state-behaviour types the argument is the
     // object as an Object* (see FieldAddress); for records it is the record itself.
     std::function<void*(void*)> address;
+    FieldRange range;
+    FieldNumbers numbers;  // null for fields that are not numbers
+    // The element count of a list field, for the index checks of other fields; null otherwise.
+    std::function<size_t(const void*)> listSize;
+};
+
+// A field whose value lies outside its declared range, named as the loader names fields
+// ("randomIndex[2]" for an element of a list).
+struct RangeProblem {
+    std::string field;
+    std::string problem;
 };
 
 class Object;
@@ -379,6 +413,9 @@ public:
 };
 
 void LoadRecordFields(const TypeInfo& info, void* record, const Json& v, LoadContext& ctx);
+// The declared ranges of every field of `object` (of type `info`, base fields first) checked
+// against its values.
+std::vector<RangeProblem> CheckFieldRanges(const TypeInfo& info, Object& object);
 void CopyRecordFields(const TypeInfo& info, void* dst, const void* src, CopyContext& ctx);
 const TypeInfo& RequireRecord(std::type_index type, const char* mangled);
 std::string ShowRecordFields(const TypeInfo& info, const void* record);
@@ -458,7 +495,42 @@ public:
         } else {
             address = [member](void* obj) -> void* { return &(static_cast<T*>(obj)->*member); };
         }
-        info_.fields.push_back(FieldInfo{std::move(name), CodecFor<M>(), std::move(address)});
+        FieldInfo field{std::move(name), CodecFor<M>(), std::move(address), {},
+                        NumbersOf<M>(),  nullptr};
+        if constexpr (IsVector<M>::value) {
+            field.listSize = [](const void* p) { return static_cast<const M*>(p)->size(); };
+        }
+        info_.fields.push_back(std::move(field));
+        return *this;
+    }
+    // The last field's values must lie within `min` to `max`.
+    TypeBuilder& Range(double min, double max) {
+        FieldRange& r = LastRange("Range");
+        r.min = min;
+        r.max = max;
+        return *this;
+    }
+    TypeBuilder& AtLeast(double min) {
+        LastRange("AtLeast").min = min;
+        return *this;
+    }
+    TypeBuilder& AtMost(double max) {
+        LastRange("AtMost").max = max;
+        return *this;
+    }
+    // Strictly above `min` (a duration or speed that must not be zero).
+    TypeBuilder& Above(double min) {
+        FieldRange& r = LastRange("Above");
+        r.min = min;
+        r.minExclusive = true;
+        return *this;
+    }
+    // The last field's value (each element of a list) indexes the list field `list` of the
+    // same type; with `noneAllowed`, -1 means no element.
+    TypeBuilder& IndexInto(std::string list, bool noneAllowed = false) {
+        FieldRange& r = LastRange("IndexInto");
+        r.indexInto = std::move(list);
+        r.noneAllowed = noneAllowed;
         return *this;
     }
     TypeBuilder& Method(std::string name, void (T::*method)()) {
@@ -512,6 +584,41 @@ public:
 
 private:
     static T& Cast(Object& o) { return static_cast<T&>(o); }
+    template <class M>
+    static FieldNumbers NumbersOf() {
+        if constexpr (std::is_same_v<M, int> || std::is_same_v<M, float>) {
+            return [](const void* p) {
+                return std::vector<double>{static_cast<double>(*static_cast<const M*>(p))};
+            };
+        } else if constexpr (std::is_same_v<M, Vec2> || std::is_same_v<M, Vec3> ||
+                             std::is_same_v<M, Vec4>) {
+            return [](const void* p) {
+                const M& v = *static_cast<const M*>(p);
+                std::vector<double> out;
+                for (int i = 0; i < M::length(); ++i)
+                    out.push_back(static_cast<double>(v[i]));
+                return out;
+            };
+        } else if constexpr (IsVector<M>::value) {
+            using E = typename IsVector<M>::Element;
+            if constexpr (std::is_same_v<E, int> || std::is_same_v<E, float>) {
+                return [](const void* p) {
+                    const M& list = *static_cast<const M*>(p);
+                    return std::vector<double>(list.begin(), list.end());
+                };
+            } else {
+                return nullptr;
+            }
+        } else {
+            return nullptr;
+        }
+    }
+    FieldRange& LastRange(const char* what) {
+        if (info_.fields.empty() || !info_.fields.back().numbers)
+            throw std::logic_error(std::string(what) + " of " + info_.name +
+                                   " follows no numeric field");
+        return info_.fields.back().range;
+    }
     TypeBuilder& AddMethod(std::string name, std::function<bool(Object&, const Arg&)> fn) {
         info_.methods.push_back(MethodInfo{std::move(name), std::move(fn)});
         return *this;

@@ -21,14 +21,17 @@ void RegisterPhysicsTypes() {
     r.Register<BoxCollider>("BoxCollider").Base<Collider>().Field("size", &BoxCollider::size);
     r.Register<SphereCollider>("SphereCollider")
         .Base<Collider>()
-        .Field("radius", &SphereCollider::radius);
+        .Field("radius", &SphereCollider::radius)
+        .AtLeast(0);
     r.Register<CapsuleCollider>("CapsuleCollider")
         .Base<Collider>()
         .Field("radius", &CapsuleCollider::radius)
+        .AtLeast(0)
         .Field("height", &CapsuleCollider::height)
         .Field("direction", &CapsuleCollider::direction);
     r.Register<RigidBody>("RigidBody")
         .Field("mass", &RigidBody::mass)
+        .AtLeast(0)
         .Field("isKinematic", &RigidBody::isKinematic)
         .Field("useGravity", &RigidBody::useGravity)
         .Field("constraints", &RigidBody::constraints)

@@ -8,10 +8,12 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
+#include <type_traits>
 
 #include "engine/core/Log.h"
 
@@ -481,6 +483,40 @@ std::string PrefsStore::GetString(std::string_view key, std::string_view default
     auto value = Lookup(key);
     std::string* text = value ? std::get_if<std::string>(&*value) : nullptr;
     return text ? std::move(*text) : std::string(defaultValue);
+}
+
+namespace {
+template <class T>
+std::string Shown(T value) {
+    if constexpr (std::is_same_v<T, int>) {
+        return std::to_string(value);
+    } else {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+        return text;
+    }
+}
+}  // namespace
+
+int PrefsStore::GetIntInRange(std::string_view key, int defaultValue, int min, int max) const {
+    const int value = GetInt(key, defaultValue);
+    if (value >= min && value <= max) return value;
+    if (outOfRangeLogged_.emplace(key).second) {
+        Log::Warning("prefs: stored '" + std::string(key) + "' is " + Shown(value) + ", outside " +
+                     Shown(min) + " to " + Shown(max) + "; using " + Shown(defaultValue));
+    }
+    return defaultValue;
+}
+
+float PrefsStore::GetFloatInRange(std::string_view key, float defaultValue, float min,
+                                  float max) const {
+    const float value = GetFloat(key, defaultValue);
+    if (value >= min && value <= max) return value;  // false for NaN
+    if (outOfRangeLogged_.emplace(key).second) {
+        Log::Warning("prefs: stored '" + std::string(key) + "' is " + Shown(value) + ", outside " +
+                     Shown(min) + " to " + Shown(max) + "; using " + Shown(defaultValue));
+    }
+    return defaultValue;
 }
 
 void PrefsStore::SetInt(std::string_view key, int value) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -45,6 +46,11 @@ public:
     int GetInt(std::string_view key, int defaultValue = 0) const;
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+    // A stored value read back with the range its use needs: a value outside `min` to `max`
+    // (a damaged or tampered store) is logged once per key and read as the default; the stored
+    // value is left as it is until the game sets the key again.
+    int GetIntInRange(std::string_view key, int defaultValue, int min, int max) const;
+    float GetFloatInRange(std::string_view key, float defaultValue, float min, float max) const;
 
     // Each change is committed and synced before returning. If the write fails, the change is
     // kept in memory (reads see it), retried together with the next change and once more when
@@ -96,6 +102,7 @@ private:
     bool writeFailed_ = false;
     bool writeFailureLogged_ = false;
     mutable bool readFailureLogged_ = false;
+    mutable std::set<std::string, std::less<>> outOfRangeLogged_;
     std::optional<std::filesystem::path> movedAside_;
 };
 

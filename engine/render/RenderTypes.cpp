@@ -52,6 +52,7 @@ void RegisterInterfaceTypes(TypeRegistry& r) {
     r.Register<TextLabel>("TextLabel")
         .Field("text", &TextLabel::text)
         .Field("fontSize", &TextLabel::fontSize)
+        .Range(1, 1000)
         .Field("color", &TextLabel::color)
         .Field("alignment", &TextLabel::alignment)
         .Field("verticalAlignment", &TextLabel::verticalAlignment)
@@ -69,6 +70,7 @@ void RegisterRenderTypes() {
     auto& r = TypeRegistry::Get();
     r.Register<Camera>("Camera")
         .Field("fieldOfView", &Camera::fieldOfView)
+        .Range(1, 179)
         .Field("nearClip", &Camera::nearClip)
         .Field("farClip", &Camera::farClip)
         .Field("background", &Camera::background);
@@ -107,7 +109,9 @@ void RegisterRenderTypes() {
         .Field("fadeHeight", &BlobShadow::fadeHeight);
     r.Register<ParticleBurst>("ParticleBurst")
         .Field("count", &ParticleBurst::count)
+        .Range(0, 1000)
         .Field("lifetime", &ParticleBurst::lifetime)
+        .AtLeast(0)
         .Field("speed", &ParticleBurst::speed)
         .Field("size", &ParticleBurst::size)
         .Field("gravity", &ParticleBurst::gravity)
@@ -121,13 +125,16 @@ void RegisterRenderTypes() {
         .Field("priority", &VirtualCamera::priority)
         .Field("follow", &VirtualCamera::follow)
         .Field("fieldOfView", &VirtualCamera::fieldOfView)
+        .Range(1, 179)
         .Field("trackedObjectOffset", &VirtualCamera::trackedObjectOffset)
         .Field("cameraDistance", &VirtualCamera::cameraDistance)
         .Field("screenY", &VirtualCamera::screenY)
-        .Field("blendSeconds", &VirtualCamera::blendSeconds);
+        .Field("blendSeconds", &VirtualCamera::blendSeconds)
+        .AtLeast(0);
     r.Register<LoopMover>("LoopMover")
         .Field("travel", &LoopMover::travel)
         .Field("period", &LoopMover::period)
+        .AtLeast(0)
         .Field("spinDegreesPerSecond", &LoopMover::spinDegreesPerSecond);
     RegisterInterfaceTypes(r);
 }

@@ -14,6 +14,26 @@ namespace engine {
 
 namespace {
 
+// The room a scene's transforms may use. Beyond it the world's arithmetic leaves the finite
+// numbers within a few frames (distances squared, the physics of a huge collider) although every
+// value read is a float: a course spans a few hundred units, so a hundred thousand is far past
+// any level and a scale of ten thousand past any piece.
+constexpr float kMaxPosition = 100000.0f;
+constexpr float kMaxScale = 10000.0f;
+constexpr float kMaxDegrees = 100000.0f;
+
+std::string TransformRangeProblem(const std::string& key, const Vec3& value) {
+    const float limit = key == "position" ? kMaxPosition : key == "scale" ? kMaxScale : kMaxDegrees;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(value[i]) <= limit) continue;
+        FieldRange range;
+        range.min = -static_cast<double>(limit);
+        range.max = static_cast<double>(limit);
+        return key + "[" + std::to_string(i) + "]: " + range.Problem(value[i]);
+    }
+    return {};
+}
+
 // Templates placed inside templates multiply; past this many object entries a file is refused
 // instead of exhausting memory.
 constexpr size_t kMaxEntries = 100000;
@@ -391,6 +411,8 @@ SceneBuilder::Attributes SceneBuilder::ReadAttributes(const Json& entry, const s
                 Vec3 value(0.0f);
                 if (std::string problem = ReadVec3(t.value(), value); !problem.empty()) {
                     Report(where + ": transform: " + t.key() + ": " + problem);
+                } else if (problem = TransformRangeProblem(t.key(), value); !problem.empty()) {
+                    Report(where + ": transform: " + problem);
                 } else {
                     *slot = value;
                 }
@@ -692,8 +714,12 @@ AssetRef SceneBuilder::ResolveAsset(const Json& desc) {
 void SceneBuilder::CheckBuiltFields() {
     for (const BuiltComponent& b : built_) {
         std::vector<FieldProblem> problems;
+        // The declared ranges first, then the component's own checks.
+        for (RangeProblem& p : CheckFieldRanges(*b.desc->type, *b.component))
+            problems.push_back({std::move(p.field), std::move(p.problem)});
         try {
-            problems = b.component->CheckFields();
+            for (FieldProblem& p : b.component->CheckFields())
+                problems.push_back(std::move(p));
         } catch (const std::exception& e) {
             Report(b.order, b.desc->where + ": cannot be checked: " + Printable(e.what()));
             continue;
@@ -701,8 +727,9 @@ void SceneBuilder::CheckBuiltFields() {
         for (const FieldProblem& p : problems) {
             // Name the file that set the value: an override names the placing scene.
             std::string where = b.desc->where;
+            const std::string name = p.field.substr(0, p.field.find('['));
             for (const FieldEntry& f : b.desc->fields) {
-                if (f.name == p.field) where = f.where;
+                if (f.name == name) where = f.where;
             }
             Report(b.order,
                    where + ": field " + Quoted(p.field) + ": " + Printable(p.problem, 300));

@@ -21,6 +21,7 @@ void RegisterFinishTypes() {
     auto& r = engine::TypeRegistry::Get();
     r.Register<Dollars>("Dollars")
         .Field("amount", &Dollars::amount)
+        .AtLeast(0)
         .Field("particle", &Dollars::particle);
     r.Register<MaskLevelMoney>("MaskLevelMoney")
         .Base<ScriptBase>()
@@ -29,7 +30,8 @@ void RegisterFinishTypes() {
         .Base<ScriptBase>()
         .Field("beginPos", &MaskSeller::beginPos)
         .Field("targetPos", &MaskSeller::targetPos)
-        .Field("moveDuration", &MaskSeller::moveDuration);
+        .Field("moveDuration", &MaskSeller::moveDuration)
+        .AtLeast(0);
     r.Register<TempMoneyText>("TempMoneyText")
         .Base<ScriptBase>()
         .Field("moneyText", &TempMoneyText::moneyText)
@@ -50,6 +52,7 @@ void RegisterFinishTypes() {
         .Field("mask", &MannequinController::mask)
         .Field("offset", &MannequinController::offset)
         .Field("extraDollars", &MannequinController::extraDollars)
+        .AtLeast(0)
         .Field("isThief", &MannequinController::isThief)
         .Method("TakeMaskToHand", &MannequinController::TakeMaskToHand)
         .Method("PlaceTheMaskToHead", &MannequinController::PlaceTheMaskToHead);

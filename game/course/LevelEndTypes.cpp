@@ -10,6 +10,7 @@ void RegisterLevelEndTypes() {
     r.Register<MannequinLevelEnd>("MannequinLevelEnd")
         .Base<OrvGameBase::ScriptBase>()
         .Field("delay", &MannequinLevelEnd::delay)
+        .AtLeast(0)
         .Method("NoteFail", &MannequinLevelEnd::NoteFail);
 }
 

@@ -66,14 +66,22 @@ engine::Platform& Platform() {
 
 // ---- stored progress ---------------------------------------------------------------------
 
+// The stored level and stage are read back from 1 up: they number scenes and stages, and a value
+// below 1 was not written by the game (a damaged or tampered store); it reads as 1 (see
+// PrefsStore::GetIntInRange). Balances and the high score are any integer (a balance may be
+// below zero and saturates), and a switch is on only at 1, so any stored value is sound there.
+namespace {
+constexpr int kIntMax = std::numeric_limits<int>::max();
+}
+
 int GameLoop::Level() {
-    return Prefs().GetInt("CurrentLevel", 1);
+    return Prefs().GetIntInRange("CurrentLevel", 1, 1, kIntMax);
 }
 void GameLoop::SetLevel(int value) {
     Prefs().SetInt("CurrentLevel", value);
 }
 int GameLoop::Stage() {
-    return Prefs().GetInt("CurrentStage", 1);
+    return Prefs().GetIntInRange("CurrentStage", 1, 1, kIntMax);
 }
 void GameLoop::SetStage(int value) {
     Prefs().SetInt("CurrentStage", value);

@@ -1,6 +1,7 @@
 #include "game/flow/OrvRemoteConfig.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -62,11 +63,15 @@ void OrvRemoteConfig::ResetProcessState() {
 
 void OrvRemoteConfig::LoadConfig() {
     engine::PrefsStore& p = Prefs();
-    InterstitialTimeInterval = p.GetInt("interstitial_time_interval", 30);
-    InterstitialFrequency = p.GetInt("interstitial_frequency", 1);
-    const int dependency = p.GetInt("interstitial_dependency", 0);
+    // The pacing read back within what the game can use: at most a day between interstitials,
+    // at most 1000 levels between them, a dependency of 0 or 1, a first level from 0. A value
+    // outside (a damaged or tampered store) reads as its default; switches are on only at 1.
+    InterstitialTimeInterval = p.GetIntInRange("interstitial_time_interval", 30, 0, 86400);
+    InterstitialFrequency = p.GetIntInRange("interstitial_frequency", 1, 0, 1000);
+    const int dependency = p.GetIntInRange("interstitial_dependency", 0, 0, 1);
     InterstitialDependency = dependency == 1 ? AdDependency::OR : AdDependency::AND;
-    InterstitialFirstShowAt = p.GetInt("interstitial_first_show_at", 0);
+    InterstitialFirstShowAt =
+        p.GetIntInRange("interstitial_first_show_at", 0, 0, std::numeric_limits<int>::max());
     InterstitialResetOnRewardedShow = p.GetInt("interstitial_reset_on_rewarded_show", 1) == 1;
     AdsEnabled = p.GetInt("ads_enabled", 1) == 1;
     SendNotification1Day = p.GetInt("SendNotification1Day", 1) == 1;

@@ -30,20 +30,6 @@ bool CollectableColorIsKnown(int value) {
 }
 }  // namespace
 
-std::vector<engine::FieldProblem> Collectable::CheckFields() const {
-    std::vector<engine::FieldProblem> problems;
-    const auto outside = [](int v) { return v < -1 || v > kMaxVariant; };
-    const std::string range = "must lie within -1 to " + std::to_string(kMaxVariant) + ", got ";
-    if (outside(index)) problems.push_back({"index", range + std::to_string(index)});
-    for (size_t i = 0; i < randomIndex.size(); ++i) {
-        if (outside(randomIndex[i])) {
-            problems.push_back(
-                {"randomIndex[" + std::to_string(i) + "]", range + std::to_string(randomIndex[i])});
-        }
-    }
-    return problems;
-}
-
 void Collectable::OnCreate() {
     selfTransform = engine::Ref<engine::SceneObject>(Owner());
 }

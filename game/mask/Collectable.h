@@ -61,9 +61,9 @@ public:
     void AddForce(const engine::Arg& o);
 
     // Variant numbers run from -1 (none) to kMaxVariant; the mask adds small offsets to them
-    // to pick blend shapes, so values near the integer's limit are refused at load.
+    // to pick blend shapes, so values near the integer's limit are refused at load (the
+    // fields' declared range).
     static constexpr int kMaxVariant = 999;
-    std::vector<engine::FieldProblem> CheckFields() const override;
 
     void OnCreate() override;
     void OnEnabled() override;

@@ -13,7 +13,9 @@ void RegisterRunnerTypes() {
     r.Register<PlayerController>("PlayerController")
         .Base<OrvGameBase::ScriptBase>()
         .Field("moveSpeed", &PlayerController::moveSpeed)
+        .Range(0, 50)
         .Field("steeringSpeed", &PlayerController::steeringSpeed)
+        .Range(0, 100)
         .Field("autoForwardRun", &PlayerController::autoForwardRun)
         .Field("steeringLerpFactorMultiplier", &PlayerController::steeringLerpFactorMultiplier)
         .Field("movingLerpFactorMultiplier", &PlayerController::movingLerpFactorMultiplier)
@@ -28,6 +30,7 @@ void RegisterRunnerTypes() {
     r.Register<MaskMovement>("MaskMovement")
         .Base<OrvGameBase::ScriptBase>()
         .Field("speed", &MaskMovement::speed)
+        .Range(0, 50)
         .Method("Begin", &MaskMovement::Begin);
     r.Register<Collector>("Collector")
         .Base<OrvGameBase::ScriptBase>()

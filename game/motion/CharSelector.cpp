@@ -1,5 +1,6 @@
 #include "game/motion/CharSelector.h"
 
+#include <limits>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -41,7 +42,9 @@ void CharSelector::SetSelectedCharacter(int index) {
 }
 
 int CharSelector::GetSelectedCharacter() {
-    return engine::Runtime::Active().Prefs().GetInt(kKey, 0);
+    // A stored choice below 0 was not written by the game (SetSelectedCharacter refuses it).
+    return engine::Runtime::Active().Prefs().GetIntInRange(kKey, 0, 0,
+                                                           std::numeric_limits<int>::max());
 }
 
 }  // namespace game

@@ -24,11 +24,4 @@ void TweenWaypoint::OnStart() {
                 .SetOrientToPath(kLookAhead);
 }
 
-std::vector<engine::FieldProblem> TweenWaypoint::CheckFields() const {
-    std::vector<engine::FieldProblem> out;
-    if (duration < 0.0f) out.push_back({"duration", "must not be negative"});
-    if (delay < 0.0f) out.push_back({"delay", "must not be negative"});
-    return out;
-}
-
 }  // namespace game

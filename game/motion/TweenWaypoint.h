@@ -23,7 +23,6 @@ public:
     engine::TweenHandle tween;
 
     void OnStart() override;
-    std::vector<engine::FieldProblem> CheckFields() const override;
 };
 
 }  // namespace game

@@ -41,7 +41,6 @@ void WheelRotation::OnFrame() {
 std::vector<engine::FieldProblem> WheelRotation::CheckFields() const {
     std::vector<engine::FieldProblem> out;
     if (!leftWheel.Get()) out.push_back({"leftWheel", "is required"});
-    if (wheelRadius <= 0.0f) out.push_back({"wheelRadius", "must be above 0"});
     return out;
 }
 

@@ -16,6 +16,7 @@ void RegisterScreenTypes() {
         .Field("successObj", &SuccessUI::successObj)
         .Field("failObj", &SuccessUI::failObj)
         .Field("uiShowDelay", &SuccessUI::uiShowDelay)
+        .AtLeast(0)
         .Field("tapTimingBar", &SuccessUI::tapTimingBar)
         .Field("getMoreBtn", &SuccessUI::getMoreBtn)
         .Field("tapTimingIndicator", &SuccessUI::tapTimingIndicator)

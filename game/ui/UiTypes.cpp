@@ -23,6 +23,7 @@ void RegisterUiTypes() {
     r.Register<LevelText>("LevelText")
         .Base<OrvGameBase::ScriptBase>()
         .Field("offset", &LevelText::offset)
+        .Range(0, 1000)
         .Field("setLevelOn", &LevelText::setLevelOn)
         .Field("addStages", &LevelText::addStages)
         .Field("prefix", &LevelText::prefix)
@@ -52,7 +53,9 @@ void RegisterUiTypes() {
         .Field("beginScale", &CollectableUIAnim::beginScale)
         .Field("playOn", &CollectableUIAnim::playOn)
         .Field("delay", &CollectableUIAnim::delay)
+        .AtLeast(0)
         .Field("duration", &CollectableUIAnim::duration)
+        .AtLeast(0)
         .Method("PlayAnim", &CollectableUIAnim::PlayAnim);
     r.Register<CoinTween>("CoinTween").Base<OrvGameBase::ScriptBase>();
     r.Register<SimpleCanvasGroupFade>("SimpleCanvasGroupFade")

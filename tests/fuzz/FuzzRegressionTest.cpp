@@ -3,9 +3,11 @@
 // start with "refused-"). A crash, hang or sanitizer report fails the suite.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -88,12 +90,29 @@ bool Scene(const fs::path&, const std::string& text) {
     return !loader.Validate("scenes/F.scene").empty();
 }
 
+// The text as one more scene beside the shipped assets (so it may place the shipped templates),
+// as the scene-playing target loads it; refused when validate reports a problem. Playing the
+// scenes that load is left to the fuzz target (it needs the game's executable parts).
+bool ScenePlay(const fs::path&, const std::string& text) {
+    static const fs::path root = [] {
+        const fs::path copy =
+            fs::temp_directory_path() / ("maskrun-fuzz-replay-" + std::to_string(::getpid()));
+        fs::remove_all(copy);
+        fs::copy(MASKRUN_ASSETS_DIR, copy, fs::copy_options::recursive);
+        return copy;
+    }();
+    std::ofstream(root / "scenes" / "Fuzz.scene", std::ios::binary | std::ios::trunc) << text;
+    const engine::SceneLoader loader(std::make_shared<engine::AssetFolder>(root));
+    return !loader.Validate("scenes/Fuzz.scene").empty();
+}
+
 TEST(FuzzRegression, KeptInputsAreReadOrRefusedWithoutACrash) {
     const std::pair<const char*, Reader> targets[] = {{"AssetJsonFuzz", AssetJson},
                                                       {"AnimationFuzz", Animation},
                                                       {"TouchScriptFuzz", TouchScript},
                                                       {"RemoteConfigFuzz", RemoteConfig},
-                                                      {"SceneFuzz", Scene}};
+                                                      {"SceneFuzz", Scene},
+                                                      {"ScenePlayFuzz", ScenePlay}};
     for (const auto& [target, reader] : targets) {
         const fs::path folder = kInputs / target;
         ASSERT_TRUE(fs::is_directory(folder)) << folder;
@@ -105,6 +124,8 @@ TEST(FuzzRegression, KeptInputsAreReadOrRefusedWithoutACrash) {
             }
         }
     }
+    fs::remove_all(fs::temp_directory_path() /
+                   ("maskrun-fuzz-replay-" + std::to_string(::getpid())));
 }
 
 }  // namespace

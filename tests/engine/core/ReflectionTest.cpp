@@ -2,6 +2,8 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
+#include "engine/scene/AssetFolder.h"
+#include "engine/scene/SceneLoader.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -45,6 +47,108 @@ TEST(Reflection, MethodsAreCalledByNameWithTheirArgument) {
     EXPECT_EQ(c->calls, (std::vector<std::string>{"plain", "arg 3", "float 25", "float 20"}));
     EXPECT_EQ(Callee::statics, 1);
     EXPECT_EQ(c->TypeName(), "Callee");
+}
+
+// A component whose numeric fields declare their ranges.
+class Ranged : public Component {
+public:
+    float duration = 1.0f;
+    float speed = 1.0f;
+    int count = 3;
+    int pick = -1;
+    std::vector<float> delays;
+    std::vector<int> choices;
+    std::vector<std::string> names;
+};
+
+struct RangedRecord {
+    float weight = 0.5f;
+};
+
+class Holder : public Component {
+public:
+    std::vector<RangedRecord> records;
+};
+
+// Registers the range test's types once (the registry is process-wide).
+void RegisterRanged() {
+    auto& r = TypeRegistry::Get();
+    if (r.Find<Ranged>()) return;
+    r.Register<Ranged>("Ranged")
+        .Field("duration", &Ranged::duration)
+        .Range(0, 60)
+        .Field("speed", &Ranged::speed)
+        .Above(0)
+        .Field("count", &Ranged::count)
+        .AtLeast(1)
+        .Field("pick", &Ranged::pick)
+        .IndexInto("names", true)
+        .Field("delays", &Ranged::delays)
+        .AtMost(10)
+        .Field("choices", &Ranged::choices)
+        .IndexInto("names")
+        .Field("names", &Ranged::names);
+    r.Register<RangedRecord>("RangedRecord").Field("weight", &RangedRecord::weight).Range(0, 1);
+    r.Register<Holder>("Holder").Field("records", &Holder::records);
+}
+
+std::vector<std::string> ValidateRanged(const std::string& type, const std::string& fields) {
+    const std::string scene = R"({"objects": [{"id": "thing", "components": [{"type": ")" + type +
+                              R"(", "fields": {)" + fields + "}}]}]}";
+    const SceneLoader loader(AssetFolder::InMemory({{"scenes/R.scene", scene}}));
+    return loader.Validate("scenes/R.scene");
+}
+
+TEST(FieldRanges, ValuesOutsideTheDeclaredRangeAreRefusedNamingFileObjectAndField) {
+    RegisterRanged();
+    const std::string where = "scenes/R.scene: object 'thing' (id thing): component 'Ranged': ";
+    const std::pair<std::string, std::string> cases[] = {
+        {R"("duration": 61)", "field 'duration': must lie within 0 to 60, got 61"},
+        {R"("duration": -0.5)", "field 'duration': must lie within 0 to 60, got -0.5"},
+        {R"("speed": 0)", "field 'speed': must be above 0, got 0"},
+        {R"("count": 0)", "field 'count': must be at least 1, got 0"},
+        {R"("delays": [1, 11])", "field 'delays[1]': must be at most 10, got 11"},
+        {R"("pick": 2, "names": ["a", "b"])",
+         "field 'pick': must index 'names' (0 to 1) or -1 for none, got 2"},
+        {R"("pick": -2, "names": ["a"])",
+         "field 'pick': must index 'names' (0 to 0) or -1 for none, got -2"},
+        {R"("choices": [0])", "field 'choices[0]': must index 'names', which is empty, got 0"},
+        {R"("choices": [0, 1, 3], "names": ["a", "b"])",
+         "field 'choices[2]': must index 'names' (0 to 1), got 3"},
+    };
+    for (const auto& [fields, expected] : cases) {
+        const auto problems = ValidateRanged("Ranged", fields);
+        ASSERT_EQ(problems.size(), 1u) << fields;
+        EXPECT_EQ(problems.front(), where + expected);
+    }
+    // The edges themselves, and the defaults, are accepted.
+    EXPECT_TRUE(ValidateRanged("Ranged", "").empty());
+    EXPECT_TRUE(
+        ValidateRanged(
+            "Ranged",
+            R"("duration": 60, "speed": 0.001, "count": 1, "delays": [10, -3], "pick": 1, "choices": [0, 1], "names": ["a", "b"])")
+            .empty());
+}
+
+TEST(FieldRanges, RecordFieldsAreCheckedAsTheyAreRead) {
+    RegisterRanged();
+    const auto bad = ValidateRanged("Holder", R"("records": [{"weight": 0.2}, {"weight": 1.5}])");
+    ASSERT_EQ(bad.size(), 1u);
+    EXPECT_NE(
+        bad.front().find("field 'records': element 1: weight: must lie within 0 to 1, got 1.5"),
+        std::string::npos)
+        << bad.front();
+    EXPECT_TRUE(ValidateRanged("Holder", R"("records": [{"weight": 1}])").empty());
+}
+
+TEST(FieldRanges, ARangeOnAFieldThatIsNoNumberIsAProgrammingError) {
+    class Named : public Component {
+    public:
+        std::string name;
+    };
+    EXPECT_THROW(
+        TypeRegistry::Get().Register<Named>("RangedNamed").Field("name", &Named::name).Range(0, 1),
+        std::logic_error);
 }
 
 TEST(Arg, TellsItsKindsApart) {

@@ -176,6 +176,39 @@ TEST(PrefsStore, MissingAndMismatchedKeysReadTheDefault) {
     EXPECT_EQ(store->GetString("int"), "now text");
 }
 
+TEST(PrefsStoreReadBack, ValuesOutsideTheirRangeReadAsTheDefaultAndAreLoggedOncePerKey) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.db";
+    {
+        auto store = PrefsStore::Open(file);
+        store->SetInt("level", -5);
+        store->SetInt("huge", INT_MAX);
+        store->SetInt("fine", 7);
+        store->SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+        store->SetFloat("speed", 1e30f);
+        store->SetString("text", "12");
+    }
+    LogCapture log;
+    auto store = PrefsStore::Open(file);
+    EXPECT_EQ(store->GetIntInRange("level", 1, 1, INT_MAX), 1);
+    EXPECT_EQ(store->GetIntInRange("level", 1, 1, INT_MAX), 1);
+    EXPECT_EQ(store->GetIntInRange("huge", 30, 0, 86400), 30);
+    EXPECT_EQ(store->GetIntInRange("fine", 1, 0, 7), 7) << "the edge is inside";
+    EXPECT_EQ(store->GetIntInRange("text", 3, 0, 100), 3) << "another type reads as the default";
+    EXPECT_EQ(store->GetIntInRange("absent", 4, 0, 100), 4);
+    EXPECT_EQ(store->GetFloatInRange("nan", 1.0f, 0.5f, 3.0f), 1.0f);
+    EXPECT_EQ(store->GetFloatInRange("speed", 1.0f, 0.5f, 3.0f), 1.0f);
+    const std::vector<std::string> expected = {
+        "prefs: stored 'level' is -5, outside 1 to 2147483647; using 1",
+        "prefs: stored 'huge' is 2147483647, outside 0 to 86400; using 30",
+        "prefs: stored 'nan' is nan, outside 0.5 to 3; using 1",
+        "prefs: stored 'speed' is 1e+30, outside 0.5 to 3; using 1"};
+    ASSERT_EQ(log.Lines().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NE(log.Lines()[i].find(expected[i]), std::string::npos) << log.Lines()[i];
+    EXPECT_EQ(store->GetInt("level"), -5) << "the stored value is left until the game sets it";
+}
+
 TEST(PrefsStore, DeletesPersist) {
     TempDir dir;
     const fs::path file = dir / "prefs.db";

@@ -506,6 +506,14 @@ std::vector<BadCase> BadCases() {
         {"huge position",
          Objects(R"({"id": "a", "transform": {"scale": [1e300, 1, 1]}})"),
          {file + "object 'a' (id a): transform: scale: number out of range at element 0"}},
+        {"position far beyond any level",
+         Objects(R"({"id": "a", "transform": {"position": [-3e38, 0, 0]}})"),
+         {file + "object 'a' (id a): transform: position[0]: must lie within -100000 to 100000, "
+                 "got -3e+38"}},
+        {"scale far beyond any piece",
+         Objects(R"({"id": "a", "transform": {"scale": [1, 20000, 1]}})"),
+         {file + "object 'a' (id a): transform: scale[1]: must lie within -10000 to 10000, got "
+                 "20000"}},
         {"malformed JSON",
          "{\"objects\": [\n  {\"id\": \"a\",}\n]}",
          {file + "malformed JSON at line 2, column"}},

@@ -7,7 +7,9 @@
 #include <ostream>
 #include <string>
 
+#include "engine/platform/PrefsStore.h"
 #include "game/flow/GameLoop.h"
+#include "game/motion/CharSelector.h"
 #include "game/ui/LevelText.h"
 #include "tests/support/EventRecorder.h"
 #include "tests/support/TestWorld.h"
@@ -121,6 +123,26 @@ TEST(GameLoopProgressCounters, LevelAndStageStopAtTheTop) {
     EXPECT_EQ(GameLoop::Stage(), kMax);
     EXPECT_EQ(game::LevelText::Format("Level ", kMax, 1, false, 0), "Level 2147483647");
     EXPECT_EQ(game::LevelText::Format("Level ", kMin, -1, true, 2), "Level -2147483648-2");
+    GameLoop::ResetProcessState();
+}
+
+TEST(StoredProgress, HostileStoredValuesReadAsTheirDefaults) {
+    testsupport::TestWorld world;
+    GameLoop::ResetProcessState();
+    engine::PrefsStore& store = world.Rt().Prefs();
+    store.SetInt("CurrentLevel", -7);
+    store.SetInt("CurrentStage", 0);
+    store.SetInt("CurrentCoin", -100);
+    store.SetInt(game::CharSelector::kKey, -3);
+    EXPECT_EQ(GameLoop::Level(), 1);
+    EXPECT_EQ(GameLoop::Stage(), 1);
+    EXPECT_EQ(GameLoop::Coin(), -100) << "a balance below zero is the game's own and kept";
+    EXPECT_EQ(game::CharSelector::GetSelectedCharacter(), 0);
+    EXPECT_TRUE(world.Log().Contains("prefs: stored 'CurrentLevel' is -7, outside 1 to"));
+    // A level played from the planted value goes on from the default, and is stored.
+    GameLoop::LevelEnd(engine::Arg());
+    EXPECT_EQ(GameLoop::Level(), 2);
+    EXPECT_EQ(store.GetInt("CurrentLevel"), 2);
     GameLoop::ResetProcessState();
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/platform/PrefsStore.h"
 #include "engine/platform/PublisherSdk.h"
 #include "tests/support/EventRecorder.h"
 #include "tests/support/TestWorld.h"
@@ -33,7 +34,6 @@ TEST_F(RemoteConfig, FreshInstallWithoutValuesKeepsDefaultsAndStoresThem) {
     EXPECT_EQ(OrvRemoteConfig::InterstitialDependency, OrvRemoteConfig::AdDependency::AND);
     EXPECT_EQ(OrvRemoteConfig::InterstitialFirstShowAt, 0);
     EXPECT_TRUE(OrvRemoteConfig::InterstitialResetOnRewardedShow);
-    EXPECT_TRUE(OrvRemoteConfig::AdsEnabled);
     EXPECT_TRUE(OrvRemoteConfig::SendNotification1Day);
     EXPECT_EQ(OrvRemoteConfig::GlobalGameSpeed, 1.0f);
     EXPECT_FALSE(OrvRemoteConfig::UseCustomVirtualCam);
@@ -106,6 +106,27 @@ TEST_F(RemoteConfig, SecondInstanceDestroysItselfAndLateValuesApplyThroughTheNot
     world.Step(60);
     EXPECT_EQ(events.Count(EventName::ConfigFetched), 1);  // the first one alone applied
     EXPECT_EQ(OrvRemoteConfig::GlobalGameSpeed, 2.0f);
+}
+
+TEST_F(RemoteConfig, HostileStoredAdPacingReadsAsTheDefaults) {
+    engine::PrefsStore& store = world.Rt().Prefs();
+    store.SetInt("interstitial_time_interval", -1);
+    store.SetInt("interstitial_frequency", 2147483647);
+    store.SetInt("interstitial_dependency", 9);
+    store.SetInt("interstitial_first_show_at", -4);
+    OrvRemoteConfig::LoadConfig();
+    EXPECT_EQ(OrvRemoteConfig::InterstitialTimeInterval, 30);
+    EXPECT_EQ(OrvRemoteConfig::InterstitialFrequency, 1);
+    EXPECT_EQ(OrvRemoteConfig::InterstitialDependency, OrvRemoteConfig::AdDependency::AND);
+    EXPECT_EQ(OrvRemoteConfig::InterstitialFirstShowAt, 0);
+    EXPECT_TRUE(world.Log().Contains(
+        "prefs: stored 'interstitial_time_interval' is -1, outside 0 to 86400; using 30"));
+    // Values the game can use are read as stored.
+    store.SetInt("interstitial_time_interval", 86400);
+    store.SetInt("interstitial_frequency", 0);
+    OrvRemoteConfig::LoadConfig();
+    EXPECT_EQ(OrvRemoteConfig::InterstitialTimeInterval, 86400);
+    EXPECT_EQ(OrvRemoteConfig::InterstitialFrequency, 0);
 }
 
 }  // namespace
