@@ -1259,7 +1259,7 @@ void SceneRenderer::AddUiQuad(unsigned texture, const Vec3 c[4], const Vec2 uv[4
     // Plain quads (the white texture) ignore the texture, so they join the current batch and a
     // batch of plain quads only takes the texture of the next textured one: plain images
     // between text labels stay in one draw call.
-    const bool plain = texture == Texture("");
+    const bool plain = texture == White();
     if (plain) mask = kUntextured;
     if (uiBatches_.empty()) {
         uiBatches_.push_back(UiBatch{texture, uiVertices_.size(), 0, plain});
@@ -1294,6 +1294,12 @@ size_t SceneRenderer::Stream(StreamBuffer& buffer, const void* data, size_t byte
                     data);
     buffer.used += bytes;
     return at;
+}
+
+unsigned SceneRenderer::White() {
+    // Asked for by every interface quad, particle and disc: kept, not looked up by name.
+    if (!white_) white_ = Texture("");
+    return white_;
 }
 
 void SceneRenderer::UseUiProgram(const Mat4& mvp) {
@@ -1352,7 +1358,7 @@ void SceneRenderer::DrawSky(const Environment& env, const Mat4& viewProj) {
     std::vector<SkyPass::Vertex> sky;
     SkyPass::Build(glm::inverse(viewProj), env.skyHorizon, env.skyZenith, sky);
     if (sky.empty()) return;
-    uiBatches_.push_back(UiBatch{Texture(""), uiVertices_.size(), sky.size(), true});
+    uiBatches_.push_back(UiBatch{White(), uiVertices_.size(), sky.size(), true});
     // On the far plane after the opaque scene, so only the pixels nothing covers are shaded,
     // and opaque: on a software rasteriser a full-screen blended pass is what costs.
     for (const SkyPass::Vertex& v : sky)
@@ -1390,7 +1396,7 @@ void SceneRenderer::DrawFlash() {
     if (c.a <= 0.0f) return;
     const Vec3 corners[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
     const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    AddUiQuad(Texture(""), corners, uv, c, 0.0f, nullptr);
+    AddUiQuad(White(), corners, uv, c, 0.0f, nullptr);
     FlushUi(Mat4(1.0f));
 }
 
@@ -1405,7 +1411,7 @@ void SceneRenderer::DrawLines(const Mat4& viewProj) {
                 UiVertex{p.x, p.y, p.z, 0, 0, l.color.r, l.color.g, l.color.b, l.color.a, 0.0f});
     }
     UseUiProgram(viewProj);
-    glBindTexture(GL_TEXTURE_2D, Texture(""));
+    glBindTexture(GL_TEXTURE_2D, White());
     glBindVertexArray(uiVao_);
     const auto base = static_cast<GLint>(
         Stream(uiStream_, uiVertices_.data(), uiVertices_.size() * sizeof(UiVertex)) /

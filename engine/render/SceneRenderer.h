@@ -117,6 +117,8 @@ private:
     // the byte offset they start at.
     size_t Stream(StreamBuffer& buffer, const void* data, size_t bytes);
     void UseUiProgram(const Mat4& mvp);
+    // The plain white texture untextured quads and lines are drawn with.
+    unsigned White();
     void AddUiQuad(unsigned texture, const Vec3 corners[4], const Vec2 uvs[4], const Rgba& color,
                    float mask, const Mat4* toWorld);
     GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
@@ -171,6 +173,7 @@ private:
     StreamBuffer uiStream_, instanceStream_, blendStream_;
     size_t instanceBase_ = 0;  // byte offset of this frame's instances in their buffer
     int uiMvpLocation_ = -2;   // -2: not looked up yet
+    unsigned white_ = 0;
     // This frame's CPU-mixed blend-shape vertices, and where each renderer's start (bytes).
     std::vector<float> blendVertices_;
     std::vector<std::pair<std::pair<const SkinnedMeshRenderer*, const Mesh*>, size_t>>
