@@ -6,6 +6,8 @@
 // (Google Benchmark's complexity fit over 1, 10, 50 and 200 masks).
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -163,12 +165,26 @@ BENCHMARK(LevelFrame)
     ->Iterations(180)
     ->Unit(benchmark::kMicrosecond);
 
-// Seconds per frame: the median of `turns` stretches of 600 frames.
+// Processor seconds of this thread spent in `fn`: the cost on one core, which the wall clock of
+// a shared machine overstates by the time other work holds the core.
+template <class Fn>
+double ThreadSecondsOf(Fn&& fn) {
+    const auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+    };
+    const double start = now();
+    fn();
+    return now() - start;
+}
+
+// Seconds per frame on one core: the median of `turns` stretches of 600 frames.
 double SecondsPerFrame(int masks, int pieces, int turns) {
     Playground p(masks, pieces);
     std::vector<double> runs;
     for (int t = 0; t < turns; ++t) {
-        runs.push_back(benchtable::SecondsOf([&] {
+        runs.push_back(ThreadSecondsOf([&] {
                            for (int i = 0; i < 600; ++i)
                                p.Step();
                        }) /
