@@ -8,7 +8,9 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -231,6 +233,21 @@ std::vector<double> Exponents(const std::vector<double>& x, const std::vector<do
 }  // namespace
 
 int main(int argc, char** argv) {
+    // --only=MASKS,PIECES,FRAMES plays that one case for that many frames and exits: for
+    // profilers and instruction counters, which cannot afford the whole table.
+    for (int i = 1; i < argc; ++i) {
+        int masks = 0, pieces = 0, frames = 0;
+        if (std::sscanf(argv[i], "--only=%d,%d,%d", &masks, &pieces, &frames) == 3) {
+            Playground p(masks, pieces);
+            const double seconds = ThreadSecondsOf([&] {
+                for (int f = 0; f < frames; ++f)
+                    p.Step();
+            });
+            std::printf("%d masks, %d pieces: %.1f us per frame over %d frames\n", masks, pieces,
+                        seconds / std::max(frames, 1) * 1e6, frames);
+            return 0;
+        }
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

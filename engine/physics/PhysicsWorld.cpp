@@ -502,9 +502,23 @@ void PhysicsWorld::WriteBackAfterStep() {
     }
 }
 
+void PhysicsWorld::BalanceRestingTree() {
+    // The broadphase keeps objects that stopped moving in a tree of their own, grown one leaf
+    // at a time. A course laid piece after piece along a line grows it deep and lopsided, and
+    // every moving body's query then descends most of its depth: a cost per body that rises
+    // with the course's length. The tree is rebuilt whole each time it has doubled since the
+    // last rebuild, which keeps the queries logarithmic at an amortised constant cost per leaf.
+    btDbvt& resting = broadphase_->m_sets[1];
+    if (resting.m_leaves < restingLeavesBuilt_ / 2) restingLeavesBuilt_ = resting.m_leaves;
+    if (resting.m_leaves < 64 || resting.m_leaves < 2 * restingLeavesBuilt_) return;
+    resting.optimizeTopDown();
+    restingLeavesBuilt_ = resting.m_leaves;
+}
+
 void PhysicsWorld::Step(float seconds) {
     if (!(seconds > 0.0f)) return;
     SyncBeforeStep();
+    BalanceRestingTree();
     world_->stepSimulation(seconds, 0, seconds);
     WriteBackAfterStep();
     GatherPairs();
