@@ -230,10 +230,19 @@ void PhysicsWorld::EndPairsOf(const Collider& c) {
 }
 
 RigidBody* PhysicsWorld::FindBody(const Collider& c) const {
+    // The bodies in the world are listed per object they sit on: the walk up the parents looks
+    // them up there rather than casting every component on the way (this runs for each
+    // collider a step rebuilds, such as the masks a ripple is scaling).
     for (SceneObject* o = c.Owner(); o; o = o->Parent()) {
+        auto it = watched_.find(o);
+        if (it == watched_.end() || it->second.bodies.empty()) continue;
+        const std::vector<RigidBody*>& bodies = it->second.bodies;
+        if (bodies.size() == 1) return bodies.front();
+        // Several on one object: the first in component order.
         for (const auto& comp : o->Components()) {
-            auto* body = dynamic_cast<RigidBody*>(comp.get());
-            if (body && body->inWorld_) return body;
+            for (RigidBody* b : bodies) {
+                if (comp.get() == b) return b;
+            }
         }
     }
     return nullptr;
