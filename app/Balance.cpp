@@ -58,20 +58,43 @@ void ResetPlayState() {
     game::DiamondUIAnim::InstantiateCount = 0;
 }
 
+// What every run of a report shares: the assets folder, its build list and the scene loader
+// (made once per report rather than once per run).
+struct SharedAssets {
+    std::shared_ptr<engine::AssetFolder> folder;
+    std::vector<std::string> build;
+    engine::SceneLoader loader;
+
+    explicit SharedAssets(const std::string& assetsDir)
+        : folder(std::make_shared<engine::AssetFolder>(assetsDir)),
+          build(engine::BuildList::Load(*folder)),
+          loader(folder) {}
+};
+
+BalanceRun Play(SharedAssets& shared, int level, uint32_t seed, AutoplayInput::Style style);
+
 }  // namespace
 
 BalanceRun PlayWithBot(const std::string& assetsDir, int level, uint32_t seed,
                        AutoplayInput::Style style) {
     game::RegisterGameTypes();
-    auto assets = std::make_shared<engine::AssetFolder>(assetsDir);
-    const std::vector<std::string> build = engine::BuildList::Load(*assets);
+    SharedAssets shared(assetsDir);
+    return Play(shared, level, seed, style);
+}
+
+namespace {
+
+BalanceRun Play(SharedAssets& shared, int level, uint32_t seed, AutoplayInput::Style style) {
+    const std::shared_ptr<engine::AssetFolder>& assets = shared.folder;
+    const std::vector<std::string>& build = shared.build;
 
     engine::RuntimeConfig config;
     config.seed = seed;
     config.prefs = engine::PrefsStore::OpenInMemory();
     engine::Runtime rt(std::move(config));
-    engine::SceneLoader loader(assets);
-    InstallGameServices(rt, loader, assets, build);
+    InstallGameServices(rt, shared.loader, assets, build);
+    // Nothing is drawn: the bones' sway would be computed for no one.
+    rt.Service<engine::AnimationSystem>().SetSpringBonesRun(false);
     rt.SetInputSource(std::make_unique<AutoplayInput>(rt, style));
     ResetPlayState();
     game::GameLoop::SetLevel(level);
@@ -104,17 +127,21 @@ BalanceRun PlayWithBot(const std::string& assetsDir, int level, uint32_t seed,
     return run;
 }
 
+}  // namespace
+
 int RunBalance(const BalanceOptions& options) {
     std::vector<BalanceRun> runs;
     const auto started = std::chrono::steady_clock::now();
     double gameSeconds = 0.0;
     int lastLevel = options.lastLevel;
     try {
+        game::RegisterGameTypes();
+        SharedAssets shared(options.assetsDir);
         for (int level = options.firstLevel; lastLevel == 0 || level <= lastLevel; ++level) {
             for (int seed = 1; seed <= options.seeds; ++seed) {
                 for (auto style : {AutoplayInput::Style::Good, AutoplayInput::Style::Bad}) {
                     if (style == AutoplayInput::Style::Bad && !options.bad) continue;
-                    runs.push_back(PlayWithBot(options.assetsDir, level, seed, style));
+                    runs.push_back(Play(shared, level, seed, style));
                     gameSeconds += runs.back().gameSeconds;
                 }
             }

@@ -6,7 +6,11 @@
 // (Google Benchmark's complexity fit over 1, 10, 50 and 200 masks).
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -163,12 +167,26 @@ BENCHMARK(LevelFrame)
     ->Iterations(180)
     ->Unit(benchmark::kMicrosecond);
 
-// Seconds per frame: the median of `turns` stretches of 600 frames.
+// Processor seconds of this thread spent in `fn`: the cost on one core, which the wall clock of
+// a shared machine overstates by the time other work holds the core.
+template <class Fn>
+double ThreadSecondsOf(Fn&& fn) {
+    const auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+    };
+    const double start = now();
+    fn();
+    return now() - start;
+}
+
+// Seconds per frame on one core: the median of `turns` stretches of 600 frames.
 double SecondsPerFrame(int masks, int pieces, int turns) {
     Playground p(masks, pieces);
     std::vector<double> runs;
     for (int t = 0; t < turns; ++t) {
-        runs.push_back(benchtable::SecondsOf([&] {
+        runs.push_back(ThreadSecondsOf([&] {
                            for (int i = 0; i < 600; ++i)
                                p.Step();
                        }) /
@@ -215,6 +233,21 @@ std::vector<double> Exponents(const std::vector<double>& x, const std::vector<do
 }  // namespace
 
 int main(int argc, char** argv) {
+    // --only=MASKS,PIECES,FRAMES plays that one case for that many frames and exits: for
+    // profilers and instruction counters, which cannot afford the whole table.
+    for (int i = 1; i < argc; ++i) {
+        int masks = 0, pieces = 0, frames = 0;
+        if (std::sscanf(argv[i], "--only=%d,%d,%d", &masks, &pieces, &frames) == 3) {
+            Playground p(masks, pieces);
+            const double seconds = ThreadSecondsOf([&] {
+                for (int f = 0; f < frames; ++f)
+                    p.Step();
+            });
+            std::printf("%d masks, %d pieces: %.1f us per frame over %d frames\n", masks, pieces,
+                        seconds / std::max(frames, 1) * 1e6, frames);
+            return 0;
+        }
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

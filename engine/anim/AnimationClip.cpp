@@ -140,6 +140,8 @@ AnimationClip AnimationClip::FromJson(const Json& json, const std::string& where
                 if (!track.keys.empty() && ck.time < track.keys.back().time)
                     Fail(where, kf, "key times must not decrease");
                 track.keys.push_back(ck);
+                if (track.property == ClipProperty::Rotation)
+                    track.rotations.push_back(QuatFromEuler(ck.value));
             }
             clip.tracks.push_back(std::move(track));
         }
@@ -192,10 +194,28 @@ Vec3 AnimationClip::Sample(const ClipTrack& track, float seconds) {
     const float span = hi->time - lo->time;
     const float u = span > 0.0f ? (seconds - lo->time) / span : 1.0f;
     if (track.property == ClipProperty::Rotation) {
-        const Quat q = glm::slerp(QuatFromEuler(lo->value), QuatFromEuler(hi->value), u);
+        const auto i = static_cast<size_t>(lo - keys.begin());
+        const bool made = track.rotations.size() == keys.size();
+        const Quat q = glm::slerp(made ? track.rotations[i] : QuatFromEuler(lo->value),
+                                  made ? track.rotations[i + 1] : QuatFromEuler(hi->value), u);
         return EulerFromQuat(q);
     }
     return glm::mix(lo->value, hi->value, u);
+}
+
+const AnimationClip::ShapeTargets& AnimationClip::ShapeTargetsOf(SceneObject& object) const {
+    ShapeTargets& known = shapeTargets_[&object];
+    // A new object at the address of a released one has a new life block: looked up afresh.
+    if (known.object.lock() == object.Life() && known.version == object.ComponentsVersion())
+        return known;
+    known.object = object.Life();
+    known.version = object.ComponentsVersion();
+    known.targets.clear();
+    for (const auto& c : object.Components()) {
+        if (auto* shapes = dynamic_cast<BlendShapeTarget*>(c.get()))
+            known.targets.emplace_back(c->Life(), shapes);
+    }
+    return known;
 }
 
 void AnimationClip::Apply(SceneObject& root, float seconds, float weight) const {
@@ -221,12 +241,11 @@ void AnimationClip::Apply(SceneObject& root, float seconds, float weight) const 
                     target->SetActive(v.x > 0.5f);
                 break;
             case ClipProperty::BlendShape:
-                for (const auto& c : target->Components()) {
-                    if (c->IsDestroyed()) continue;
-                    if (auto* shapes = dynamic_cast<BlendShapeTarget*>(c.get())) {
-                        const float now = shapes->GetBlendShapeWeight(track.blendShapeIndex);
-                        shapes->SetBlendShapeWeight(track.blendShapeIndex, now + (v.x - now) * w);
-                    }
+                for (const auto& [life, shapes] : ShapeTargetsOf(*target).targets) {
+                    const std::shared_ptr<LifeBlock> alive = life.lock();
+                    if (!alive || !alive->object || alive->destroyed) continue;
+                    const float now = shapes->GetBlendShapeWeight(track.blendShapeIndex);
+                    shapes->SetBlendShapeWeight(track.blendShapeIndex, now + (v.x - now) * w);
                 }
                 break;
         }

@@ -6,13 +6,17 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Arg.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 
+class BlendShapeTarget;
 class SceneObject;
 
 enum class ClipProperty { Position, Rotation, Scale, Active, BlendShape };
@@ -27,6 +31,9 @@ struct ClipTrack {
     ClipProperty property = ClipProperty::Position;
     int blendShapeIndex = 0;
     std::vector<ClipKey> keys;  // sorted by time, at least one
+    // A rotation track's keys as quaternions, made once when the clip is read (one per key;
+    // a track built otherwise may leave it empty and is converted as it is sampled).
+    std::vector<Quat> rotations;
 };
 
 struct ClipEvent {
@@ -97,6 +104,18 @@ public:
     }
     // The value of one track at `seconds`.
     static Vec3 Sample(const ClipTrack& track, float seconds);
+
+private:
+    // The blend-shape targets among an object's components, looked up again only when its
+    // component list changes: a cast across to the interface per component and frame is a
+    // measurable cost. Weak: a Ref would hold destroyed components' memory.
+    struct ShapeTargets {
+        std::weak_ptr<LifeBlock> object;
+        uint64_t version = 0;
+        std::vector<std::pair<std::weak_ptr<LifeBlock>, BlendShapeTarget*>> targets;
+    };
+    const ShapeTargets& ShapeTargetsOf(SceneObject& object) const;
+    mutable std::unordered_map<const SceneObject*, ShapeTargets> shapeTargets_;
 };
 
 }  // namespace engine

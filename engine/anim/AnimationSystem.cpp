@@ -145,7 +145,7 @@ void AnimationSystem::Update(float dt) {
     updating_ = true;
     ForEachLive(controllers_, [dt](AnimationController& c) { c.Advance(dt); });
     ForEachLive(players_, [dt](ClipPlayer& c) { c.Advance(dt); });
-    ForEachLive(springs_, [dt](SpringBone& c) { c.Advance(dt); });
+    if (springsRun_) ForEachLive(springs_, [dt](SpringBone& c) { c.Advance(dt); });
     updating_ = false;
     Compact(controllers_);
     Compact(players_);

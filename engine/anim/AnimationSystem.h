@@ -48,6 +48,13 @@ public:
     // One frame of `dt` scaled seconds (what the frame system calls).
     void Update(float dt);
 
+    // Spring bones sway bones for the eye only (no game object of ours hangs a collider on a
+    // swaying bone). A run that draws nothing and reports only how the game plays, such as the
+    // balance report, turns them off to save their share of the frame; the bones then keep
+    // the pose the animators and tweens give them. On by default.
+    void SetSpringBonesRun(bool run) { springsRun_ = run; }
+    bool SpringBonesRun() const { return springsRun_; }
+
 private:
     Runtime& runtime_;
     std::shared_ptr<const AssetFolder> assets_;
@@ -57,6 +64,7 @@ private:
     std::vector<ClipPlayer*> players_;
     std::vector<SpringBone*> springs_;
     bool updating_ = false;
+    bool springsRun_ = true;
 };
 
 }  // namespace engine

@@ -10,6 +10,8 @@ namespace engine {
 
 namespace {
 
+// The shortest turn taking the direction of `from` onto that of `to`. Half-way quaternion form:
+// no inverse trigonometry, as this runs for every bone every frame.
 Quat FromTo(const Vec3& from, const Vec3& to) {
     const float lf = glm::length(from), lt = glm::length(to);
     if (lf < 1e-6f || lt < 1e-6f) return Quat(1, 0, 0, 0);
@@ -21,14 +23,18 @@ Quat FromTo(const Vec3& from, const Vec3& to) {
         if (glm::length(axis) < 1e-4f) axis = glm::cross(Vec3(0, 0, 1), a);
         return glm::angleAxis(glm::pi<float>(), glm::normalize(axis));
     }
-    return glm::angleAxis(std::acos(d), glm::normalize(glm::cross(a, b)));
+    const Vec3 c = glm::cross(a, b);
+    return glm::normalize(Quat(1.0f + d, c.x, c.y, c.z));
 }
 
 // Smooth pseudo-noise in [-1, 1] per axis: sums of incommensurate sines, cheap and
-// deterministic (the runtime's runs must replay frame for frame).
+// deterministic (the runtime's runs must replay frame for frame). The phases are formed in
+// double, as the clock and the position term grow large, and the sines are taken in float:
+// this runs for every bone every frame, and float precision is far below what a sway shows.
 Vec3 Noise(double t) {
     const auto n = [](double x, double a, double b) {
-        return static_cast<float>(0.6 * std::sin(x * a) + 0.4 * std::sin(x * b + 1.7));
+        return 0.6f * std::sin(static_cast<float>(x * a)) +
+               0.4f * std::sin(static_cast<float>(x * b + 1.7));
     };
     return Vec3(n(t, 1.0, 2.31), n(t + 17.3, 1.13, 2.71), n(t + 41.9, 0.91, 2.03));
 }
@@ -36,6 +42,34 @@ Vec3 Noise(double t) {
 constexpr float kStiffness = 400.0f;  // s^-2 at springStrength 1
 constexpr float kGravity = 9.81f;
 constexpr float kMaxSubstep = 1.0f / 120.0f;
+
+// What a frame of the spring needs of the hierarchy: the bone's world position and lossy scale
+// and its parent's world rotation, in one walk up the parents (the same products, in the same
+// order, as the object's own accessors, which would walk it once each).
+struct BonePose {
+    Vec3 anchor;
+    Quat parentRotation{1, 0, 0, 0};
+    Vec3 scale;
+};
+
+BonePose PoseOf(const SceneObject& bone) {
+    BonePose pose{bone.LocalPosition(), Quat(1, 0, 0, 0), bone.LocalScale()};
+    bool first = true;
+    for (const SceneObject* o = bone.Parent(); o; o = o->Parent()) {
+        pose.anchor = o->LocalPosition() + o->LocalRotation() * (o->LocalScale() * pose.anchor);
+        pose.parentRotation = first ? o->LocalRotation() : o->LocalRotation() * pose.parentRotation;
+        pose.scale *= o->LocalScale();
+        first = false;
+    }
+    return pose;
+}
+
+// The part of a turn that carries the mass along: the whole turn, none of it, or a slerp.
+Quat CarriedTurn(const Quat& turn, float carry) {
+    if (carry >= 1.0f) return turn;
+    if (carry <= 0.0f) return Quat(1, 0, 0, 0);
+    return glm::slerp(Quat(1, 0, 0, 0), turn, carry);
+}
 
 }  // namespace
 
@@ -78,10 +112,15 @@ void SpringBone::Reset() {
 void SpringBone::Advance(float dt) {
     if (dt <= 0.0f) return;
     SceneObject& bone = *Owner();
-    const Vec3 anchor = bone.Position();
-    const Quat parentRot = ParentRotation();
+    const BonePose pose = PoseOf(bone);
+    const Vec3 anchor = pose.anchor;
+    const Quat parentRot = pose.parentRotation;
     const Quat restWorld = parentRot * restRotation_;
-    const Vec3 offset = RestOffset();
+    Vec3 offset = centerOfMass;
+    if (!useCenterOfMass) {
+        if (const SceneObject* child = bone.FirstChild()) offset = child->LocalPosition();
+    }
+    offset *= pose.scale;
     const float length = glm::length(offset);
     if (length < 1e-6f) return;
 
@@ -89,8 +128,8 @@ void SpringBone::Advance(float dt) {
     // mass is carried along.
     const float carryMove = 1.0f - std::clamp(centerOfMassInertia, 0.0f, 1.0f);
     const float carryTurn = 1.0f - std::clamp(rotationInertia, 0.0f, 1.0f);
-    const Quat turn = glm::slerp(
-        Quat(1, 0, 0, 0), glm::normalize(parentRot * glm::inverse(lastParentRotation_)), carryTurn);
+    const Quat turn =
+        CarriedTurn(glm::normalize(parentRot * glm::inverse(lastParentRotation_)), carryTurn);
     mass_ = lastAnchor_ + turn * (mass_ - lastAnchor_) + (anchor - lastAnchor_) * carryMove;
     velocity_ = turn * velocity_;
 
@@ -107,7 +146,8 @@ void SpringBone::Advance(float dt) {
     }
     noiseClock_ += dt;
 
-    const Vec3 target = anchor + restWorld * offset;
+    const Vec3 restArm = restWorld * offset;
+    const Vec3 target = anchor + restArm;
     const int steps = std::clamp(static_cast<int>(std::ceil(dt / kMaxSubstep)), 1, 8);
     const float h = dt / static_cast<float>(steps);
     for (int i = 0; i < steps; ++i) {
@@ -123,7 +163,8 @@ void SpringBone::Advance(float dt) {
             velocity_ -= n * glm::dot(velocity_, n);
         }
     }
-    bone.SetRotation(FromTo(restWorld * offset, mass_ - anchor) * restWorld);
+    // The world rotation made local against the parent's rotation found above.
+    bone.SetLocalRotation(glm::inverse(parentRot) * (FromTo(restArm, mass_ - anchor) * restWorld));
     lastAnchor_ = anchor;
     lastParentRotation_ = parentRot;
 }

@@ -230,10 +230,19 @@ void PhysicsWorld::EndPairsOf(const Collider& c) {
 }
 
 RigidBody* PhysicsWorld::FindBody(const Collider& c) const {
+    // The bodies in the world are listed per object they sit on: the walk up the parents looks
+    // them up there rather than casting every component on the way (this runs for each
+    // collider a step rebuilds, such as the masks a ripple is scaling).
     for (SceneObject* o = c.Owner(); o; o = o->Parent()) {
+        auto it = watched_.find(o);
+        if (it == watched_.end() || it->second.bodies.empty()) continue;
+        const std::vector<RigidBody*>& bodies = it->second.bodies;
+        if (bodies.size() == 1) return bodies.front();
+        // Several on one object: the first in component order.
         for (const auto& comp : o->Components()) {
-            auto* body = dynamic_cast<RigidBody*>(comp.get());
-            if (body && body->inWorld_) return body;
+            for (RigidBody* b : bodies) {
+                if (comp.get() == b) return b;
+            }
         }
     }
     return nullptr;
@@ -502,9 +511,23 @@ void PhysicsWorld::WriteBackAfterStep() {
     }
 }
 
+void PhysicsWorld::BalanceRestingTree() {
+    // The broadphase keeps objects that stopped moving in a tree of their own, grown one leaf
+    // at a time. A course laid piece after piece along a line grows it deep and lopsided, and
+    // every moving body's query then descends most of its depth: a cost per body that rises
+    // with the course's length. The tree is rebuilt whole each time it has doubled since the
+    // last rebuild, which keeps the queries logarithmic at an amortised constant cost per leaf.
+    btDbvt& resting = broadphase_->m_sets[1];
+    if (resting.m_leaves < restingLeavesBuilt_ / 2) restingLeavesBuilt_ = resting.m_leaves;
+    if (resting.m_leaves < 64 || resting.m_leaves < 2 * restingLeavesBuilt_) return;
+    resting.optimizeTopDown();
+    restingLeavesBuilt_ = resting.m_leaves;
+}
+
 void PhysicsWorld::Step(float seconds) {
     if (!(seconds > 0.0f)) return;
     SyncBeforeStep();
+    BalanceRestingTree();
     world_->stepSimulation(seconds, 0, seconds);
     WriteBackAfterStep();
     GatherPairs();

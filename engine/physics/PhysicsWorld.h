@@ -105,6 +105,7 @@ private:
     // Every collider on `root` and below is rechecked (a body came or went there).
     void RecheckSubtree(SceneObject& root);
     Collider* Resolve(const btCollisionObject* object, int childIndex) const;
+    void BalanceRestingTree();
 
     Runtime& runtime_;
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -135,6 +136,7 @@ private:
     std::vector<SceneObject*> moved_;
     std::vector<Collider*> recheck_;  // colliders the next rebuild looks at
     uint64_t contactOrder_ = 0;
+    int restingLeavesBuilt_ = 0;  // the broadphase's resting tree's size when last rebuilt
     int nextBodyId_ = 0;
     bool changed_ = false;
     bool stepped_ = false;  // a step ran since the last delivery

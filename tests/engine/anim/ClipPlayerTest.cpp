@@ -80,6 +80,17 @@ TEST(ClipPlayer, LoopingClipDrivesBlendShapesAndFiresEventsEachPass) {
     world.Step(60);
     EXPECT_EQ(events->hairBegins, 2);
     EXPECT_NEAR(player->State().normalizedTime, 1.5f, 1e-3f);
+
+    // The targets follow the face's components as they change: a face added later is driven
+    // too, and one destroyed is written no more.
+    auto* later = face->AddComponent<FakeFace>();
+    const Ref<FakeFace> gone(shapes);  // keeps its memory readable
+    world.Rt().Destroy(shapes);
+    world.Step();  // the destroy takes effect at the end of this frame
+    const float left = gone->weights[21];
+    world.Step(14);
+    EXPECT_NEAR(later->weights[21], 75.0f, 0.5f);
+    EXPECT_FLOAT_EQ(gone->weights[21], left);
 }
 
 }  // namespace

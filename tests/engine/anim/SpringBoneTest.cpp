@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/AnimationSystem.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -67,6 +68,18 @@ TEST_F(SpringFixture, GravityWindAndNoisePushAndSettingsApplyEveryFrame) {
     }
     EXPECT_GT(most, 0.2f);
     EXPECT_LT(most, 30.0f);
+}
+
+TEST_F(SpringFixture, SpringsLeftOutOfTheFrameHoldTheBoneUntilTheyRunAgain) {
+    auto& animation = world.Rt().Service<AnimationSystem>();
+    animation.SetSpringBonesRun(false);
+    root->SetPosition(Vec3(1, 0, 0));
+    world.Step(3);
+    EXPECT_LT(AngleToRest(*bone, *spring), 0.01f);
+    animation.SetSpringBonesRun(true);
+    root->SetPosition(Vec3(2, 0, 0));
+    world.Step();
+    EXPECT_GT(AngleToRest(*bone, *spring), 5.0f);
 }
 
 TEST_F(SpringFixture, RemovedSpringLeavesTheBoneAlone) {

@@ -142,6 +142,32 @@ TEST_F(Physics, ContactsAreDeliveredInCreationOrder) {
                                                 "runner:enter:a", "a:enter:runner"}));
 }
 
+// A course far longer than the broadphase's first tree, laid in two batches along a line (the
+// resting objects' tree is rebuilt as it grows): a runner passing along meets every piece once,
+// in the order it reaches them.
+TEST_F(Physics, ALongCourseIsMetPieceByPieceInOrder) {
+    SceneObject* runner = Box("runner", Vec3(0, 0, -3), false, 1);
+    std::vector<std::string> expected;
+    auto lay = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            const std::string name = "piece" + std::to_string(i);
+            Box(name, Vec3(0, 0, 3.0f * static_cast<float>(i)), true, 0);
+            expected.push_back("runner:enter:" + name);
+        }
+    };
+    lay(0, 150);
+    world.Step(3);
+    lay(150, 400);
+    for (float z = -3.0f; z < 3.0f * 400.0f; z += 0.5f) {
+        runner->SetPosition(Vec3(0, 0, z));
+        world.Step();
+    }
+    std::vector<std::string> enters;
+    for (const auto& l : log)
+        if (l.rfind("runner:enter:", 0) == 0) enters.push_back(l);
+    EXPECT_EQ(enters, expected);
+}
+
 TEST_F(Physics, KinematicMoveAtFiftyStepsPerSecond) {
     SceneObject* runner = Box("runner", Vec3(0, 0, 0), false, 1);
     auto* rb = runner->GetComponent<RigidBody>();

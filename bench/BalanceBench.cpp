@@ -1,0 +1,92 @@
+// The balance report against real time: `maskrun balance` over the whole level list, one seed,
+// both bots, as a whole process (start-up, every fresh runtime and scene load, every frame).
+// The figure is the game seconds the report played over the processor seconds (user and
+// system) the process used, the median of several runs: the speed on one core, which a shared
+// machine's wall clock overstates by whatever the other work on it takes; the wall-clock
+// figure is printed beside it. The executable is the one built next to the benchmarks
+// (../maskrun).
+#include <nlohmann/json.hpp>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/BenchTable.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kRuns = 5;
+
+struct Report {
+    double gameSeconds = 0.0;
+    double reportedThroughput = 0.0;  // the report's own figure: its runs without start-up
+    size_t runs = 0;
+};
+
+// User and system seconds of the finished child processes so far.
+double ChildrenSeconds() {
+    rusage use{};
+    getrusage(RUSAGE_CHILDREN, &use);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
+    };
+    return seconds(use.ru_utime) + seconds(use.ru_stime);
+}
+
+Report RunBalance(const std::string& command) {
+    Report r;
+    std::string text;
+    FILE* out = popen(command.c_str(), "r");
+    if (!out) return r;
+    char buf[4096];
+    size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, out)) > 0)
+        text.append(buf, n);
+    pclose(out);
+    const nlohmann::json report = nlohmann::json::parse(text, nullptr, false);
+    if (!report.is_object()) return r;
+    r.gameSeconds = report.value("gameSeconds", 0.0);
+    r.reportedThroughput = report.value("throughput", 0.0);
+    if (report.contains("runs") && report["runs"].is_array()) r.runs = report["runs"].size();
+    return r;
+}
+
+}  // namespace
+
+int main(int /*argc*/, char** argv) {
+    const fs::path exe = fs::absolute(fs::path(argv[0])).parent_path().parent_path() / "maskrun";
+    const std::string command = "ALSOFT_DRIVERS=null '" + exe.string() + "' balance --assets '" +
+                                MASKRUN_ASSETS_DIR + "' --seeds 1 --json 2>/dev/null";
+    std::vector<double> perCore, wallClock, inReport;
+    for (int i = 0; i < kRuns; ++i) {
+        Report r;
+        const double cpuBefore = ChildrenSeconds();
+        const double wall = benchtable::SecondsOf([&] { r = RunBalance(command); });
+        const double cpu = ChildrenSeconds() - cpuBefore;
+        if (r.gameSeconds <= 0.0 || wall <= 0.0 || cpu <= 0.0) {
+            std::printf("balance: the report could not be read (%s)\n", command.c_str());
+            return 1;
+        }
+        perCore.push_back(r.gameSeconds / cpu);
+        wallClock.push_back(r.gameSeconds / wall);
+        inReport.push_back(r.reportedThroughput);
+        std::printf(
+            "balance run %d: %zu runs, %.1f game seconds, %.3f processor seconds "
+            "(%.0fx), %.3f wall seconds (%.0fx), the report's own figure %.0fx\n",
+            i + 1, r.runs, r.gameSeconds, cpu, r.gameSeconds / cpu, wall, r.gameSeconds / wall,
+            r.reportedThroughput);
+    }
+    const double speed = benchtable::Median(perCore);
+    std::printf(
+        "balance: %.0fx real time per processor second, %.0fx by the wall clock, %.0fx "
+        "in the report's own timing (medians of %d)\n",
+        speed, benchtable::Median(wallClock), benchtable::Median(inReport), kRuns);
+    benchtable::Row("maskrun balance, every level, one seed, both bots, whole process, one core",
+                    ">= 500x", benchtable::Format("%.0fx", speed, kRuns), speed / 500.0);
+    return 0;
+}
