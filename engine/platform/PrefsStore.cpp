@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/platform/DurableFiles.h"
 
 namespace engine {
 
@@ -560,6 +561,7 @@ bool PrefsStore::Flush() {
     }
     unsynced_.clear();
     unsyncedDeleteAll_ = false;
+    if (!file_.empty()) DurableFiles::Persist();
     return true;
 }
 
