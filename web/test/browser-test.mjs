@@ -62,7 +62,12 @@ const page = context.pages()[0] || (await context.newPage());
 const problems = [];
 page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
 page.on("console", (m) => {
-  if (m.type() === "error" || (m.type() === "warning" && m.text().startsWith("maskrun:")))
+  // The program's warnings (no sound, a store that cannot save...) are faults here too.
+  // Chromium's note that audio waits for a gesture is expected: the sound starts at the first touch.
+  if (m.text().startsWith("The AudioContext was not allowed to start")) return;
+  // So are the GL driver's performance notes (reading the picture back for a screenshot).
+  if (/^\[\.WebGL-[^\]]*\]GL Driver Message \([^)]*Performance/.test(m.text())) return;
+  if (m.type() === "error" || m.type() === "warning")
     problems.push(`console ${m.type()}: ${m.text()}`);
 });
 
@@ -149,7 +154,30 @@ await check("a touch drag starts the runner, steers it and collects a piece", as
     return all.includes("AddCollactableToStack") || all.includes("CoinCollected");
   }, 60_000);
   await touch("touchEnd", x, 700);
+  // Browsers let a page's audio start only with a gesture: the first touch started it.
+  const audio = await page.evaluate(() => (typeof AL !== "undefined" && AL.currentCtx ? AL.currentCtx.audioCtx.state : "no audio context"));
+  expect(audio === "running", `the audio is not running after the first touch (${audio})`);
   await shoot("running.png");
+});
+
+await check("a mouse drag is a finger too: it starts the runner and steers it", async () => {
+  await open("");
+  const runnerX = () => page.evaluate(() => Module.ccall("maskrun_object_x", "number", ["string"], ["Runner"]));
+  const startX = await runnerX();
+  const before = (await events()).length;
+  await page.mouse.move(270, 700);
+  await page.mouse.down();
+  for (let x = 270; x >= 170; x -= 10) {
+    await page.mouse.move(x, 700);
+    await sleep(50);
+  }
+  await sleep(1500);
+  const steeredX = await runnerX();
+  await page.mouse.up();
+  await waitFor("TouchEnd", async () => (await events()).slice(before).includes("TouchEnd"), 10_000);
+  const seen = (await events()).slice(before);
+  expect(seen.includes("TouchBegin"), `no TouchBegin (${[...new Set(seen)].join(", ")})`);
+  expect(Math.abs(steeredX - startX) > 0.2, `the runner did not steer (x ${startX} -> ${steeredX})`);
 });
 
 await check("the stored level is kept across a reload", async () => {
