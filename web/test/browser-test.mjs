@@ -189,6 +189,30 @@ await check("the stored level is kept across a reload", async () => {
   expect(level === 3, `after the reload the level is ${level}, not 3`);
 });
 
+await check("on a wide screen of pixel ratio 3 the canvas stands in portrait at ratio 2", async () => {
+  const wideProfile = mkdtempSync(join(tmpdir(), "maskrun-browser-"));
+  const wide = await chromium.launchPersistentContext(wideProfile, {
+    executablePath: findChromium(), headless: true,
+    args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-gpu", "--no-first-run"],
+    viewport: { width: 1280, height: 720 }, deviceScaleFactor: 3,
+  });
+  try {
+    const p = wide.pages()[0] || (await wide.newPage());
+    await p.goto(`${origin}/`);
+    await p.waitForFunction(() => typeof Module !== "undefined" && Module.maskrunFirstFrameMs > 0, null, { timeout: 60_000 });
+    const size = await p.evaluate(() => {
+      const c = document.getElementById("canvas"), r = c.getBoundingClientRect();
+      return { cssW: r.width, cssH: r.height, w: c.width, h: c.height };
+    });
+    expect(Math.abs(size.cssH - 720) < 1 && Math.abs(size.cssW - 405) < 1, `canvas on the page ${size.cssW}x${size.cssH}, not 405x720`);
+    expect(size.w === 810 && size.h === 1440, `canvas pixels ${size.w}x${size.h}, not 810x1440`);
+    if (shotDir) await p.screenshot({ path: join(shotDir, "wide.png") });
+  } finally {
+    await wide.close();
+    rmSync(wideProfile, { recursive: true, force: true });
+  }
+});
+
 await check("nothing went wrong on the page", async () => {
   expect(problems.length === 0, problems.join("; "));
 });
