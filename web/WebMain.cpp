@@ -20,6 +20,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/DurableFiles.h"
+#include "engine/platform/FrameSkip.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/Window.h"
 #include "engine/render/SceneRenderer.h"
@@ -42,7 +43,7 @@ struct Page {
     std::unique_ptr<engine::SceneLoader> loader;
     std::unique_ptr<engine::Runtime> rt;
     engine::SceneRenderer* renderer = nullptr;
-    double lastFrame = 0.0;  // page clock of the last frame played, milliseconds
+    engine::FrameSkip frameSkip;  // the game's frame-rate cap on the page's animation frames
     bool firstFrameShown = false;
 };
 Page* page = nullptr;
@@ -88,13 +89,8 @@ void Frame() {
         ShowError("the page's WebGL context was lost; reload the page");
         return;
     }
-    const int fps = p.rt->GetTime().targetFrameRate > 0 ? p.rt->GetTime().targetFrameRate : 60;
-    // A quarter of a display frame of slack keeps a 60 fps game on every frame of a 60 Hz
-    // display whose frames arrive a little early.
-    const double intervalMs = 1000.0 / fps;
-    if (p.firstFrameShown && now - p.lastFrame < intervalMs - 4.0) return;
-    const double seconds = p.firstFrameShown ? (now - p.lastFrame) / 1000.0 : 1.0 / fps;
-    p.lastFrame = now;
+    double seconds = 0.0;
+    if (!p.frameSkip.Take(now, p.rt->GetTime().targetFrameRate, seconds)) return;
     if (p.window->TakeResized()) p.renderer->SetViewport(p.window->Width(), p.window->Height());
     for (const std::string& key : p.window->TakeKeys()) {
         // A designer edits a scene and reloads the page; R replays the scene from its start.
