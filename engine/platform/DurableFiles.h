@@ -10,7 +10,14 @@ public:
     static constexpr const char* kWebDataFolder = "/data";
     // Starts copying the data folder to durable storage; a copy asked for while one runs
     // follows it, so the last change is always copied.
-    static void Persist();
+    static void Persist() {
+#ifdef __EMSCRIPTEN__
+        PersistWebDataFolder();
+#endif
+    }
+
+private:
+    static void PersistWebDataFolder();  // DurableFilesWeb.cpp
 };
 
 }  // namespace engine

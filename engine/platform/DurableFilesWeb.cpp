@@ -1,13 +1,10 @@
 #include "engine/platform/DurableFiles.h"
 
-#ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
-#endif
 
 namespace engine {
 
-void DurableFiles::Persist() {
-#ifdef __EMSCRIPTEN__
+void DurableFiles::PersistWebDataFolder() {
     // FS.syncfs(false) copies the in-memory folder to IndexedDB. Two copies must not run at
     // once, so a request during a copy only marks that another is due.
     EM_ASM({
@@ -33,7 +30,6 @@ void DurableFiles::Persist() {
         };
         run();
     });
-#endif
 }
 
 }  // namespace engine
