@@ -139,6 +139,11 @@ PageOptions ReadOptions(int argc, char** argv) {
 }  // namespace
 
 extern "C" {
+// The page calls this when it goes away: one more copy of the data folder to IndexedDB, after
+// any copy still running.
+EMSCRIPTEN_KEEPALIVE void maskrun_persist_data() {
+    engine::DurableFiles::Persist();
+}
 EMSCRIPTEN_KEEPALIVE int maskrun_level() {
     return page && page->rt ? game::GameLoop::Level() : 0;
 }

@@ -19,9 +19,9 @@ if (!existsSync(join(pageDir, "maskrun.wasm"))) {
 }
 // The whole test is bounded: a hung page fails instead of stalling CI.
 const deadline = setTimeout(() => {
-  console.error("browser-test: still running after 180 s; stopping");
+  console.error("browser-test: still running after 150 s; stopping");
   process.exit(1);
-}, 180_000);
+}, 150_000);
 
 function findChromium() {
   for (const name of ["chromium", "chromium-browser"]) {
