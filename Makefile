@@ -1,6 +1,7 @@
 # The two commands of the README: `make run` plays, `make test` tests. Both install what is
 # missing, configure, build what they need and run. `make run` builds only the executable.
-.PHONY: all deps configure build build-game run test asan-test bench fuzz kill-test soak validate format format-check clean
+.PHONY: all deps configure build build-game run test asan-test bench fuzz kill-test soak validate format format-check clean \
+	web-deps web web-serve web-test web-size web-bench
 
 ARGS ?=
 
@@ -71,5 +72,36 @@ format: deps
 format-check: deps
 	@git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run --Werror
 
+# The web build (see README "Web build"): Debian's Emscripten builds build-web/page from the same
+# sources; Bullet and SQLite are built once from Debian's source packages into build-web/deps.
+# Emscripten's own tools need Debian's system folder of node modules in NODE_PATH.
+WEB_ENV = NODE_PATH=$$(./scripts/web-node-path)
+web-deps:
+	@./scripts/install-deps --web
+	@$(WEB_ENV) ./scripts/web-deps build-web/deps
+
+web: web-deps
+	@$(WEB_ENV) cmake --preset web >/dev/null
+	@$(WEB_ENV) cmake --build --preset web
+	@echo "web: the page is in build-web/page (make web-serve serves it)"
+
+# HOST=0.0.0.0 lets a phone on the same network open the page.
+HOST ?= 127.0.0.1
+PORT ?= 8000
+web-serve: web
+	@./scripts/web-serve build-web/page --host $(HOST) --port $(PORT)
+
+# The compressed size of what the page loads; fails above 5 MB.
+web-size: web
+	@./scripts/web-size build-web/page
+
+# Chromium headless plays the page (web/test/browser-test.mjs); screenshots go to build-web/shots.
+web-test: web
+	@cd web/test && node browser-test.mjs ../../build-web/page ../../build-web/shots
+
+# Frames per second of the playground in headless Chromium beside the desktop's; load time.
+web-bench: web build-game
+	@./scripts/web-bench
+
 clean:
-	@rm -rf build build-asan build-bench build-fuzz
+	@rm -rf build build-asan build-bench build-fuzz build-web

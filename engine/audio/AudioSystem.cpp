@@ -29,6 +29,9 @@ namespace {
 // Opening a device there makes the audio libraries print a screenful of their own errors, so
 // the game says it once itself instead.
 bool NoSoundOutput() {
+#ifdef __EMSCRIPTEN__
+    return false;  // a browser page always has the browser's audio output
+#else
     if (std::getenv("ALSOFT_DRIVERS")) return false;  // the user (or a test) chose a driver
     if (std::getenv("PULSE_SERVER")) return false;
     if (const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR")) {
@@ -40,6 +43,7 @@ bool NoSoundOutput() {
     std::string first;
     std::getline(cards, first);
     return first.find("no soundcards") != std::string::npos || first.empty();
+#endif
 }
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include <type_traits>
 
 #include "engine/core/Log.h"
+#include "engine/platform/DurableFiles.h"
 
 namespace engine {
 
@@ -596,6 +597,7 @@ bool PrefsStore::Flush() {
     }
     unsynced_.clear();
     unsyncedDeleteAll_ = false;
+    if (!file_.empty()) DurableFiles::Persist();
     return true;
 }
 

@@ -242,19 +242,7 @@ bool Window::PumpEvents() {
         return Vec2(x * static_cast<float>(width_), y * static_cast<float>(height_));
     };
     // Touch-screen finger ids are large and device specific; the game sees small ids from 1.
-    auto& fingerIds = fingerIds_;
-    auto idOf = [&](SDL_FingerID id) {
-        auto it = fingerIds.find(id);
-        if (it != fingerIds.end()) return it->second;
-        int next = 1;
-        for (bool used = true; used;) {
-            used = false;
-            for (auto& [k, v] : fingerIds)
-                if (v == next) used = true, ++next;
-        }
-        fingerIds[id] = next;
-        return next;
-    };
+    auto idOf = [this](SDL_FingerID id) { return input_->FingerOfTouch(id); };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -299,7 +287,7 @@ bool Window::PumpEvents() {
                 break;
             case SDL_FINGERUP:
                 input_->PointerUp(idOf(e.tfinger.fingerId), finger(e.tfinger.x, e.tfinger.y));
-                fingerIds.erase(e.tfinger.fingerId);
+                input_->ForgetTouch(e.tfinger.fingerId);
                 break;
             default:
                 break;

@@ -2,7 +2,7 @@
 // The game's window: an SDL2 window with a GL ES 3.0 context, its event pump, and the touches
 // it turns into (the mouse is finger 0, touch-screen fingers get their own ids). Offscreen
 // windows use SDL's offscreen driver so headless runs and tests can render without a display.
-#include <map>
+// In a browser page (WindowWeb.cpp) it is the page's canvas with a WebGL 2 context.
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +68,7 @@ private:
     bool closeRequested_ = false;
     bool lost_ = false;
     bool resized_ = false;
+    bool mouseDown_ = false;
     std::vector<std::string> keys_;
     bool hasMouse_ = false;
     float mouseX_ = 0.0f;
@@ -75,7 +76,6 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::shared_ptr<WindowInput> input_;
-    std::map<long long, int> fingerIds_;  // touch-screen finger -> the game's finger id
 };
 
 }  // namespace engine

@@ -21,6 +21,19 @@ void WindowInput::PointerUp(int fingerId, Vec2 p) {
     it->second.up = true;
 }
 
+int WindowInput::FingerOfTouch(long long touchId) {
+    auto it = touchFingers_.find(touchId);
+    if (it != touchFingers_.end()) return it->second;
+    int next = 1;
+    for (bool used = true; used;) {
+        used = false;
+        for (const auto& [touch, finger] : touchFingers_)
+            if (finger == next) used = true, ++next;
+    }
+    touchFingers_[touchId] = next;
+    return next;
+}
+
 void WindowInput::Poll(TouchInput& out) {
     for (auto it = fingers_.begin(); it != fingers_.end();) {
         Finger& f = it->second;

@@ -17,6 +17,12 @@ public:
     void PointerUp(int fingerId, Vec2 topLeftPixels);
     void SetHeight(int pixels) { height_ = pixels; }
 
+    // The game's finger id of a touch-screen touch: touch ids are large and device specific,
+    // the game sees the smallest id from 1 not held by another touch, kept until ForgetTouch
+    // (called when the touch ends).
+    int FingerOfTouch(long long touchId);
+    void ForgetTouch(long long touchId) { touchFingers_.erase(touchId); }
+
     // Emits this frame's touches (origin bottom left) into `out`.
     void Poll(TouchInput& out);
 
@@ -33,6 +39,7 @@ private:
     Vec2 Flip(Vec2 p) const { return Vec2(p.x, static_cast<float>(height_) - p.y); }
 
     std::map<int, Finger> fingers_;
+    std::map<long long, int> touchFingers_;  // touch-screen touch id -> finger id
     int height_ = 960;
 };
 

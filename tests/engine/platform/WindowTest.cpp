@@ -17,6 +17,33 @@ std::vector<Touch> PollOnce(WindowInput& in) {
     return t.Touches();
 }
 
+// Browser touch identifiers and SDL finger ids are large or arbitrary; the game sees small
+// ids from 1, held by a touch until it ends, and a freed id is handed out again.
+TEST(WindowInput, TouchesGetTheSmallestFreeFingerIdFromOne) {
+    WindowInput in;
+    const long long first = 9000000001LL, second = 17, third = -4;
+    EXPECT_EQ(in.FingerOfTouch(first), 1);
+    EXPECT_EQ(in.FingerOfTouch(second), 2);
+    EXPECT_EQ(in.FingerOfTouch(first), 1);  // the same touch keeps its id
+    in.ForgetTouch(first);
+    EXPECT_EQ(in.FingerOfTouch(third), 1);  // the freed id is the smallest free one
+    EXPECT_EQ(in.FingerOfTouch(second), 2);
+    EXPECT_EQ(in.FingerOfTouch(first), 3);  // a new touch with an old id is a new finger
+
+    // Two touches down at once are two fingers beside the mouse's finger 0.
+    in.SetHeight(100);
+    in.PointerDown(0, {1, 1});
+    in.PointerDown(in.FingerOfTouch(third), {10, 20});
+    in.PointerDown(in.FingerOfTouch(second), {30, 40});
+    const auto t = PollOnce(in);
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_EQ(t[0].fingerId, 0);
+    EXPECT_EQ(t[1].fingerId, 1);
+    EXPECT_EQ(t[1].position, Vec2(10, 80));
+    EXPECT_EQ(t[2].fingerId, 2);
+    EXPECT_EQ(t[2].position, Vec2(30, 60));
+}
+
 TEST(WindowInput, MouseIsFingerZeroWithPhasesAndBottomLeftPositions) {
     WindowInput in;
     in.SetHeight(960);

@@ -1,0 +1,83 @@
+# The web build (preset `web`, Emscripten's toolchain): the same engine/, framework/ and
+# game/ sources as the desktop, with each platform file X.cpp that has a browser counterpart
+# XWeb.cpp replaced by it, and web/WebMain.cpp as the program. Bullet and SQLite come from
+# scripts/web-deps (built from Debian's source packages); OpenAL, WebGL 2 and the file systems
+# are Emscripten's own. Nothing here downloads anything (no Emscripten ports).
+set(MASKRUN_WEB_DEPS ${CMAKE_BINARY_DIR}/deps CACHE PATH "Libraries built by scripts/web-deps")
+foreach(lib LinearMath BulletCollision BulletDynamics sqlite3)
+  if(NOT EXISTS ${MASKRUN_WEB_DEPS}/lib/lib${lib}.a)
+    message(FATAL_ERROR "web build: ${MASKRUN_WEB_DEPS}/lib/lib${lib}.a is missing; run scripts/web-deps")
+  endif()
+endforeach()
+set(MASKRUN_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+if(NOT EXISTS ${MASKRUN_WEB_FONT})
+  message(FATAL_ERROR "web build: the interface font ${MASKRUN_WEB_FONT} is missing (fonts-dejavu-core)")
+endif()
+foreach(dir nlohmann glm stb)
+  if(NOT EXISTS /usr/include/${dir})
+    message(FATAL_ERROR "web build: the header library /usr/include/${dir} is missing (scripts/install-deps)")
+  endif()
+endforeach()
+
+# The system's header-only libraries are reached through a folder of their own, so the
+# desktop's C library headers in /usr/include never mix with the browser's.
+set(MASKRUN_WEB_HEADERS ${CMAKE_BINARY_DIR}/headers)
+file(MAKE_DIRECTORY ${MASKRUN_WEB_HEADERS})
+foreach(dir nlohmann glm)
+  file(CREATE_LINK /usr/include/${dir} ${MASKRUN_WEB_HEADERS}/${dir} SYMBOLIC)
+endforeach()
+
+file(GLOB_RECURSE MASKRUN_CORE_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/engine/*.cpp
+  ${CMAKE_SOURCE_DIR}/framework/*.cpp
+  ${CMAKE_SOURCE_DIR}/game/*.cpp)
+foreach(src ${MASKRUN_CORE_SOURCES})
+  if(src MATCHES "Web\\.cpp$")
+    string(REGEX REPLACE "Web\\.cpp$" ".cpp" desktop ${src})
+    list(REMOVE_ITEM MASKRUN_CORE_SOURCES ${desktop})
+  endif()
+endforeach()
+
+set(MASKRUN_WEB_COMPILE
+  -fexceptions
+  # The toolchain's library keeps coroutines under std::experimental (web/compat aliases them).
+  -Wno-deprecated-experimental-coroutine
+  # EM_ASM blocks name their arguments $0, $1...
+  -Wno-dollar-in-identifier-extension
+  # Warnings clang gives where the desktop's g++ does not: the SDL handle the browser's window
+  # leaves unused, and typeid of a dereferenced pointer (meant to be evaluated).
+  -Wno-unused-private-field -Wno-potentially-evaluated-expression)
+add_library(maskrun_core STATIC ${MASKRUN_CORE_SOURCES})
+target_include_directories(maskrun_core SYSTEM PUBLIC
+  ${CMAKE_SOURCE_DIR}/web/compat ${MASKRUN_WEB_HEADERS} /usr/include/stb
+  ${MASKRUN_WEB_DEPS}/include ${MASKRUN_WEB_DEPS}/include/bullet)
+target_include_directories(maskrun_core PUBLIC ${CMAKE_SOURCE_DIR})
+target_compile_options(maskrun_core PUBLIC ${MASKRUN_WEB_COMPILE})
+target_compile_definitions(maskrun_core PUBLIC
+  MASKRUN_VERSION="${PROJECT_VERSION}"
+  MASKRUN_FONT_FILE="/fonts/DejaVuSans.ttf")
+target_link_libraries(maskrun_core PUBLIC
+  ${MASKRUN_WEB_DEPS}/lib/libBulletDynamics.a
+  ${MASKRUN_WEB_DEPS}/lib/libBulletCollision.a
+  ${MASKRUN_WEB_DEPS}/lib/libLinearMath.a
+  ${MASKRUN_WEB_DEPS}/lib/libsqlite3.a)
+
+add_executable(maskrun ${CMAKE_SOURCE_DIR}/web/WebMain.cpp ${CMAKE_SOURCE_DIR}/app/GameServices.cpp)
+target_link_libraries(maskrun PRIVATE maskrun_core)
+set_target_properties(maskrun PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page)
+target_link_options(maskrun PRIVATE
+  -fexceptions
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  -sFORCE_FILESYSTEM=1
+  -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS,UTF8ToString
+  -lidbfs.js -lopenal
+  # The page's assets in one preloaded data file beside the program.
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  "SHELL:--preload-file ${MASKRUN_WEB_FONT}@/fonts/DejaVuSans.ttf"
+  "SHELL:--exclude-file *.swp")
+set_property(TARGET maskrun APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html)
+# The page's shell: our own small HTML file (Debian's toolchain has no HTML minifier, so the
+# program is linked to .js and the page loads it).
+add_custom_command(TARGET maskrun POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/page/index.html)

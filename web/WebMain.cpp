@@ -1,0 +1,222 @@
+// maskrun in a browser page: the same runtime, scenes and game as the desktop executable,
+// with the page's canvas as the window, the browser's animation frames as the frame loop and
+// the page's IndexedDB-backed data folder as the store. The page's address may name a scene
+// and a level (index.html?scene=Playground&level=2), passed here as command-line words.
+//
+// For the page (and its tests) the program exposes what the game does: every bus event is
+// appended to Module.maskrunEvents and printed as a console line "maskrun: event NAME", and a
+// few functions read the game's state (maskrun_level, maskrun_coins, maskrun_frames,
+// maskrun_object_x).
+#include <emscripten/emscripten.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameServices.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/DurableFiles.h"
+#include "engine/platform/FrameSkip.h"
+#include "engine/platform/PrefsStore.h"
+#include "engine/platform/Window.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/scene/AssetFolder.h"
+#include "engine/scene/BuildList.h"
+#include "engine/scene/SceneLoader.h"
+#include "framework/EventName.h"
+#include "framework/Events.h"
+#include "game/GameTypes.h"
+#include "game/flow/GameLoop.h"
+
+namespace {
+
+constexpr const char* kAssets = "/assets";
+
+// Everything the page's game keeps between animation frames.
+struct Page {
+    std::unique_ptr<engine::Window> window;
+    std::shared_ptr<engine::AssetFolder> assets;
+    std::unique_ptr<engine::SceneLoader> loader;
+    std::unique_ptr<engine::Runtime> rt;
+    engine::SceneRenderer* renderer = nullptr;
+    engine::FrameSkip frameSkip;  // the game's frame-rate cap on the page's animation frames
+    bool firstFrameShown = false;
+};
+Page* page = nullptr;
+
+std::string SceneNameOf(const std::string& path) {
+    std::string name = path;
+    if (auto slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
+    if (auto dot = name.rfind('.'); dot != std::string::npos) name = name.substr(0, dot);
+    return name;
+}
+
+void ShowError(const std::string& message) {
+    std::fprintf(stderr, "maskrun: %s\n", message.c_str());
+    EM_ASM(
+        {
+            if (Module["onGameError"]) Module["onGameError"](UTF8ToString($0));
+        },
+        message.c_str());
+}
+
+void RecordEvent(OrvGameBase::EventName name) {
+    if (name == OrvGameBase::EventName::LATE_UPDATE) return;
+    const std::string text = OrvGameBase::EventNameToString(name);
+    const long frame = engine::Runtime::Active().GetTime().frameCount;
+    // Held touches raise an event every frame: they are kept, but not printed.
+    EM_ASM(
+        {
+            var name = UTF8ToString($0);
+            (Module["maskrunEvents"] = Module["maskrunEvents"] || [])
+                .push({name : name, frame : $1});
+            if (!$2) console.log("maskrun: event " + name);
+        },
+        text.c_str(), frame, name == OrvGameBase::EventName::TouchHold);
+}
+
+// One animation frame of the page. The browser calls it at the display's rate; the game's
+// frame-rate cap skips the animation frames that come sooner than the game's next frame.
+void Frame() {
+    Page& p = *page;
+    const double now = emscripten_get_now();
+    if (!p.window->PumpEvents()) {
+        emscripten_cancel_main_loop();
+        ShowError("the page's WebGL context was lost; reload the page");
+        return;
+    }
+    double seconds = 0.0;
+    if (!p.frameSkip.Take(now, p.rt->GetTime().targetFrameRate, seconds)) return;
+    if (p.window->TakeResized()) p.renderer->SetViewport(p.window->Width(), p.window->Height());
+    for (const std::string& key : p.window->TakeKeys()) {
+        // A designer edits a scene and reloads the page; R replays the scene from its start.
+        if (key == "R") p.rt->RequestLoadScene(p.rt->ActiveSceneIndex());
+    }
+    try {
+        p.rt->Frame(seconds);
+    } catch (const std::exception& e) {
+        emscripten_cancel_main_loop();
+        ShowError(e.what());
+        return;
+    }
+    if (!p.firstFrameShown) {
+        p.firstFrameShown = true;
+        EM_ASM({
+            Module["maskrunFirstFrameMs"] = performance.now();
+            if (Module["onFirstFrame"]) Module["onFirstFrame"]();
+        });
+    }
+}
+
+// The words of the page's address: --scene NAME, --level N.
+struct PageOptions {
+    std::string scene;
+    int level = 0;
+};
+
+PageOptions ReadOptions(int argc, char** argv) {
+    PageOptions o;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i], value = argv[i + 1];
+        if (flag == "--scene") {
+            o.scene = value;
+        } else if (flag == "--level") {
+            int n = 0;
+            const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+            if (ec == std::errc() && ptr == value.data() + value.size() && n >= 1)
+                o.level = n;
+            else
+                ShowError("level: must be a whole number >= 1 (got '" + value + "')");
+        }
+    }
+    return o;
+}
+
+}  // namespace
+
+extern "C" {
+// The page calls this when it goes away: one more copy of the data folder to IndexedDB, after
+// any copy still running.
+EMSCRIPTEN_KEEPALIVE void maskrun_persist_data() {
+    engine::DurableFiles::Persist();
+}
+EMSCRIPTEN_KEEPALIVE int maskrun_level() {
+    return page && page->rt ? game::GameLoop::Level() : 0;
+}
+EMSCRIPTEN_KEEPALIVE int maskrun_coins() {
+    return page && page->rt ? game::GameLoop::Coin() : 0;
+}
+EMSCRIPTEN_KEEPALIVE double maskrun_frames() {
+    return page && page->rt ? static_cast<double>(page->rt->GetTime().frameCount) : 0.0;
+}
+// The world x of the named object of the scene, NaN when there is none.
+EMSCRIPTEN_KEEPALIVE double maskrun_object_x(const char* name) {
+    if (!page || !page->rt) return NAN;
+    engine::SceneObject* o = page->rt->FindByName(name);
+    return o ? static_cast<double>(o->Position().x) : NAN;
+}
+}
+
+int main(int argc, char** argv) {
+    game::RegisterGameTypes();
+    const PageOptions options = ReadOptions(argc, argv);
+    page = new Page();
+    Page& p = *page;
+    std::vector<std::string> build;
+    try {
+        p.assets = std::make_shared<engine::AssetFolder>(kAssets);
+        build = engine::BuildList::Load(*p.assets);
+    } catch (const std::exception& e) {
+        ShowError(e.what());
+        return 2;
+    }
+    int startIndex = 0;
+    if (!options.scene.empty()) {
+        startIndex = -1;
+        for (size_t i = 0; i < build.size(); ++i)
+            if (SceneNameOf(build[i]) == options.scene) startIndex = static_cast<int>(i);
+        if (startIndex < 0) {
+            ShowError("no scene '" + options.scene + "' in the build");
+            return 2;
+        }
+    }
+
+    std::string why;
+    p.window = engine::Window::Open(engine::Window::Options{}, &why);
+    if (!p.window) {
+        ShowError(why);
+        return 3;
+    }
+
+    engine::RuntimeConfig config;
+    config.prefs =
+        engine::PrefsStore::Open(std::string(engine::DurableFiles::kWebDataFolder) + "/prefs.db");
+    p.rt = std::make_unique<engine::Runtime>(std::move(config));
+    p.loader = std::make_unique<engine::SceneLoader>(p.assets);
+    app::InstallGameServices(*p.rt, *p.loader, p.assets, build);
+    engine::SceneRenderer::SetAssetRoot(kAssets);
+    p.renderer = &p.rt->Service<engine::SceneRenderer>();
+    p.renderer->SetViewport(p.window->Width(), p.window->Height());
+    p.renderer->SetAutoRender(true);
+    p.rt->SetInputSource(p.window->MakeInputSource());
+    engine::SceneRenderer* renderer = p.renderer;
+    p.rt->OnSceneLoaded([renderer](int) { renderer->Preload(); });
+    game::GameLoop::ResetProcessState();
+    if (options.level > 0) game::GameLoop::SetLevel(options.level);
+    OrvGameBase::Events::SetRaiseObserver(
+        [](OrvGameBase::EventName name, const engine::Arg&) { RecordEvent(name); });
+
+    try {
+        p.rt->LoadSceneNow(startIndex);
+    } catch (const std::exception& e) {
+        ShowError(e.what());
+        return 2;
+    }
+    // The page's animation frames drive the game from here; main returns to the browser.
+    emscripten_set_main_loop(Frame, 0, false);
+    return 0;
+}

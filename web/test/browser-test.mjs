@@ -1,0 +1,225 @@
+// The browser test of the web build: the system's Chromium, headless with software WebGL,
+// plays the page served from this process and checks what a player would see and keep:
+// a WebGL 2 context, a first frame that is not blank, a touch drag that starts the runner and
+// steers it, a piece collected, and the stored level kept across a reload.
+// Usage: node browser-test.mjs PAGE_DIR [SCREENSHOT_DIR]
+import { execFileSync } from "node:child_process";
+import { createServer } from "node:http";
+import { mkdtempSync, readFileSync, rmSync, existsSync, mkdirSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { extname, join, resolve } from "node:path";
+import { chromium } from "playwright-core";
+import { decodePng } from "./png.mjs";
+
+const pageDir = resolve(process.argv[2] || "build-web/page");
+const shotDir = process.argv[3] ? resolve(process.argv[3]) : null;
+if (!existsSync(join(pageDir, "maskrun.wasm"))) {
+  console.error(`browser-test: no web build in ${pageDir} (run make web)`);
+  process.exit(1);
+}
+// The whole test is bounded: a hung page fails instead of stalling CI.
+const deadline = setTimeout(() => {
+  console.error("browser-test: still running after 150 s; stopping");
+  process.exit(1);
+}, 150_000);
+
+function findChromium() {
+  for (const name of ["chromium", "chromium-browser"]) {
+    try {
+      return execFileSync("sh", ["-c", `command -v ${name}`]).toString().trim();
+    } catch {}
+  }
+  console.error("browser-test: no chromium on PATH (run scripts/install-deps)");
+  process.exit(1);
+}
+
+const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".data": "application/octet-stream" };
+const server = createServer((req, res) => {
+  const path = new URL(req.url, "http://localhost").pathname;
+  const file = join(pageDir, path === "/" ? "index.html" : path.slice(1));
+  if (!file.startsWith(pageDir) || !existsSync(file)) {
+    res.writeHead(404).end();
+    return;
+  }
+  res.writeHead(200, { "Content-Type": types[extname(file)] || "application/octet-stream" });
+  res.end(readFileSync(file));
+});
+await new Promise((ok) => server.listen(0, "127.0.0.1", ok));
+const origin = `http://127.0.0.1:${server.address().port}`;
+
+const profile = mkdtempSync(join(tmpdir(), "maskrun-browser-"));
+const context = await chromium.launchPersistentContext(profile, {
+  executablePath: findChromium(),
+  headless: true,
+  args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+         "--disable-component-update", "--disable-sync",
+         // WebGL on the CPU: without a GPU, Chromium only offers it with this switch.
+         "--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
+  viewport: { width: 540, height: 960 },
+  hasTouch: true,
+});
+const page = context.pages()[0] || (await context.newPage());
+const problems = [];
+page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
+page.on("console", (m) => {
+  // The program's warnings (no sound, a store that cannot save...) are faults here too.
+  // Chromium's note that audio waits for a gesture is expected: the sound starts at the first touch.
+  if (m.text().startsWith("The AudioContext was not allowed to start")) return;
+  // So are the GL driver's performance notes (reading the picture back for a screenshot).
+  if (/^\[\.WebGL-[^\]]*\]GL Driver Message \([^)]*Performance/.test(m.text())) return;
+  if (m.type() === "error" || m.type() === "warning")
+    problems.push(`console ${m.type()}: ${m.text()}`);
+});
+
+let passed = 0, failed = 0;
+async function check(name, body) {
+  try {
+    await body();
+    passed++;
+    console.log(`ok - ${name}`);
+  } catch (e) {
+    failed++;
+    console.log(`not ok - ${name}: ${e.message}`);
+  }
+}
+function expect(condition, message) {
+  if (!condition) throw new Error(message);
+}
+const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
+const events = () => page.evaluate(() => Module.maskrunEvents.map((e) => e.name));
+async function waitFor(what, fn, ms) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const value = await fn();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`${what}: not within ${ms / 1000} s`);
+    await sleep(100);
+  }
+}
+async function open(query) {
+  await page.goto(`${origin}/${query}`);
+  await waitFor("first frame", () => page.evaluate(() => typeof Module !== "undefined" && Module.maskrunFirstFrameMs > 0), 60_000);
+}
+async function shoot(name) {
+  const png = await page.screenshot();
+  if (shotDir) {
+    mkdirSync(shotDir, { recursive: true });
+    await page.screenshot({ path: join(shotDir, name) });
+  }
+  return decodePng(png);
+}
+
+await check("the page loads, draws with WebGL 2, and its first frame is not blank", async () => {
+  await open("");
+  const gl = await page.evaluate(() => {
+    const ctx = document.getElementById("canvas").getContext("webgl2");
+    return ctx ? ctx.getParameter(ctx.VERSION) : null;
+  });
+  expect(gl && gl.startsWith("WebGL 2"), `no WebGL 2 context on the canvas (got ${gl})`);
+  await waitFor("a few frames", () => page.evaluate(() => Module._maskrun_frames() >= 10), 30_000);
+  const img = await shoot("first-frame.png");
+  // A drawn scene has many colours over most of the canvas; a blank one has one or two.
+  const colours = new Set();
+  for (let i = 0; i < img.pixels.length; i += 4 * 97) colours.add((img.pixels[i] << 16) | (img.pixels[i + 1] << 8) | img.pixels[i + 2]);
+  expect(colours.size > 50, `the first frame has only ${colours.size} colours`);
+});
+
+await check("a touch drag starts the runner, steers it and collects a piece", async () => {
+  const cdp = await context.newCDPSession(page);
+  const touch = (type, x, y) => cdp.send("Input.dispatchTouchEvent", {
+    type, touchPoints: type === "touchEnd" ? [] : [{ x, y, id: 1 }] });
+  const startX = await page.evaluate(() => Module.ccall("maskrun_object_x", "number", ["string"], ["Runner"]));
+  expect(Number.isFinite(startX), "no Runner in the scene");
+  const before = (await events()).length;
+  await touch("touchStart", 270, 700);
+  await waitFor("TouchBegin", async () => (await events()).slice(before).includes("TouchBegin"), 10_000);
+  // Drag to the right in small steps, as a finger would, then hold there.
+  let x = 270;
+  for (let i = 0; i < 20; i++) {
+    x += 6;
+    await touch("touchMove", x, 700);
+    await sleep(50);
+  }
+  await sleep(1500);
+  const steeredX = await page.evaluate(() => Module.ccall("maskrun_object_x", "number", ["string"], ["Runner"]));
+  // The runner's lateral axis: the drag moves it off its starting line.
+  expect(Math.abs(steeredX - startX) > 0.2, `the runner did not steer (x ${startX} -> ${steeredX})`);
+  const seen = (await events()).slice(before);
+  expect(seen.includes("PlayerInputActive") || seen.includes("TouchHold"), `no input events (${[...new Set(seen)].join(", ")})`);
+  // Sweep left and right over the course until a piece is picked up.
+  await waitFor("a piece collected", async () => {
+    x = x > 400 ? 140 : x + 40;
+    await touch("touchMove", x, 700);
+    const all = (await events()).slice(before);
+    return all.includes("AddCollactableToStack") || all.includes("CoinCollected");
+  }, 60_000);
+  await touch("touchEnd", x, 700);
+  // Browsers let a page's audio start only with a gesture: the first touch started it.
+  const audio = await page.evaluate(() => (typeof AL !== "undefined" && AL.currentCtx ? AL.currentCtx.audioCtx.state : "no audio context"));
+  expect(audio === "running", `the audio is not running after the first touch (${audio})`);
+  await shoot("running.png");
+});
+
+await check("a mouse drag is a finger too: it starts the runner and steers it", async () => {
+  await open("");
+  const runnerX = () => page.evaluate(() => Module.ccall("maskrun_object_x", "number", ["string"], ["Runner"]));
+  const startX = await runnerX();
+  const before = (await events()).length;
+  await page.mouse.move(270, 700);
+  await page.mouse.down();
+  for (let x = 270; x >= 170; x -= 10) {
+    await page.mouse.move(x, 700);
+    await sleep(50);
+  }
+  await sleep(1500);
+  const steeredX = await runnerX();
+  await page.mouse.up();
+  await waitFor("TouchEnd", async () => (await events()).slice(before).includes("TouchEnd"), 10_000);
+  const seen = (await events()).slice(before);
+  expect(seen.includes("TouchBegin"), `no TouchBegin (${[...new Set(seen)].join(", ")})`);
+  expect(Math.abs(steeredX - startX) > 0.2, `the runner did not steer (x ${startX} -> ${steeredX})`);
+});
+
+await check("the stored level is kept across a reload", async () => {
+  await open("?level=3");
+  expect((await page.evaluate(() => Module._maskrun_level())) === 3, "the address did not set level 3");
+  await waitFor("the store saved to IndexedDB", () => page.evaluate(() => Module.maskrunSaves > 0), 10_000);
+  await open("");
+  const level = await page.evaluate(() => Module._maskrun_level());
+  expect(level === 3, `after the reload the level is ${level}, not 3`);
+});
+
+await check("on a wide screen of pixel ratio 3 the canvas stands in portrait at ratio 2", async () => {
+  const wideProfile = mkdtempSync(join(tmpdir(), "maskrun-browser-"));
+  const wide = await chromium.launchPersistentContext(wideProfile, {
+    executablePath: findChromium(), headless: true,
+    args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-gpu", "--no-first-run"],
+    viewport: { width: 1280, height: 720 }, deviceScaleFactor: 3,
+  });
+  try {
+    const p = wide.pages()[0] || (await wide.newPage());
+    await p.goto(`${origin}/`);
+    await p.waitForFunction(() => typeof Module !== "undefined" && Module.maskrunFirstFrameMs > 0, null, { timeout: 60_000 });
+    const size = await p.evaluate(() => {
+      const c = document.getElementById("canvas"), r = c.getBoundingClientRect();
+      return { cssW: r.width, cssH: r.height, w: c.width, h: c.height };
+    });
+    expect(Math.abs(size.cssH - 720) < 1 && Math.abs(size.cssW - 405) < 1, `canvas on the page ${size.cssW}x${size.cssH}, not 405x720`);
+    expect(size.w === 810 && size.h === 1440, `canvas pixels ${size.w}x${size.h}, not 810x1440`);
+    if (shotDir) await p.screenshot({ path: join(shotDir, "wide.png") });
+  } finally {
+    await wide.close();
+    rmSync(wideProfile, { recursive: true, force: true });
+  }
+});
+
+await check("nothing went wrong on the page", async () => {
+  expect(problems.length === 0, problems.join("; "));
+});
+
+await context.close();
+server.close();
+rmSync(profile, { recursive: true, force: true });
+clearTimeout(deadline);
+console.log(`browser: ${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);
