@@ -1290,6 +1290,9 @@ size_t SceneRenderer::Stream(StreamBuffer& buffer, const void* data, size_t byte
         buffer.used = 0;
     }
     const size_t at = buffer.used;
+    // An empty upload is skipped: the browser's sub-upload reads a length of 0 as "the rest of
+    // the source", which there is the whole heap, and refuses it as an overflow.
+    if (bytes == 0) return at;
     glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(bytes),
                     data);
     buffer.used += bytes;
