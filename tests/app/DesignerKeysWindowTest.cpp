@@ -155,7 +155,10 @@ TEST_F(DesignerKeysWindowTest, F1ShowsTheOverlayAndRReloadsOnlyAnEditThatLoads) 
     Tool("key F1");
     EditScene(original, "\"name\": \"Box\"", "\"name\": \"Broken Box\", \"tag\": 7");
     Tool("key r");
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // The good edit may only replace the broken one once the game has refused it: on a loaded
+    // machine the key can take seconds to reach the game.
+    for (int i = 0; i < 200 && ReadAll(out).find("not reloaded") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EditScene(original, "\"name\": \"Box\"", "\"name\": \"Edited Box\"");
     Tool("key r");
 
