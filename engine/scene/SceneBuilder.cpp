@@ -239,7 +239,7 @@ int SceneBuilder::ExpandFile(const std::string& file, const Json& doc, Scope& sc
     int root = -1;
     for (size_t i = 0; i < objects->size() && !tooMany_; ++i) {
         const Json& entry = (*objects)[i];
-        const int index = ExpandEntry(file, entry, i, scope, isTemplate && i == 0, localIds);
+        const int index = ExpandEntry(file, at, entry, i, scope, isTemplate && i == 0, localIds);
         if (i == 0) root = index;
         if (entry.is_object() && !entry.contains("parent")) {
             const auto id = entry.find("id");
@@ -258,10 +258,10 @@ int SceneBuilder::ExpandFile(const std::string& file, const Json& doc, Scope& sc
     return root;
 }
 
-int SceneBuilder::ExpandEntry(const std::string& file, const Json& entry, size_t index,
-                              Scope& scope, bool isTemplateRoot,
+// `at` is the file's name as messages show it, followed by ": ".
+int SceneBuilder::ExpandEntry(const std::string& file, const std::string& at, const Json& entry,
+                              size_t index, Scope& scope, bool isTemplateRoot,
                               std::map<std::string, size_t>& localIds) {
-    const std::string at = Printable(file) + ": ";
     if (++entries_ > kMaxEntries) {
         Report(at + "more than " + std::to_string(kMaxEntries) +
                " objects (templates placed inside each other too often?)");

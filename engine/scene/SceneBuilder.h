@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -132,8 +133,8 @@ private:
     };
 
     int ExpandFile(const std::string& file, const Json& doc, Scope& scope, bool isTemplate);
-    int ExpandEntry(const std::string& file, const Json& entry, size_t index, Scope& scope,
-                    bool isTemplateRoot, std::map<std::string, size_t>& localIds);
+    int ExpandEntry(const std::string& file, const std::string& at, const Json& entry, size_t index,
+                    Scope& scope, bool isTemplateRoot, std::map<std::string, size_t>& localIds);
     int ExpandPlacement(const std::string& where, const Json& entry, const std::string& id,
                         const Scope& scope, const Attributes& attributes);
     void ApplyOverrides(const std::string& where, const std::string& templatePath,
@@ -159,7 +160,7 @@ private:
     Session& session_;
     std::deque<Scope> scopes_;  // a deque keeps scope addresses stable
     std::vector<ObjectSpec> specs_;
-    std::map<std::string, size_t> ids_;  // build-wide id -> index in specs_
+    std::unordered_map<std::string, size_t> ids_;  // build-wide id -> index in specs_
     std::vector<std::string> templateStack_;
     std::vector<std::string> failedPlacements_;  // their ids resolve to nothing, quietly
     std::vector<PendingRef> refs_;
