@@ -216,6 +216,7 @@ std::vector<std::string> SceneBuilder::Problems() const {
 }
 
 void SceneBuilder::Report(size_t order, std::string text) {
+    ++reports_;
     // A template placed many times would repeat its own problems once per placement.
     if (!reported_.insert(text).second) return;
     problems_.push_back(Problem{order, std::move(text)});
@@ -259,7 +260,7 @@ int SceneBuilder::ExpandFile(const std::string& file, const Json& doc, Scope& sc
     int root = -1;
     for (size_t i = 0; i < objects->size() && !tooMany_; ++i) {
         const Json& entry = (*objects)[i];
-        const int index = ExpandEntry(file, entry, i, scope, isTemplate && i == 0, localIds);
+        const int index = ExpandEntry(file, at, entry, i, scope, isTemplate && i == 0, localIds);
         if (i == 0) root = index;
         if (entry.is_object() && !entry.contains("parent")) {
             const auto id = entry.find("id");
@@ -278,10 +279,10 @@ int SceneBuilder::ExpandFile(const std::string& file, const Json& doc, Scope& sc
     return root;
 }
 
-int SceneBuilder::ExpandEntry(const std::string& file, const Json& entry, size_t index,
-                              Scope& scope, bool isTemplateRoot,
+// `at` is the file's name as messages show it, followed by ": ".
+int SceneBuilder::ExpandEntry(const std::string& file, const std::string& at, const Json& entry,
+                              size_t index, Scope& scope, bool isTemplateRoot,
                               std::map<std::string, size_t>& localIds) {
-    const std::string at = Printable(file) + ": ";
     if (++entries_ > kMaxEntries) {
         Report(at + "more than " + std::to_string(kMaxEntries) +
                " objects (templates placed inside each other too often?)");
@@ -550,19 +551,121 @@ int SceneBuilder::ExpandPlacement(const std::string& where, const Json& entry,
         return fail();
     }
 
-    Scope& inner = scopes_.emplace_back();
-    inner.prefix = prefix;
-    inner.rootGlobal = global;
     const size_t first = specs_.size();
-    templateStack_.push_back(key);
-    const int root = ExpandFile(path, doc.json, inner, true);
-    templateStack_.pop_back();
-    if (root < 0) return fail();
+    Scope* inner = nullptr;
+    int root = -1;
+    const auto cached = expansions_.find(key);
+    if (cached != expansions_.end()) root = CopyExpansion(*cached->second, global, prefix, inner);
+    if (root < 0) {
+        const size_t firstScope = scopes_.size();
+        inner = &scopes_.emplace_back();
+        inner->prefix = prefix;
+        inner->rootGlobal = global;
+        const size_t reportsBefore = reports_, entriesBefore = entries_;
+        const size_t deepestBefore = deepest_;
+        templateStack_.push_back(key);
+        deepest_ = templateStack_.size();
+        root = ExpandFile(path, doc.json, *inner, true);
+        templateStack_.pop_back();
+        const size_t depth = deepest_ - templateStack_.size();
+        deepest_ = std::max(deepest_, deepestBefore);
+        if (root < 0) return fail();
+        if (cached == expansions_.end() && reports_ == reportsBefore &&
+            static_cast<size_t>(root) == first) {
+            KeepExpansion(key, global, prefix, first, firstScope, entries_ - entriesBefore, depth);
+        }
+    }
     Apply(attributes, specs_[static_cast<size_t>(root)]);
     if (auto it = entry.find("overrides"); it != entry.end()) {
-        ApplyOverrides(where, path, *it, inner, scope, first);
+        ApplyOverrides(where, path, *it, *inner, scope, first);
     }
     return root;
+}
+
+std::optional<std::string> SceneBuilder::Rebased(const Expansion& cached, const std::string& id,
+                                                 const std::string& global,
+                                                 const std::string& prefix) {
+    if (id == cached.global) return global;
+    if (id.compare(0, cached.prefix.size(), cached.prefix) == 0)
+        return prefix + id.substr(cached.prefix.size());
+    return std::nullopt;
+}
+
+int SceneBuilder::CopyExpansion(const Expansion& cached, const std::string& global,
+                                const std::string& prefix, Scope*& inner) {
+    // Where a copy could differ from reading the file again, the file is read again: past the
+    // limits (which then report), or with an id already taken.
+    if (entries_ + cached.entries > kMaxEntries ||
+        templateStack_.size() + cached.depth > kMaxTemplateDepth) {
+        return -1;
+    }
+    std::vector<std::string> ids(cached.specs.size());
+    for (size_t i = 0; i < cached.specs.size(); ++i) {
+        const std::string& old = cached.specs[i].globalId;
+        if (old.empty()) continue;
+        std::optional<std::string> id = Rebased(cached, old, global, prefix);
+        if (!id || ids_.count(*id)) return -1;
+        ids[i] = std::move(*id);
+    }
+    std::vector<Scope> scopes = cached.scopes;
+    for (Scope& s : scopes) {
+        std::optional<std::string> p = Rebased(cached, s.prefix, global, prefix);
+        std::optional<std::string> g =
+            s.rootGlobal.empty() ? std::string() : Rebased(cached, s.rootGlobal, global, prefix);
+        if (!p || !g) return -1;
+        s.prefix = std::move(*p);
+        s.rootGlobal = std::move(*g);
+    }
+    const size_t firstScope = scopes_.size();
+    for (Scope& s : scopes)
+        scopes_.push_back(std::move(s));
+    inner = &scopes_[firstScope];
+    const size_t first = specs_.size();
+    for (size_t i = 0; i < cached.specs.size(); ++i) {
+        ObjectSpec spec = cached.specs[i];
+        spec.globalId = std::move(ids[i]);
+        // Parents inside the copy are kept relative to its root.
+        if (spec.parent >= 0) spec.parent += static_cast<int>(first);
+        for (ComponentDesc& c : spec.components) {
+            for (FieldEntry& f : c.fields)
+                f.scope =
+                    &scopes_[firstScope + static_cast<size_t>(f.scope - cached.scopes.data())];
+        }
+        if (!spec.globalId.empty()) ids_.emplace(spec.globalId, specs_.size());
+        specs_.push_back(std::move(spec));
+    }
+    entries_ += cached.entries;
+    return static_cast<int>(first);
+}
+
+// Keeps the expansion of the template just placed (specs from `first`, scopes from
+// `firstScope`) when every reference in it stays inside it; otherwise nothing is kept.
+void SceneBuilder::KeepExpansion(const std::string& key, const std::string& global,
+                                 const std::string& prefix, size_t first, size_t firstScope,
+                                 size_t entries, size_t depth) {
+    auto made = std::make_unique<Expansion>();
+    made->prefix = prefix;
+    made->global = global;
+    made->entries = entries;
+    made->depth = depth;
+    made->scopes.assign(scopes_.begin() + static_cast<std::ptrdiff_t>(firstScope), scopes_.end());
+    made->specs.assign(specs_.begin() + static_cast<std::ptrdiff_t>(first), specs_.end());
+    for (ObjectSpec& spec : made->specs) {
+        if (spec.parent >= 0) {
+            if (static_cast<size_t>(spec.parent) < first) return;
+            spec.parent -= static_cast<int>(first);
+        }
+        for (ComponentDesc& c : spec.components) {
+            for (FieldEntry& f : c.fields) {
+                size_t k = firstScope;
+                while (k < scopes_.size() && &scopes_[k] != f.scope)
+                    ++k;
+                if (k == scopes_.size()) return;
+                f.scope = &made->scopes[k - firstScope];
+            }
+        }
+    }
+    expansions_.emplace(key, std::move(made));
 }
 
 void SceneBuilder::ApplyOverrides(const std::string& where, const std::string& templatePath,

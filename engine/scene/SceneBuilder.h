@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -132,8 +133,8 @@ private:
     };
 
     int ExpandFile(const std::string& file, const Json& doc, Scope& scope, bool isTemplate);
-    int ExpandEntry(const std::string& file, const Json& entry, size_t index, Scope& scope,
-                    bool isTemplateRoot, std::map<std::string, size_t>& localIds);
+    int ExpandEntry(const std::string& file, const std::string& at, const Json& entry, size_t index,
+                    Scope& scope, bool isTemplateRoot, std::map<std::string, size_t>& localIds);
     int ExpandPlacement(const std::string& where, const Json& entry, const std::string& id,
                         const Scope& scope, const Attributes& attributes);
     void ApplyOverrides(const std::string& where, const std::string& templatePath,
@@ -152,6 +153,27 @@ private:
     void CheckBuiltFields();
     AssetRef ResolveAsset(const Json& desc);
 
+    // A template's expansion as its first placement in this build made it, for the later
+    // placements of the same template to copy instead of reading the file's objects again.
+    // Kept only for expansions that reported nothing (whose copies would report nothing).
+    struct Expansion {
+        std::string prefix;  // the ids of the first placement: `global` itself or under `prefix`
+        std::string global;
+        // Root first, before the placement's own attributes; parents relative to the root,
+        // field scopes pointing into `scopes`.
+        std::vector<ObjectSpec> specs;
+        std::vector<Scope> scopes;  // the first is the template's own
+        size_t entries = 0;
+        size_t depth = 0;  // templates nested inside, the template itself included
+    };
+    int CopyExpansion(const Expansion& cached, const std::string& global, const std::string& prefix,
+                      Scope*& inner);
+    void KeepExpansion(const std::string& key, const std::string& global, const std::string& prefix,
+                       size_t first, size_t firstScope, size_t entries, size_t depth);
+    // `id` of the first placement rewritten for another, or nullopt when it is neither.
+    static std::optional<std::string> Rebased(const Expansion& cached, const std::string& id,
+                                              const std::string& global, const std::string& prefix);
+
     bool UnderFailedPlacement(const std::string& globalId) const;
     void Report(std::string text) { Report(specs_.size(), std::move(text)); }
     void Report(size_t order, std::string text);
@@ -159,7 +181,7 @@ private:
     Session& session_;
     std::deque<Scope> scopes_;  // a deque keeps scope addresses stable
     std::vector<ObjectSpec> specs_;
-    std::map<std::string, size_t> ids_;  // build-wide id -> index in specs_
+    std::unordered_map<std::string, size_t> ids_;  // build-wide id -> index in specs_
     std::vector<std::string> templateStack_;
     std::vector<std::string> failedPlacements_;  // their ids resolve to nothing, quietly
     std::vector<PendingRef> refs_;
@@ -169,6 +191,9 @@ private:
         const ComponentDesc* desc;
     };
     std::vector<BuiltComponent> built_;  // every component made, for CheckBuiltFields
+    std::map<std::string, std::unique_ptr<Expansion>> expansions_;  // by template path
+    size_t reports_ = 0;  // Report calls, repeats included
+    size_t deepest_ = 0;  // the template stack's greatest size so far
     std::vector<Problem> problems_;
     std::set<std::string> reported_;
     size_t entries_ = 0;

@@ -845,5 +845,57 @@ TEST_F(SceneLoaderTest, EditedFilesAreSeenAtTheNextLoad) {
     fs::remove_all(root);
 }
 
+// Later placements of a template copy the first one's reading of it: each copy must still be
+// its own, with its ids, parents, references and overrides, and report its own problems.
+TEST_F(SceneLoaderTest, RepeatedPlacementsAreSeparateCopies) {
+    auto files = GoodFiles();
+    files["templates/BigGate.template"] = R"({"objects": [
+      {"id": "base", "template": "templates/Gate.template", "name": "BigGate"},
+      {"id": "flag", "parent": "base.post",
+       "components": [{"type": "SceneTestProbe", "fields": {"target": {"ref": "base"}}}]}]})";
+    files["scenes/Many.scene"] = Objects(R"(
+      {"id": "a", "template": "templates/BigGate.template"},
+      {"id": "b", "template": "templates/BigGate.template", "parent": "a.base.post",
+       "overrides": {"base.post/SceneTestMarker": {"value": 2}}},
+      {"id": "c", "template": "templates/BigGate.template", "name": "Third",
+       "overrides": {"flag/SceneTestProbe": {"partner": {"ref": "a.flag"}},
+                     "base.lamp.bulb/SceneTestMarker": {"value": 3}}})");
+    const ObjectTree tree = Loader(files).LoadScene("scenes/Many.scene");
+    ASSERT_EQ(tree.objects.size(), 15u);
+    SceneObject* gates[3] = {tree.objects[0].get(), tree.objects[5].get(), tree.objects[10].get()};
+    const int posts[3] = {5, 2, 5};
+    const int bulbs[3] = {9, 9, 3};
+    for (int i = 0; i < 3; ++i) {
+        SceneObject* gate = gates[i];
+        SceneObject* post = gate->Find("Post");
+        ASSERT_NE(post, nullptr) << i;
+        SceneObject* flag = post->Find("flag");
+        ASSERT_NE(flag, nullptr) << i;
+        EXPECT_EQ(gate->GetComponent<Probe>()->target.Get(), post) << i;
+        EXPECT_EQ(flag->GetComponent<Probe>()->target.Get(), gate) << i;
+        EXPECT_EQ(post->GetComponent<Marker>()->value, posts[i]) << i;
+        SceneObject* bulb = post->Find("Lamp/Bulb");
+        ASSERT_NE(bulb, nullptr) << i;
+        EXPECT_EQ(bulb->GetComponent<Marker>()->value, bulbs[i]) << i;
+        EXPECT_EQ(bulb->GetComponent<Probe>()->target.Get(), bulb->Parent()) << i;
+    }
+    EXPECT_EQ(gates[1]->Parent(), gates[0]->Find("Post"));
+    EXPECT_EQ(gates[2]->Name(), "Third");
+    EXPECT_EQ(gates[0]->Name(), "BigGate");
+    EXPECT_EQ(gates[2]->Find("Post/flag")->GetComponent<Probe>()->partner.Get(),
+              gates[0]->Find("Post/flag")->GetComponent<Probe>());
+    EXPECT_FALSE(gates[0]->Find("Post/flag")->GetComponent<Probe>()->partner.IsSet());
+
+    // A problem of one copy's override names that placement.
+    files["scenes/Many.scene"] = Objects(R"(
+      {"id": "a", "template": "templates/BigGate.template"},
+      {"id": "b", "template": "templates/BigGate.template",
+       "overrides": {"flag/SceneTestProbe": {"count": "many"}}})");
+    const auto problems = Loader(files).Validate("scenes/Many.scene");
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_THAT(problems[0], HasSubstr("scenes/Many.scene: object 'b' (id b): override "
+                                       "'flag/SceneTestProbe': field 'count'"));
+}
+
 }  // namespace
 }  // namespace engine
