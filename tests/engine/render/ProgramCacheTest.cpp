@@ -39,6 +39,13 @@ bool Usable(unsigned program) {
 class ProgramCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("maskrun-programs-" + std::to_string(::getpid()));
+        fs::remove_all(folder_);
+        // The suite turns the driver's shader cache off, and with it the software driver offers
+        // no program binary format; these tests need one, so they turn it on in a folder of
+        // their own before the context is made.
+        setenv("MESA_SHADER_CACHE_DISABLE", "false", 1);
+        setenv("MESA_SHADER_CACHE_DIR", (folder_ / "driver").c_str(), 1);
         Window::Options o;
         o.width = 16;
         o.height = 16;
@@ -46,8 +53,6 @@ protected:
         std::string why;
         window_ = Window::Open(o, &why);
         if (!window_) GTEST_SKIP() << "no offscreen GL ES 3 context: " << why;
-        folder_ = fs::temp_directory_path() / ("maskrun-programs-" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
         GLint formats = 0;
         glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
         binaries_ = formats > 0;
