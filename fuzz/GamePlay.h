@@ -5,11 +5,14 @@
 // JSON file's values (numbers to the edges of the number line, list elements dropped or
 // repeated) so that most inputs still load; inputs that do not parse are mutated byte by byte.
 // Included by exactly one source file per target (it defines the target's mutator).
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -54,10 +57,28 @@ struct Assets {
     std::vector<std::string> build;
 };
 
+const char* const kCopyPrefix = "maskrun-scene-play-";
+
+// Copies left by processes that are gone: the fuzzer ends its worker processes (-fork, a crash,
+// a timeout) without running their exit handlers.
+void RemoveStaleCopies() {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(kCopyPrefix, 0) != 0) continue;
+        const std::string digits = name.substr(std::strlen(kCopyPrefix));
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        const long pid = std::strtol(digits.c_str(), nullptr, 10);
+        if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            fs::remove_all(entry.path(), error);
+    }
+}
+
 const Assets& SharedAssets() {
     static const Assets assets = [] {
+        RemoveStaleCopies();
         Assets a;
-        a.root = fs::temp_directory_path() / ("maskrun-scene-play-" + std::to_string(getpid()));
+        a.root = fs::temp_directory_path() / (kCopyPrefix + std::to_string(getpid()));
         fs::remove_all(a.root);
         fs::copy(MASKRUN_ASSETS_DIR, a.root, fs::copy_options::recursive);
         a.build = engine::BuildList::Load(engine::AssetFolder(a.root));
