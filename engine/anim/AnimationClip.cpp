@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 
 #include "engine/anim/AnimDataError.h"
 #include "engine/anim/BlendShapeTarget.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TransformLimits.h"
 #include "engine/scene/AssetText.h"
 
 namespace engine {
@@ -48,10 +50,25 @@ Vec3 KeyValue(const Json& v, ClipProperty property, const std::string& where,
             return Vec3(v.get<bool>() ? 1.0f : 0.0f, 0, 0);
         case ClipProperty::BlendShape:
             return Vec3(Number(v, where, field), 0, 0);
-        default:
+        default: {
             if (!v.is_array() || v.size() != 3) Fail(where, field, "expected [x, y, z]");
-            return Vec3(Number(v[0], where, field), Number(v[1], where, field),
-                        Number(v[2], where, field));
+            const Vec3 value(Number(v[0], where, field), Number(v[1], where, field),
+                             Number(v[2], where, field));
+            // A key animates a transform: it stays within the room a scene's transforms have.
+            const float limit = property == ClipProperty::Position ? kMaxPosition
+                                : property == ClipProperty::Scale  ? kMaxScale
+                                                                   : kMaxDegrees;
+            for (int i = 0; i < 3; ++i) {
+                if (std::fabs(value[i]) > limit) {
+                    char text[96];
+                    std::snprintf(text, sizeof text, "must lie within %g to %g, got %g",
+                                  static_cast<double>(-limit), static_cast<double>(limit),
+                                  static_cast<double>(value[i]));
+                    Fail(where, field + "[1][" + std::to_string(i) + "]", text);
+                }
+            }
+            return value;
+        }
     }
 }
 

@@ -127,8 +127,11 @@ void RegisterRenderTypes() {
         .Field("fieldOfView", &VirtualCamera::fieldOfView)
         .Range(1, 179)
         .Field("trackedObjectOffset", &VirtualCamera::trackedObjectOffset)
+        .Range(-1000, 1000)
         .Field("cameraDistance", &VirtualCamera::cameraDistance)
+        .Range(0, 1000)
         .Field("screenY", &VirtualCamera::screenY)
+        .Range(0, 1)
         .Field("blendSeconds", &VirtualCamera::blendSeconds)
         .AtLeast(0);
     r.Register<LoopMover>("LoopMover")

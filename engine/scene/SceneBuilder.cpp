@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/core/Component.h"
+#include "engine/core/TransformLimits.h"
 #include "engine/scene/AssetFolder.h"
 #include "engine/scene/AssetText.h"
 #include "engine/scene/SceneError.h"
@@ -14,14 +15,7 @@ namespace engine {
 
 namespace {
 
-// The room a scene's transforms may use. Beyond it the world's arithmetic leaves the finite
-// numbers within a few frames (distances squared, the physics of a huge collider) although every
-// value read is a float: a course spans a few hundred units, so a hundred thousand is far past
-// any level and a scale of ten thousand past any piece.
-constexpr float kMaxPosition = 100000.0f;
-constexpr float kMaxScale = 10000.0f;
-constexpr float kMaxDegrees = 100000.0f;
-
+// A transform within the room the world may use (engine/core/TransformLimits.h).
 std::string TransformRangeProblem(const std::string& key, const Vec3& value) {
     const float limit = key == "position" ? kMaxPosition : key == "scale" ? kMaxScale : kMaxDegrees;
     for (int i = 0; i < 3; ++i) {

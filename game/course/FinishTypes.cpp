@@ -74,6 +74,7 @@ void RegisterFinishTypes() {
         .Field("dollarPositionOffset", &TowerFinish::dollarPositionOffset)
         .Field("newHighScoreSet", &TowerFinish::newHighScoreSet)
         .Field("previousHighScoreIndex", &TowerFinish::previousHighScoreIndex)
+        .IndexInto("towerCubes", true)
         .Field("mannequinList", &TowerFinish::mannequinList)
         .Method("BeginMovement", &TowerFinish::BeginMovement)
         .Method("LevelEnd", &TowerFinish::LevelEnd)

@@ -40,6 +40,12 @@ TEST(GameFieldRanges, ValuesThatWouldMisbehaveAreRefusedAtLoad) {
         {"SimpleTween", R"("loopCount": -2)", "field 'loopCount': must be at least -1, got -2"},
         {"MaskFixer", R"("randomIndex": [1, 2147483647])",
          "field 'randomIndex[1]': must lie within -1 to 999, got 2147483647"},
+        {"TowerFinish", R"("previousHighScoreIndex": 3, "towerCubes": [null, null])",
+         "field 'previousHighScoreIndex': must index 'towerCubes' (0 to 1) or -1 for none, got 3"},
+        {"VirtualCamera", R"("screenY": 3e38)",
+         "field 'screenY': must lie within 0 to 1, got 3e+38"},
+        {"VirtualCamera", R"("trackedObjectOffset": [0, 1e9, 0])",
+         "field 'trackedObjectOffset[1]': must lie within -1000 to 1000, got 1000000000"},
         {"ParticleBurst", R"("count": 100000000)",
          "field 'count': must lie within 0 to 1000, got 100000000"},
     };

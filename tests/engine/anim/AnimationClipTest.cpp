@@ -41,6 +41,13 @@ TEST(AnimationClip, ClipFileFaultsNameTheFile) {
         {R"({"length": 1e999})", "anim/Bad.clip: malformed JSON at line 1"},
         {R"({"length": 0.001, "loop": true, "events": [{"time": 0, "method": "Ping"}]})",
          "anim/Bad.clip: field 'length': a looping clip with events must last at least 0.01 s"},
+        // Keys animate transforms and stay within the room a scene's transforms have.
+        {R"({"length": 1, "tracks": [{"path": "", "property": "scale", "keys": [[0, [1, 3e38, 1]]]}]})",
+         "anim/Bad.clip: field 'tracks[0].keys[0][1][1]': must lie within -10000 to 10000, got "
+         "3e+38"},
+        {R"({"length": 1, "tracks": [{"path": "", "property": "position", "keys": [[0, [0, 0, 0]], [1, [-2e5, 0, 0]]]}]})",
+         "anim/Bad.clip: field 'tracks[0].keys[1][1][0]': must lie within -100000 to 100000, got "
+         "-200000"},
     };
     for (const auto& [text, expected] : cases) {
         try {
