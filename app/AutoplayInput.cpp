@@ -50,11 +50,13 @@ constexpr float kCrossing = 9.0f;
 }  // namespace
 
 AutoplayInput::AutoplayInput(engine::Runtime& rt, Style style) : rt_(rt), style_(style) {
-    rt_.OnSceneLoaded([this](int) { surveyDue_ = true; });
+    rt_.OnSceneLoaded([due = std::weak_ptr<bool>(surveyDue_)](int) {
+        if (const auto flag = due.lock()) *flag = true;
+    });
 }
 
 void AutoplayInput::Survey() {
-    surveyDue_ = false;
+    *surveyDue_ = false;
     sightings_.clear();
     sceneFrame_ = rt_.GetTime().frameCount;
     runner_ = engine::Ref<engine::SceneObject>(rt_.FindWithTag("Runner"));
@@ -194,7 +196,7 @@ float AutoplayInput::ChooseLane(const engine::Vec3& runner) const {
 }
 
 void AutoplayInput::Poll(long frame, double, engine::TouchInput& out) {
-    if (surveyDue_) Survey();
+    if (*surveyDue_) Survey();
     engine::SceneObject* runner = runner_.Get();
     if (!runner || frame - sceneFrame_ < kFirstTouchFrames) return;
     const engine::Vec3 at = runner->Position();

@@ -7,6 +7,7 @@
 // random itself, so a run is as repeatable as the game is for its seed.
 //
 // The `Bad` style is the opposite player: it steers into the highest-level mask it can reach.
+#include <memory>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -63,7 +64,9 @@ private:
     std::vector<Sighting> sightings_;
     engine::Ref<engine::SceneObject> runner_;
     long sceneFrame_ = -1;  // frame of the latest scene load, -1: survey due
-    bool surveyDue_ = true;
+    // Set by the runtime's scene-load callback, which cannot be taken back: the callback holds
+    // only a weak handle, so a bot replaced while the runtime lives is not written to after.
+    std::shared_ptr<bool> surveyDue_ = std::make_shared<bool>(true);
     bool down_ = false;
     bool regrab_ = false;
     float fingerX_ = 270.0f;

@@ -52,8 +52,8 @@ struct Sample {
     double meanFrameMs = 0.0;
 };
 
-// Both bots made once for the whole run, the level's one steering: a bot registers for the
-// runtime's scene loads when it is made and stays registered, so bots are not replaced.
+// Both bots made once for the whole run, the level's one steering: a thousand levels make no
+// thousand bots.
 class TwoBots final : public engine::InputSource {
 public:
     explicit TwoBots(engine::Runtime& rt)
