@@ -10,6 +10,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/MaterialDefinition.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/AssetFolder.h"
 #include "engine/scene/SceneLoader.h"
 #include "framework/TimeController.h"
@@ -144,6 +146,13 @@ std::vector<std::string> CheckLevels(const std::shared_ptr<engine::AssetFolder>&
     // every scene is checked as it loads and its problems kept until that is known.
     std::set<std::string> excluded;
     std::vector<std::pair<std::string, std::vector<std::string>>> found;
+    // Shared materials live on across scene loads, so one defined in any scene of the build
+    // serves them all; a name that none defines draws as plain white.
+    std::set<std::string> defined;
+    struct MaterialUse {
+        std::string file, object, material;
+    };
+    std::vector<MaterialUse> uses;
     for (size_t index = 0; index < build.size(); ++index) {
         const std::string& path = build[index];
         if (!loader.Validate(path).empty()) continue;  // reported by the loader's own checks
@@ -161,6 +170,11 @@ std::vector<std::string> CheckLevels(const std::shared_ptr<engine::AssetFolder>&
         }
         for (auto* loop : AllOf<game::GameLoop>(rt))
             excluded.insert(loop->excludeLevels.begin(), loop->excludeLevels.end());
+        for (auto* definition : AllOf<engine::MaterialDefinition>(rt))
+            defined.insert(definition->name);
+        for (auto* renderer : AllOf<engine::MeshRenderer>(rt))
+            if (!renderer->material.empty())
+                uses.push_back({path, renderer->Owner()->Name(), renderer->material});
         CheckLevel(rt, path, own);
         found.emplace_back(path, std::move(own));
     }
@@ -168,6 +182,15 @@ std::vector<std::string> CheckLevels(const std::shared_ptr<engine::AssetFolder>&
         if (excluded.count(NameOf(path))) continue;
         for (auto& p : own)
             problems.push_back(std::move(p));
+    }
+    std::set<std::string> reported;  // one line per file, object and name
+    for (const MaterialUse& use : uses) {
+        if (defined.count(use.material)) continue;
+        std::string line = use.file + ": object '" + use.object +
+                           "': component 'MeshRenderer': field 'material': no scene of the build "
+                           "defines a material '" +
+                           use.material + "' (a MaterialDefinition of that name)";
+        if (reported.insert(line).second) problems.push_back(std::move(line));
     }
     return problems;
 }

@@ -79,6 +79,9 @@ TEST_F(LevelCheck, EachPlantedFaultIsOneLineNamingFileObjectAndField) {
          kLoopLine + Wall("Half Wall",
                           R"({"type": "BoxCollider", "fields": {"center": [0.3, 0, 0]}})", 2.5),
          ""},
+        {"a material no scene defines", R"("material": "Track"})", R"("material": "Trakc"})",
+         "scenes/Level1.scene: object 'Track': component 'MeshRenderer': field 'material': no "
+         "scene of the build defines a material 'Trakc'"},
         {"a trigger across the track", kLoopLine,
          kLoopLine + Wall("Gate", R"({"type": "BoxCollider", "fields": {"isTrigger": true}})", 6),
          ""},
