@@ -129,6 +129,12 @@ void RegisterRenderTypes() {
         .Field("trackedObjectOffset", &VirtualCamera::trackedObjectOffset)
         .Field("cameraDistance", &VirtualCamera::cameraDistance)
         .Field("screenY", &VirtualCamera::screenY)
+        .Field("minHorizontalFieldOfView", &VirtualCamera::minHorizontalFieldOfView)
+        .Range(0, 179)
+        .Field("maxHorizontalFieldOfView", &VirtualCamera::maxHorizontalFieldOfView)
+        .Range(0, 179)
+        .Field("landscapePitch", &VirtualCamera::landscapePitch)
+        .Range(-90, 90)
         .Field("blendSeconds", &VirtualCamera::blendSeconds)
         .AtLeast(0);
     r.Register<LoopMover>("LoopMover")
