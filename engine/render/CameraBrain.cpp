@@ -46,7 +46,7 @@ void CameraBrain::Update() {
     }
     Vec3 position = next->DesiredPosition();
     Quat rotation = next->DesiredRotation();
-    float fov = next->fieldOfView;
+    float fov = next->FieldOfViewFor(main->Aspect());
     if (blendLeft_ > 0.0f) {
         blendLeft_ = std::max(0.0f, blendLeft_ - runtime_.GetTime().unscaledFrameTime);
         float t = 1.0f - blendLeft_ / blendTotal_;

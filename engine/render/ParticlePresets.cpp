@@ -20,8 +20,10 @@ const std::vector<ParticlePreset>& ParticlePresets::All() {
          0.12f, 0.22f, 14, 3.5f, 8.0f, 0.8f, true, 0.6f},
         {"goo", {{0.22f, 0.08f, 0.3f, 1}, {0.38f, 0.12f, 0.45f, 1}, {0.5f, 0.9f, 0.2f, 1}},
          0.12f, 0.25f, 14, 1.2f, 6.0f, 0.9f, false, -0.3f},
-        {"puff", {{0.95f, 0.95f, 0.98f, 0.8f}, {0.8f, 0.82f, 0.88f, 0.8f}},
-         0.3f, 0.5f, 10, 1.2f, -0.5f, 0.6f, false, 0.0f},
+        // Warm dust with dark smoke in it: the warm shades stand out on the cool tracks, light
+        // or dark, and the smoke on the lightest ones.
+        {"puff", {{1.0f, 0.93f, 0.72f, 1}, {1.0f, 0.62f, 0.22f, 1}, {0.3f, 0.26f, 0.3f, 1}},
+         0.6f, 1.1f, 22, 3.2f, -0.8f, 0.8f, true, 0.2f},
         {"hit", {{1.0f, 0.35f, 0.1f, 1}, {1.0f, 0.75f, 0.15f, 1}, {1.0f, 1.0f, 0.9f, 1}},
          0.12f, 0.25f, 30, 6.0f, 10.0f, 0.45f, true, 0.0f},
     };

@@ -132,6 +132,12 @@ void RegisterRenderTypes() {
         .Range(0, 1000)
         .Field("screenY", &VirtualCamera::screenY)
         .Range(0, 1)
+        .Field("minHorizontalFieldOfView", &VirtualCamera::minHorizontalFieldOfView)
+        .Range(0, 179)
+        .Field("maxHorizontalFieldOfView", &VirtualCamera::maxHorizontalFieldOfView)
+        .Range(0, 179)
+        .Field("landscapePitch", &VirtualCamera::landscapePitch)
+        .Range(-90, 90)
         .Field("blendSeconds", &VirtualCamera::blendSeconds)
         .AtLeast(0);
     r.Register<LoopMover>("LoopMover")

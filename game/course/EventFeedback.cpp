@@ -125,7 +125,13 @@ void EventFeedback::FellAway(const engine::Arg& o) {
     const engine::Vec3 at = mask ? mask->Owner()->Position() : RunnerMask();
     const MaskAnimator* display = mask ? mask->GetComponent<MaskAnimator>() : nullptr;
     const bool melted = display && display->meltTime >= kMeltedAway;
-    Burst(melted ? meltPreset : fallPreset, at);
+    if (mask && !mask->dropSet && !melted) {
+        // Not dropped: the column follow flings it ahead, where it can be collected again.
+        Burst(hopPreset, at + fallLift);
+        Play(hopSound, hopVolume);
+        return;
+    }
+    Burst(melted ? meltPreset : fallPreset, melted ? at : at + fallLift);
     Play(fallSound, fallVolume);
     if (!melted) GetRuntime().Service<engine::CameraShake>().Shake(shakeAmplitude * 0.5f, 0.2f);
 }

@@ -3,10 +3,10 @@
 // blip when a piece or a mask joins (the column for masks: confetti), a burst of sparks on the
 // mask hit, a camera shake, a short flash and a hit sound when pieces are knocked off (a meeting
 // that knocks many off at once also whooshes, as a mask hops ahead), a puff when a mask falls away
-// from the column, goo dripping from a mask for as long as it melts and a splash of goo when it
-// melted away. Listens to the bus and to the runtime's MeltSignal; particles are bursts made for
-// the occasion and destroyed when they are over, sounds go through CommonAudio.
-// One instance per level (the camera rig carries it).
+// from the column (a puff and a whoosh when one is flung ahead to be collected again), goo dripping
+// from a mask for as long as it melts and a splash of goo when it melted away. Listens to the bus
+// and to the runtime's MeltSignal; particles are bursts made for the occasion and destroyed when
+// they are over, sounds go through CommonAudio. One instance per level (the camera rig carries it).
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,12 +34,18 @@ public:
     // Pick-up bursts start this far from the piece: above it and towards the camera behind, so
     // the mask that just took the piece does not hide them.
     engine::Vec3 pickupLift{0.0f, 0.8f, -0.8f};
+    // A mask falling away puffs this far from it: up at the height of the column's faces and
+    // towards the camera, so the masks in front and their level labels do not hide it.
+    engine::Vec3 fallLift{0.0f, 1.0f, -0.6f};
 
     std::string pickupPreset = "sparkles";
     std::string joinPreset = "confetti";
     std::string knockOffPreset = "hit";
     std::string fallPreset = "puff";
     std::string meltPreset = "goo";
+    // A mask flung ahead (a cutter that does not drop it) kicks up this burst where it takes
+    // off, with the whoosh of `hopSound`.
+    std::string hopPreset = "puff";
     // Drips while a mask melts: one small burst of `dripPreset` every `dripInterval` seconds
     // (give or take a quarter, so a melting column does not drip in step), from the mask's
     // face at `dripOffset` (up and towards the camera behind, so the dark goo runs down over

@@ -214,18 +214,15 @@ TEST_F(PlaygroundScenario, ScreenshotShowsTheMaskWearingWhatItCollected) {
     // The hat sits above the face: black there only once it was collected.
     auto black = [](int r, int g, int b) { return r < 60 && g < 60 && b < 60; };
     // The follow camera looks down on the runner from behind and above, low on the screen, so
-    // the course ahead stays in view.
+    // the column and the course ahead stay in view.
     const int hatRegion = 70 * 40;
-    EXPECT_LT(CountPixels(plain, 235, 592, 305, 632, black), hatRegion / 50);
-    EXPECT_GT(CountPixels(dressed, 235, 592, 305, 632, black), hatRegion / 3);
-    // The face itself: eyes, glasses, mouth and the rest change much of it, in strong colours
-    // the plain skin does not have.
-    auto vivid = [](int r, int g, int b) {
-        return std::max({r, g, b}) - std::min({r, g, b}) > 110;
-    };
+    EXPECT_LT(CountPixels(plain, 235, 700, 305, 740, black), hatRegion / 50);
+    EXPECT_GT(CountPixels(dressed, 235, 700, 305, 740, black), hatRegion / 3);
+    // The face itself, seen from above: eyes, glasses, beard and the rest darken much of it,
+    // where the plain mask is light skin.
     const int faceRegion = 40 * 45;  // inside the face, clear of the track around it
-    EXPECT_LT(CountPixels(plain, 250, 655, 290, 700, vivid), faceRegion / 50);
-    EXPECT_GT(CountPixels(dressed, 250, 655, 290, 700, vivid), faceRegion / 10);
+    EXPECT_LT(CountPixels(plain, 250, 745, 290, 790, black), faceRegion / 20);
+    EXPECT_GT(CountPixels(dressed, 250, 745, 290, 790, black), faceRegion / 5);
 }
 
 TEST_F(PlaygroundScenario, ColumnMasksShowAheadOfTheRunnersMask) {

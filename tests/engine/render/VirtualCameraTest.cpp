@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "engine/render/Camera.h"
 #include "engine/render/CameraBrain.h"
 #include "tests/support/TestWorld.h"
@@ -80,6 +83,58 @@ TEST_F(VirtualCameraTest, FramingKeepsTheTargetAtScreenYAndDistance) {
     v->ClearFollow();
     world.Step();
     EXPECT_FLOAT_EQ(MainPosition().x, 0.0f);  // without a target it stays where its object is
+}
+
+TEST_F(VirtualCameraTest, HorizontalBoundsSetTheMainCamerasViewAtEachAspect) {
+    VirtualCamera* v = Make("follow", 10, {0, 0, 0});
+    v->fieldOfView = 55.0f;
+    v->minHorizontalFieldOfView = 32.0f;
+    v->maxHorizontalFieldOfView = 76.0f;
+    const auto horizontal = [&] {
+        return glm::degrees(
+            2.0f * std::atan(std::tan(glm::radians(main->fieldOfView) * 0.5f) * main->Aspect()));
+    };
+    struct Case {
+        int width, height;
+        float horizontal;  // 0: the vertical 55 is kept
+    };
+    for (const Case& c :
+         {Case{540, 960, 0}, Case{390, 844, 32}, Case{1920, 1080, 76}, Case{1000, 1000, 0}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        world.Rt().GetPlatform().Quality().SetResolution(c.width, c.height, false);
+        world.Step();
+        if (c.horizontal > 0) {
+            EXPECT_NEAR(horizontal(), c.horizontal, 0.01f);
+        } else {
+            EXPECT_FLOAT_EQ(main->fieldOfView, 55.0f);
+        }
+    }
+    // Bounds that cross: the floor wins, so the width is never narrower than asked.
+    v->minHorizontalFieldOfView = 90.0f;
+    v->maxHorizontalFieldOfView = 60.0f;
+    world.Step();
+    EXPECT_NEAR(horizontal(), 90.0f, 0.01f);
+}
+
+TEST_F(VirtualCameraTest, LandscapePitchTurnsTheViewOnlyInWideWindows) {
+    VirtualCamera* v = Make("follow", 10, {0, 0, 0});
+    v->Owner()->SetEuler({40, 0, 0});
+    v->landscapePitch = -10.0f;
+    const auto pitch = [&] {
+        const Vec3 f = main->Owner()->Rotation() * Vec3(0, 0, 1);
+        return glm::degrees(std::asin(-f.y));
+    };
+    struct Case {
+        int width, height;
+        float pitch;
+    };
+    for (const Case& c :
+         {Case{540, 960, 40}, Case{1000, 1000, 40}, Case{1920, 1080, 30}, Case{2400, 1000, 30}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        world.Rt().GetPlatform().Quality().SetResolution(c.width, c.height, false);
+        world.Step();
+        EXPECT_NEAR(pitch(), c.pitch, 0.01f);
+    }
 }
 
 TEST_F(VirtualCameraTest, SwitchingBlendsFromTheOldView) {

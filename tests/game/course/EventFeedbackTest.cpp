@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
 
 #include "engine/anim/AnimationController.h"
 #include "engine/audio/SoundSource.h"
@@ -11,6 +17,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/CameraShake.h"
 #include "engine/render/ParticleBurst.h"
+#include "engine/render/ParticlePresets.h"
 #include "framework/Events.h"
 #include "game/course/MaskMelter.h"
 #include "game/course/OrvEventTrigger.h"
@@ -61,6 +68,12 @@ protected:
         for (const auto& p : CommonAudio::History())
             n += p.clip == clip;
         return n;
+    }
+    float LastVolume(const std::string& clip) const {
+        float v = -1.0f;
+        for (const auto& p : CommonAudio::History())
+            if (p.clip == clip) v = p.volume;
+        return v;
     }
 
     testsupport::TestWorld world;
@@ -133,9 +146,25 @@ TEST_F(EventFeedbackTest, AKnockOffOfAColumnMaskBurstsAtThatMask) {
 
 TEST_F(EventFeedbackTest, AMaskFallingAwayPuffsAndAMeltedOneDrips) {
     game::Collectable* cut = Piece(game::CollectableType::Mask, {0, 1, 20});
+    cut->dropSet = true;
     Events::InvokeEvent(EventName::RemoveCollectableFromStack, engine::Arg(cut));
-    EXPECT_EQ(Bursts("puff").size(), 1u);
+    auto puffs = Bursts("puff");
+    ASSERT_EQ(puffs.size(), 1u);
+    EXPECT_EQ(puffs[0]->Owner()->Position(), engine::Vec3(0, 1, 20) + feedback->fallLift);
     EXPECT_EQ(Bursts("goo").size(), 0u);
+    EXPECT_EQ(Played("whoosh"), 1);
+    EXPECT_FLOAT_EQ(LastVolume("whoosh"), feedback->fallVolume);
+
+    // One a cutter flings ahead instead hops with the louder whoosh and its own burst.
+    world.Step();
+    feedback->hopPreset = "sparkles";
+    game::Collectable* flung = Piece(game::CollectableType::Mask, {1, 1, 22});
+    Events::InvokeEvent(EventName::RemoveCollectableFromStack, engine::Arg(flung));
+    auto hops = Bursts("sparkles");
+    ASSERT_EQ(hops.size(), 1u);
+    EXPECT_EQ(hops[0]->Owner()->Position(), engine::Vec3(1, 1, 22) + feedback->fallLift);
+    EXPECT_EQ(Played("whoosh"), 2);
+    EXPECT_FLOAT_EQ(LastVolume("whoosh"), feedback->hopVolume);
 
     game::Collectable* melted = Piece(game::CollectableType::Mask, {0, 1, 24});
     melted->Owner()->AddComponent<game::MaskAnimator>()->meltTime = 0.96f;
@@ -144,6 +173,56 @@ TEST_F(EventFeedbackTest, AMaskFallingAwayPuffsAndAMeltedOneDrips) {
     auto goo = Bursts("goo");
     ASSERT_EQ(goo.size(), 1u);
     EXPECT_EQ(goo[0]->Owner()->Position(), engine::Vec3(0, 1, 24));
+}
+
+// Relative luminance of a colour given as 0-1 display values.
+float Luminance(const engine::Rgba& c) {
+    const auto lin = [](float v) {
+        return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+
+// The base colour of the "Track" material a level scene defines.
+std::optional<engine::Rgba> TrackColour(const std::string& scene) {
+    std::ifstream in(scene);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string key = "\"name\": \"Track\", \"baseColor\": [";
+    const size_t at = text.find(key);
+    if (at == std::string::npos) return std::nullopt;
+    const char* p = text.c_str() + at + key.size();
+    char* end = nullptr;
+    engine::Rgba c{0, 0, 0, 1};
+    c.r = std::strtof(p, &end);
+    c.g = std::strtof(end + 1, &end);
+    c.b = std::strtof(end + 1, &end);
+    return c;
+}
+
+TEST(FallPuff, StandsOutOnEveryLevelsTrack) {
+    // A puff on a track it blends into is no feedback: on each level's track some colour of
+    // the fall preset differs in brightness by a contrast ratio of at least 3 (the plain white
+    // and grey puff managed under 2 on the light frost track) and some is warm, against the
+    // cool track.
+    const engine::ParticlePreset* puff =
+        engine::ParticlePresets::Find(game::EventFeedback().fallPreset);
+    ASSERT_NE(puff, nullptr);
+    for (int level = 1; level <= 12; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const auto track = TrackColour(std::string(MASKRUN_ASSETS_DIR) + "/scenes/Level" +
+                                       std::to_string(level) + ".scene");
+        ASSERT_TRUE(track.has_value());
+        const float t = Luminance(*track);
+        float best = 0.0f;
+        bool warm = false;
+        for (const engine::Rgba& c : puff->colors) {
+            const float l = Luminance(c);
+            best = std::max(best, (std::max(l, t) + 0.05f) / (std::min(l, t) + 0.05f));
+            warm = warm || (c.r > c.b + 0.3f && c.a > 0.9f);
+        }
+        EXPECT_GE(best, 3.0f);
+        EXPECT_TRUE(warm);
+    }
 }
 
 // A melter zone at the origin and a course mask that can melt, waiting outside it; `NewDrips`

@@ -1,7 +1,7 @@
 // The interface template as the levels place it, drawn offscreen at phone size: the head-up
 // texts draw inside their rectangles, a coin burst shows and lands on the counter, the settings
 // button opens switches that keep the stored settings, and the drag hint goes at the first
-// touch.
+// touch; at every phone and window shape the head-up panels keep clear of each other.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -180,6 +180,55 @@ TEST_F(InterfaceTemplate, DragHintGoesAtTheFirstTouchOnTheCourse) {
     const auto [in, out] = Changed(shown, Render(), BoxOf(Find("Hint Text")));
     EXPECT_GT(in, 300);
     (void)out;
+}
+
+// The head-up display's top row laid out at phone and window shapes (no drawing needed): the
+// settings button, the level label, the coin counter and the progress bar with its end marks
+// stay inside the screen and clear of each other, with room to spare between them.
+SceneObject* Named(SceneObject* o, const std::string& name) {
+    if (o->Name() == name) return o;
+    for (SceneObject* c : o->Children())
+        if (SceneObject* f = Named(c, name)) return f;
+    return nullptr;
+}
+
+TEST(InterfaceTemplateLayout, HeadUpPanelsKeepClearOfEachOtherAtEveryShape) {
+    struct Shape {
+        int width, height;
+    };
+    const char* names[] = {"Settings Button", "Level Panel", "Coin Panel",
+                           "Progress",        "Finish Mark", "Runner Marker"};
+    for (const Shape& shape : {Shape{540, 960}, Shape{1080, 1920}, Shape{390, 844},
+                               Shape{1080, 2400}, Shape{360, 800}, Shape{960, 540}}) {
+        SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
+        testsupport::TestWorld world;
+        world.Rt().GetPlatform().Quality().SetResolution(shape.width, shape.height, false);
+        SceneLoader(std::make_shared<AssetFolder>(MASKRUN_ASSETS_DIR)).Install(world.Rt());
+        SceneObject* ui = world.Rt().Instantiate(AssetRef{"templates/ui/Interface.template"});
+        ASSERT_NE(ui, nullptr);
+        world.Step();
+        const UiRect screen = Named(ui, "HUD Canvas")->GetComponent<Canvas>()->RootRect();
+        std::vector<UiRect> rects;
+        for (const char* name : names) {
+            SceneObject* o = Named(ui, name);
+            ASSERT_NE(o, nullptr) << name;
+            const UiRect r = o->GetComponent<AnchoredRect>()->CanvasRect();
+            EXPECT_GE(r.min.x, screen.min.x) << name;
+            EXPECT_LE(r.max.x, screen.max.x) << name;
+            EXPECT_LE(r.max.y, screen.max.y) << name;
+            rects.push_back(r);
+        }
+        // The first three are one row, the progress bar and its marks the row below.
+        constexpr float kGap = 12.0f;  // canvas units, a few pixels on the smallest phone
+        for (size_t i = 0; i < 3; ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                const UiRect& a = rects[i];
+                const UiRect& b = rects[j];
+                const bool apart = a.max.x + kGap <= b.min.x || b.max.x + kGap <= a.min.x ||
+                                   a.max.y + kGap <= b.min.y || b.max.y + kGap <= a.min.y;
+                EXPECT_TRUE(apart) << names[i] << " and " << names[j];
+            }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,116 @@
+// The camera rig template as the levels place it, following a runner that carries a column of
+// five masks: at each window shape the follow camera shows every column mask clear of the
+// runner's own mask and of the mask in front of it, below the head-up display's top band, and
+// the track far enough ahead to react to the next obstacle; wide windows frame the track.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/VirtualCamera.h"
+#include "engine/scene/AssetFolder.h"
+#include "engine/scene/SceneLoader.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+// Where the runner's parts and its column stand, as the runner template and the column
+// follow place them: the runner's root 0.7 above the track, its mask 1.75 higher and 0.25
+// ahead, the column masks (1.3 tall) at the root's height every 2 units from 2 ahead on.
+constexpr float kRunnerY = 0.7f;
+constexpr float kRunnerZ = 50.0f;
+constexpr float kMaskHalfHeight = 0.65f;
+constexpr Vec3 kRunnerMask{0.0f, kRunnerY + 1.75f, kRunnerZ + 0.25f};
+constexpr int kColumn = 5;
+Vec3 ColumnMask(int i) {
+    return {0.0f, kRunnerY, kRunnerZ + 2.0f + 2.0f * static_cast<float>(i)};
+}
+// The head-up display's level label and progress bar cover the top 125 px of 960 in the
+// middle of the picture, where the track runs.
+constexpr float kHudBottom = 0.87f;
+// At the runner's 7 units a second, 20 units is about three seconds to react.
+constexpr float kReactAhead = 20.0f;
+
+struct Shape {
+    int width, height;
+};
+
+class CameraRigTemplate : public ::testing::TestWithParam<Shape> {
+protected:
+    void SetUp() override {
+        world.Rt().GetPlatform().Quality().SetResolution(GetParam().width, GetParam().height,
+                                                         false);
+        SceneLoader(std::make_shared<AssetFolder>(MASKRUN_ASSETS_DIR)).Install(world.Rt());
+        SceneObject* cam = world.Create("Main Camera");
+        cam->SetTag("MainCamera");
+        main = cam->AddComponent<Camera>();
+        SceneObject* runner = world.Create("Runner");
+        runner->SetTag("Player");
+        runner->SetPosition({0.0f, kRunnerY, kRunnerZ});
+        SceneObject* rig = world.Rt().Instantiate(AssetRef{"templates/ui/CameraRig.template"});
+        ASSERT_NE(rig, nullptr);
+        // Play has begun: the start camera has handed over to the follow camera.
+        for (SceneObject* c : rig->Children())
+            if (c->Name() == "Start Camera") c->SetActive(false);
+        world.Step(90);
+    }
+    Vec3 View(const Vec3& p) const { return main->WorldToViewportPoint(p); }
+    float Aspect() const {
+        return static_cast<float>(GetParam().width) / static_cast<float>(GetParam().height);
+    }
+
+    testsupport::TestWorld world;
+    Camera* main = nullptr;
+};
+
+TEST_P(CameraRigTemplate, ColumnMasksShowClearOfTheRunnersMaskAndEachOther) {
+    const float runnerMaskTop = View(kRunnerMask + Vec3(0, kMaskHalfHeight, 0)).y;
+    float frontTop = runnerMaskTop;
+    for (int i = 0; i < kColumn; ++i) {
+        SCOPED_TRACE("column mask " + std::to_string(i + 1));
+        const Vec3 centre = View(ColumnMask(i));
+        EXPECT_GT(centre.z, 0.0f);
+        EXPECT_NEAR(centre.x, 0.5f, 0.01f);
+        // Its centre lies above the top of whatever stands in front of it on the screen.
+        EXPECT_GT(centre.y, frontTop);
+        EXPECT_LT(centre.y, kHudBottom);
+        frontTop = View(ColumnMask(i) + Vec3(0, kMaskHalfHeight, 0)).y;
+    }
+}
+
+TEST_P(CameraRigTemplate, TrackAheadIsInViewInTimeToReact) {
+    const Vec3 ahead = View({0.0f, 0.0f, kRunnerZ + kReactAhead});
+    EXPECT_GT(ahead.z, 0.0f);
+    EXPECT_LT(ahead.y, kHudBottom);
+    // The runner stays in the lower half, where the finger is, not under the bottom edge.
+    const Vec3 runner = View({0.0f, kRunnerY, kRunnerZ});
+    EXPECT_GT(runner.y, 0.05f);
+    EXPECT_LT(runner.y, 0.5f);
+}
+
+TEST_P(CameraRigTemplate, TrackFillsTheWidthAndTheTopLooksAtTheGround) {
+    // The track is 6 wide; beside the runner its edges stay on screen and span a good part of
+    // the width, whatever the window's shape.
+    const float left = View({-3.0f, 0.0f, kRunnerZ}).x;
+    const float right = View({3.0f, 0.0f, kRunnerZ}).x;
+    EXPECT_GT(left, -0.05f);
+    EXPECT_LT(right, 1.05f);
+    EXPECT_GT(right - left, Aspect() > 1.0f ? 0.25f : 0.7f);
+    // The ray through the top middle of the picture still points down: no band of sky.
+    const Vec3 top = main->ViewportToWorldPoint({0.5f, 1.0f, 10.0f}) - main->Owner()->Position();
+    EXPECT_LT(top.y, 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, CameraRigTemplate,
+                         ::testing::Values(Shape{540, 960}, Shape{1080, 1920}, Shape{390, 844},
+                                           Shape{960, 540}, Shape{1920, 1080}),
+                         [](const ::testing::TestParamInfo<Shape>& i) {
+                             return std::to_string(i.param.width) + "x" +
+                                    std::to_string(i.param.height);
+                         });
+
+}  // namespace
