@@ -210,14 +210,25 @@ Vec3 AnimationClip::Sample(const ClipTrack& track, float seconds) {
     if (track.property == ClipProperty::Active) return lo->value;  // a step, not a blend
     const float span = hi->time - lo->time;
     const float u = span > 0.0f ? (seconds - lo->time) / span : 1.0f;
-    if (track.property == ClipProperty::Rotation) {
-        const auto i = static_cast<size_t>(lo - keys.begin());
-        const bool made = track.rotations.size() == keys.size();
-        const Quat q = glm::slerp(made ? track.rotations[i] : QuatFromEuler(lo->value),
-                                  made ? track.rotations[i + 1] : QuatFromEuler(hi->value), u);
-        return EulerFromQuat(q);
-    }
+    if (track.property == ClipProperty::Rotation)
+        return EulerFromQuat(SampleRotation(track, seconds));
     return glm::mix(lo->value, hi->value, u);
+}
+
+Quat AnimationClip::SampleRotation(const ClipTrack& track, float seconds) {
+    const auto& keys = track.keys;
+    const bool made = track.rotations.size() == keys.size();
+    const auto key = [&](size_t i) {
+        return made ? track.rotations[i] : QuatFromEuler(keys[i].value);
+    };
+    if (seconds <= keys.front().time) return key(0);
+    if (seconds >= keys.back().time) return key(keys.size() - 1);
+    auto hi = std::upper_bound(keys.begin(), keys.end(), seconds,
+                               [](float t, const ClipKey& k) { return t < k.time; });
+    const auto i = static_cast<size_t>(hi - keys.begin()) - 1;
+    const float span = hi->time - keys[i].time;
+    const float u = span > 0.0f ? (seconds - keys[i].time) / span : 1.0f;
+    return glm::slerp(key(i), key(i + 1), u);
 }
 
 const AnimationClip::ShapeTargets& AnimationClip::ShapeTargetsOf(SceneObject& object) const {
@@ -240,16 +251,19 @@ void AnimationClip::Apply(SceneObject& root, float seconds, float weight) const 
     for (const ClipTrack& track : tracks) {
         SceneObject* target = Resolve(root, track.path);
         if (!target) continue;  // a clip made for another rig: nothing to move
+        if (track.property == ClipProperty::Rotation) {
+            // Straight from the keys' quaternions: no Euler angles in between.
+            const Quat q = SampleRotation(track, seconds);
+            target->SetLocalRotation(w >= 1.0f ? q : glm::slerp(target->LocalRotation(), q, w));
+            continue;
+        }
         const Vec3 v = Sample(track, seconds);
         switch (track.property) {
             case ClipProperty::Position:
                 target->SetLocalPosition(glm::mix(target->LocalPosition(), v, w));
                 break;
             case ClipProperty::Rotation:
-                target->SetLocalRotation(
-                    w >= 1.0f ? QuatFromEuler(v)
-                              : glm::slerp(target->LocalRotation(), QuatFromEuler(v), w));
-                break;
+                break;  // applied above
             case ClipProperty::Scale:
                 target->SetLocalScale(glm::mix(target->LocalScale(), v, w));
                 break;

@@ -104,6 +104,8 @@ public:
     }
     // The value of one track at `seconds`.
     static Vec3 Sample(const ClipTrack& track, float seconds);
+    // A rotation track's value as a quaternion (the slerp of its keys' quaternions).
+    static Quat SampleRotation(const ClipTrack& track, float seconds);
 
 private:
     // The blend-shape targets among an object's components, looked up again only when its

@@ -9,6 +9,13 @@ void LoopMover::OnStart() {
     start_ = Owner()->LocalPosition();
 }
 
+void LoopMover::ReadSpin() {
+    const Vec3 e = Owner()->LocalEuler();
+    yawDegrees_ = e.y;
+    tilt_ = QuatFromEuler(Vec3(e.x, 0.0f, e.z));
+    spinRead_ = true;
+}
+
 void LoopMover::OnFrame() {
     clock_ += GetTime().frameTime;
     const float phase =
@@ -16,9 +23,12 @@ void LoopMover::OnFrame() {
     const float t = 0.5f - 0.5f * std::cos(phase * 2.0f * kPi);
     Owner()->SetLocalPosition(start_ + travel * t);
     if (spinDegreesPerSecond != 0.0f) {
-        Vec3 e = Owner()->LocalEuler();
-        e.y += spinDegreesPerSecond * GetTime().frameTime;
-        Owner()->SetLocalEuler(e);
+        if (!spinRead_ || Owner()->LocalRotation() != written_) ReadSpin();
+        yawDegrees_ = std::fmod(yawDegrees_ + spinDegreesPerSecond * GetTime().frameTime, 360.0);
+        const float half = static_cast<float>(glm::radians(yawDegrees_)) * 0.5f;
+        // The same order as an Euler rotation: y applied over the tilt.
+        Owner()->SetLocalRotation(Quat(std::cos(half), 0.0f, std::sin(half), 0.0f) * tilt_);
+        written_ = Owner()->LocalRotation();
     }
 }
 

@@ -16,8 +16,18 @@ public:
     void OnFrame() override;
 
 private:
+    // Takes the spin's angle and tilt from the object's rotation as it is now.
+    void ReadSpin();
+
     Vec3 start_{0.0f};
     double clock_ = 0.0;
+    // The spin is kept as an angle about y over a fixed tilt (the x and z turns), and the
+    // rotation is built from them each frame: no Euler decomposition per frame. When something
+    // else writes the rotation, the spin goes on from what it wrote.
+    double yawDegrees_ = 0.0;
+    Quat tilt_{1.0f, 0.0f, 0.0f, 0.0f};
+    Quat written_{1.0f, 0.0f, 0.0f, 0.0f};
+    bool spinRead_ = false;
 };
 
 }  // namespace engine

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/anim/AnimDataError.h"
+#include "engine/core/SceneObject.h"
 
 using namespace engine;
 
@@ -62,6 +66,31 @@ TEST(AnimationClip, ClipFileFaultsNameTheFile) {
     EXPECT_NO_THROW(AnimationClip::Parse(
         R"({"length": 0.001, "events": [{"time": 0, "method": "Ping"}]})", "anim/B.clip"));
     EXPECT_NO_THROW(LoopWithOneEvent(AnimationClip::kMinLoopingEventLength));
+}
+
+TEST(AnimationClip, RotationTracksTurnTheShortWayBetweenKeysAndHoldTheEnds) {
+    const AnimationClip clip = AnimationClip::Parse(
+        R"({"length": 1, "tracks": [{"path": "", "property": "rotation",
+            "keys": [[0, [0, 10, 0]], [1, [0, 350, 0]]]}]})",
+        "anim/Turn.clip");
+    SceneObject o("Turner");
+    struct Case {
+        float seconds, weight, start, yaw;
+    };
+    const Case cases[] = {
+        {0.5f, 1.0f, 0.0f, 0.0f},  // 10 to 350 is 20 degrees back across 0, not 340 forward
+        {0.25f, 1.0f, 0.0f, 5.0f},  {-1.0f, 1.0f, 0.0f, 10.0f},  // before the first key: the first
+        {5.0f, 1.0f, 0.0f, 350.0f},                              // after the last key: the last
+        {0.0f, 0.5f, 50.0f, 30.0f},  // half weight: half way from where the object was
+    };
+    for (const Case& c : cases) {
+        o.SetLocalEuler(Vec3(0.0f, c.start, 0.0f));
+        clip.Apply(o, c.seconds, c.weight);
+        const Vec3 forward = o.LocalRotation() * Vec3(0, 0, 1);
+        const float yaw = glm::degrees(std::atan2(forward.x, forward.z));
+        const float off = NormalizeAngle(yaw - c.yaw);
+        EXPECT_LT(std::min(off, 360.0f - off), 0.05f) << c.seconds << " s: " << yaw;
+    }
 }
 
 }  // namespace
