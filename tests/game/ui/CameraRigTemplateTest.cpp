@@ -1,7 +1,8 @@
 // The camera rig template as the levels place it, following a runner that carries a column of
 // five masks: at each window shape the follow camera shows every column mask clear of the
 // runner's own mask and of the mask in front of it, below the head-up display's top band, and
-// the track far enough ahead to react to the next obstacle; wide windows frame the track.
+// the track far enough ahead to react to the next obstacle; wide windows frame the track. The
+// column's level badges and value pop-ups keep clear of the masks.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,6 +13,8 @@
 #include "engine/render/VirtualCamera.h"
 #include "engine/scene/AssetFolder.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/ui/AnchoredRect.h"
+#include "game/course/NewItemTextController.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -79,6 +82,43 @@ TEST_P(CameraRigTemplate, ColumnMasksShowClearOfTheRunnersMaskAndEachOther) {
         EXPECT_GT(centre.y, frontTop);
         EXPECT_LT(centre.y, kHudBottom);
         frontTop = View(ColumnMask(i) + Vec3(0, kMaskHalfHeight, 0)).y;
+    }
+}
+
+// A column of course masks wearing their level badges, and a value pop-up over each: every
+// badge sits in the gap between its own mask and the next one (covering neither face), and a
+// value pop-up, even at its start, shows above the runner's own mask rather than behind it.
+TEST_P(CameraRigTemplate, ColumnBadgesAndPopUpsCoverNoMask) {
+    SceneObject* ui = world.Rt().Instantiate(AssetRef{"templates/ui/Interface.template"});
+    ASSERT_NE(ui, nullptr);
+    auto popUps = world.Rt().FindComponents<game::NewItemTextController>();
+    ASSERT_EQ(popUps.size(), 1u);
+    const Vec3 popUpOffset = popUps[0]->offset;
+    // The pop-up's text is 200 units tall at its smallest scale, 0.001 a unit.
+    constexpr float kPopUpHalfHeight = 0.1f;
+    // A course mask pops its value where the runner meets it, on the track under the runner's
+    // own mask; the pop-up starts clear above that mask.
+    const Vec3 pickUp{0.0f, kRunnerY, kRunnerMask.z};
+    EXPECT_GT(View(pickUp + popUpOffset - Vec3(0, kPopUpHalfHeight, 0)).y,
+              View(kRunnerMask + Vec3(0, kMaskHalfHeight, 0)).y);
+    for (int i = 0; i < kColumn; ++i) {
+        SCOPED_TRACE("column mask " + std::to_string(i + 1));
+        SceneObject* mask = world.Rt().Instantiate(AssetRef{"templates/CourseMask.template"});
+        ASSERT_NE(mask, nullptr);
+        mask->SetPosition(ColumnMask(i));
+        const SceneObject* badge = mask->Find("Level Badge");
+        ASSERT_NE(badge, nullptr);
+        const auto* rect = badge->GetComponent<AnchoredRect>();
+        ASSERT_NE(rect, nullptr);
+        const float halfHeight = rect->size.y * 0.5f * badge->LossyScale().y;
+        const float bottom = View(badge->Position() - Vec3(0, halfHeight, 0)).y;
+        const float top = View(badge->Position() + Vec3(0, halfHeight, 0)).y;
+        EXPECT_GT(bottom, View(ColumnMask(i) + Vec3(0, kMaskHalfHeight, 0)).y);
+        // Upright, as the game is played, the badge also stays below the next mask's face;
+        // landscape windows, looking flatter, squeeze the far end of the column.
+        if (Aspect() < 1.0f) {
+            EXPECT_LT(top, View(ColumnMask(i + 1)).y);
+        }
     }
 }
 
