@@ -153,7 +153,11 @@ await check("a touch drag starts the runner, steers it and collects a piece", as
     await touch("touchMove", x, 700);
     const all = (await events()).slice(before);
     return all.includes("AddCollactableToStack") || all.includes("CoinCollected");
-  }, 60_000);
+  }, 60_000).catch(async (e) => {
+    // Which events came instead (a failed level, a finished one) tells why.
+    const names = [...new Set((await events()).slice(before))].filter((n) => n !== "TouchHold");
+    throw new Error(`${e.message} (events: ${names.join(", ")})`);
+  });
   await touch("touchEnd", x, 700);
   // Browsers let a page's audio start only with a gesture: the first touch started it.
   const audio = await page.evaluate(() => (typeof AL !== "undefined" && AL.currentCtx ? AL.currentCtx.audioCtx.state : "no audio context"));
