@@ -4,9 +4,13 @@
 // and a level (index.html?scene=Playground&level=2), passed here as command-line words.
 //
 // For the page (and its tests) the program exposes what the game does: every bus event is
-// appended to Module.maskrunEvents and printed as a console line "maskrun: event NAME", and a
-// few functions read the game's state (maskrun_level, maskrun_coins, maskrun_frames,
-// maskrun_object_x).
+// appended to Module.maskrunEvents and printed as a console line "maskrun: event NAME"; the
+// touches the game saw in its latest frame with any are in Module.maskrunTouches (finger id,
+// phase, drawable pixels from the bottom left), with a console line "maskrun: fingers 1 2"
+// whenever the set of fingers changes; a few functions read the game's state (maskrun_level,
+// maskrun_coins, maskrun_sound, maskrun_volume, maskrun_frames, maskrun_object_x)
+// and set the stored coins and settings through the game's own setters (maskrun_set_coins,
+// maskrun_set_sound), as the shop and the settings panel do.
 #include <emscripten/emscripten.h>
 
 #include <charconv>
@@ -21,6 +25,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/platform/DurableFiles.h"
 #include "engine/platform/FrameSkip.h"
+#include "engine/platform/MasterVolume.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/Window.h"
 #include "engine/render/SceneRenderer.h"
@@ -45,6 +51,7 @@ struct Page {
     engine::SceneRenderer* renderer = nullptr;
     engine::FrameSkip frameSkip;  // the game's frame-rate cap on the page's animation frames
     bool firstFrameShown = false;
+    std::vector<int> fingersShown;  // the finger ids of the latest published frame of touches
 };
 Page* page = nullptr;
 
@@ -79,6 +86,44 @@ void RecordEvent(OrvGameBase::EventName name) {
         text.c_str(), frame, name == OrvGameBase::EventName::TouchHold);
 }
 
+const char* PhaseName(engine::TouchPhase phase) {
+    switch (phase) {
+        case engine::TouchPhase::Began:
+            return "Began";
+        case engine::TouchPhase::Moved:
+            return "Moved";
+        case engine::TouchPhase::Stationary:
+            return "Stationary";
+        case engine::TouchPhase::Ended:
+            return "Ended";
+        case engine::TouchPhase::Cancelled:
+            return "Cancelled";
+    }
+    return "";
+}
+
+// Publishes the touches of the frame just played, only while there are any (and once when
+// the last finger has gone), so an idle page does no work for it.
+void PublishTouches(Page& p) {
+    const std::vector<engine::Touch>& touches = p.rt->Input().Touches();
+    std::vector<int> fingers;
+    for (const engine::Touch& t : touches)
+        fingers.push_back(t.fingerId);
+    if (touches.empty() && p.fingersShown.empty()) return;
+    EM_ASM({ Module["maskrunTouches"] = []; });
+    std::string line;
+    for (const engine::Touch& t : touches) {
+        EM_ASM(
+            { Module["maskrunTouches"].push({id : $0, phase : UTF8ToString($1), x : $2, y : $3}); },
+            t.fingerId, PhaseName(t.phase), t.position.x, t.position.y);
+        line += " " + std::to_string(t.fingerId);
+    }
+    if (fingers != p.fingersShown) {
+        EM_ASM({ console.log("maskrun: fingers" + UTF8ToString($0)); }, line.c_str());
+        p.fingersShown = std::move(fingers);
+    }
+}
+
 // One animation frame of the page. The browser calls it at the display's rate; the game's
 // frame-rate cap skips the animation frames that come sooner than the game's next frame.
 void Frame() {
@@ -103,6 +148,7 @@ void Frame() {
         ShowError(e.what());
         return;
     }
+    PublishTouches(p);
     if (!p.firstFrameShown) {
         p.firstFrameShown = true;
         EM_ASM({
@@ -149,6 +195,19 @@ EMSCRIPTEN_KEEPALIVE int maskrun_level() {
 }
 EMSCRIPTEN_KEEPALIVE int maskrun_coins() {
     return page && page->rt ? game::GameLoop::Coin() : 0;
+}
+EMSCRIPTEN_KEEPALIVE void maskrun_set_coins(int coins) {
+    if (page && page->rt) game::GameLoop::SetCoin(coins);
+}
+EMSCRIPTEN_KEEPALIVE int maskrun_sound() {
+    return page && page->rt ? game::GameLoop::SoundEnabled() : 0;
+}
+EMSCRIPTEN_KEEPALIVE void maskrun_set_sound(int on) {
+    if (page && page->rt) game::GameLoop::SetSoundEnabled(on != 0);
+}
+// The master volume the sound setting has put in place (0 when the sound is off).
+EMSCRIPTEN_KEEPALIVE double maskrun_volume() {
+    return page && page->rt ? static_cast<double>(page->rt->GetPlatform().Volume().Get()) : 0.0;
 }
 EMSCRIPTEN_KEEPALIVE double maskrun_frames() {
     return page && page->rt ? static_cast<double>(page->rt->GetTime().frameCount) : 0.0;

@@ -1,7 +1,8 @@
 // The browser test of the web build: the system's Chromium, headless with software WebGL,
 // plays the page served from this process and checks what a player would see and keep:
 // a WebGL 2 context, a first frame that is not blank, a touch drag that starts the runner and
-// steers it, a piece collected, and the stored level kept across a reload.
+// steers it, a piece collected, two fingers that stay two fingers, and the stored level, coins
+// and settings kept across a reload.
 // Usage: node browser-test.mjs PAGE_DIR [SCREENSHOT_DIR]
 import { execFileSync } from "node:child_process";
 import { createServer } from "node:http";
@@ -152,7 +153,11 @@ await check("a touch drag starts the runner, steers it and collects a piece", as
     await touch("touchMove", x, 700);
     const all = (await events()).slice(before);
     return all.includes("AddCollactableToStack") || all.includes("CoinCollected");
-  }, 60_000);
+  }, 60_000).catch(async (e) => {
+    // Which events came instead (a failed level, a finished one) tells why.
+    const names = [...new Set((await events()).slice(before))].filter((n) => n !== "TouchHold");
+    throw new Error(`${e.message} (events: ${names.join(", ")})`);
+  });
   await touch("touchEnd", x, 700);
   // Browsers let a page's audio start only with a gesture: the first touch started it.
   const audio = await page.evaluate(() => (typeof AL !== "undefined" && AL.currentCtx ? AL.currentCtx.audioCtx.state : "no audio context"));
@@ -180,13 +185,64 @@ await check("a mouse drag is a finger too: it starts the runner and steers it", 
   expect(Math.abs(steeredX - startX) > 0.2, `the runner did not steer (x ${startX} -> ${steeredX})`);
 });
 
-await check("the stored level is kept across a reload", async () => {
+await check("two fingers on the screen are two fingers of the game, from the bottom left", async () => {
+  await open("");
+  const cdp = await context.newCDPSession(page);
+  const touches = () => page.evaluate(() => (Module.maskrunTouches || []).map((t) => ({ ...t })));
+  const ids = (list) => list.map((t) => t.id).sort((a, b) => a - b).join(" ");
+  const a = { x: 135, y: 240, id: 11 }, b = { x: 405, y: 720, id: 12 };
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [a] });
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [a, b] });
+  const both = await waitFor("two touches in one frame", async () => {
+    const t = await touches();
+    return t.length === 2 && t.every((p) => p.phase === "Stationary" || p.phase === "Moved") ? t : null;
+  }, 10_000);
+  expect(ids(both) === "1 2", `the fingers are ${ids(both)}, not 1 2`);
+  // The canvas is 540x960 on the page at ratio 1: the game's pixels are the page's, y upwards.
+  const byX = [...both].sort((p, q) => p.x - q.x);
+  const near = (p, x, y) => Math.abs(p.x - x) < 1.5 && Math.abs(p.y - y) < 1.5;
+  expect(near(byX[0], 135, 720) && near(byX[1], 405, 240),
+         `touches at ${byX.map((p) => `(${p.x}, ${p.y})`).join(" ")}, not (135, 720) (405, 240)`);
+  const first = byX[0].id, second = byX[1].id;
+  // The second finger moves while the first holds still; then the second lifts alone.
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [a, { ...b, x: 300 }] });
+  const moved = await waitFor("the second finger moved", async () => {
+    const t = await touches();
+    const p = t.find((q) => q.id === second);
+    return p && Math.abs(p.x - 300) < 1.5 ? t : null;
+  }, 10_000);
+  const still = moved.find((q) => q.id === first);
+  expect(still && near(still, 135, 720), `the first finger did not hold still (${JSON.stringify(still)})`);
+  // The browser's driver ends the touch points it is given.
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [{ ...b, x: 300 }] });
+  const left = await waitFor("one finger left", async () => {
+    const t = await touches();
+    return t.length === 1 ? t : null;
+  }, 10_000);
+  expect(left[0].id === first, `the finger left down is ${left[0].id}, not ${first}`);
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await waitFor("no finger left", async () => (await touches()).length === 0, 10_000);
+});
+
+await check("the stored level, coins and settings are kept across a reload", async () => {
   await open("?level=3");
   expect((await page.evaluate(() => Module._maskrun_level())) === 3, "the address did not set level 3");
-  await waitFor("the store saved to IndexedDB", () => page.evaluate(() => Module.maskrunSaves > 0), 10_000);
+  const fresh = await page.evaluate(() => [Module._maskrun_coins(), Module._maskrun_sound(), Module._maskrun_volume()]);
+  expect(fresh[0] !== 4321 && fresh[1] === 1 && fresh[2] > 0, `before: coins, sound, volume ${fresh}`);
+  const saves = await page.evaluate(() => Module.maskrunSaves || 0);
+  // As the shop and the settings panel would: coins, and the sound off.
+  await page.evaluate(() => {
+    Module._maskrun_set_coins(4321);
+    Module._maskrun_set_sound(0);
+  });
+  await waitFor("the store saved to IndexedDB", () => page.evaluate((n) => (Module.maskrunSaves || 0) > n, saves), 10_000);
   await open("");
-  const level = await page.evaluate(() => Module._maskrun_level());
-  expect(level === 3, `after the reload the level is ${level}, not 3`);
+  const kept = await page.evaluate(() => ({
+    level: Module._maskrun_level(), coins: Module._maskrun_coins(), sound: Module._maskrun_sound(),
+    volume: Module._maskrun_volume() }));
+  expect(kept.level === 3, `after the reload the level is ${kept.level}, not 3`);
+  expect(kept.coins === 4321, `after the reload the coins are ${kept.coins}, not 4321`);
+  expect(kept.sound === 0 && kept.volume === 0, `after the reload the sound is ${kept.sound} at volume ${kept.volume}, not off`);
 });
 
 await check("on a wide screen of pixel ratio 3 the canvas stands in portrait at ratio 2", async () => {
