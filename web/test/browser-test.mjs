@@ -147,9 +147,21 @@ await check("a touch drag starts the runner, steers it and collects a piece", as
   expect(Math.abs(steeredX - startX) > 0.2, `the runner did not steer (x ${startX} -> ${steeredX})`);
   const seen = (await events()).slice(before);
   expect(seen.includes("PlayerInputActive") || seen.includes("TouchHold"), `no input events (${[...new Set(seen)].join(", ")})`);
-  // Sweep left and right over the course until a piece is picked up.
+  // Back to the middle lane in small steps (the first level lays its pieces there) and hold it
+  // for a while; then sweep gently left and right until a piece is picked up. A finger that
+  // jumps across the screen flings the runner past the pieces, or into what ends the level.
+  while (x > 270) {
+    x -= 6;
+    await touch("touchMove", x, 700);
+    await sleep(50);
+  }
+  const holdUntil = Date.now() + 10_000;
+  let step = 10;
   await waitFor("a piece collected", async () => {
-    x = x > 400 ? 140 : x + 40;
+    if (Date.now() > holdUntil) {
+      if (x + step > 380 || x + step < 160) step = -step;
+      x += step;
+    }
     await touch("touchMove", x, 700);
     const all = (await events()).slice(before);
     return all.includes("AddCollactableToStack") || all.includes("CoinCollected");
