@@ -2,14 +2,8 @@
 // tool: F1 shows the debug overlay, R with a broken edit of the scene file reports it and plays
 // on, R with a good edit reloads the scene from disk. Skipped where no virtual X server or
 // window tool is installed.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <stb_image.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -17,48 +11,19 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 
-extern char** environ;
+#include "tests/support/VirtualDisplay.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-bool HasTool(const char* name) {
-    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-pid_t Spawn(const std::string& command) {
-    pid_t pid = -1;
-    const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
-    if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
-        return -1;
-    return pid;
-}
-
-// The exit code of a child, or -1 when it has not ended within the time (it is then killed).
-int WaitFor(pid_t pid, std::chrono::seconds limit) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    int status = 0;
-    while (std::chrono::steady_clock::now() < until) {
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return -1;
-}
-
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::HasTool;
+using testsupport::ReadFile;
+using testsupport::SpawnShell;
+using testsupport::WaitForExit;
 
 class DesignerKeysWindowTest : public ::testing::Test {
 protected:
@@ -70,44 +35,14 @@ protected:
         fs::create_directories(dir_);
         // The designer's own copy of the assets, to edit.
         fs::copy(MASKRUN_ASSETS_DIR, dir_ / "assets", fs::copy_options::recursive);
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb",        "-displayfd", fd.c_str(), "-screen", "0",
-                              "720x1100x24", "-nolisten",  "tcp",      nullptr};
-        if (posix_spawnp(&server_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) !=
-            0)
-            server_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        while (server_ > 0 && poll(&p, 1, 10000) == 1) {
-            char c = 0;
-            if (read(fds[0], &c, 1) != 1 || c == '\n') break;
-            number += c;
-        }
-        close(fds[0]);
-        if (number.empty()) GTEST_SKIP() << "the virtual X server did not start";
-        display_ = ":" + number;
+        if (!display_.Start()) GTEST_SKIP() << "the virtual X server did not start";
     }
     void TearDown() override {
-        if (server_ > 0) {
-            kill(server_, SIGTERM);
-            WaitFor(server_, std::chrono::seconds(10));
-        }
+        display_.Stop();
         if (!dir_.empty()) fs::remove_all(dir_);
     }
     std::string WithDisplay(const std::string& command) const {
-        const fs::path suppressions =
-            fs::path(MASKRUN_ASSETS_DIR).parent_path() / "tests" / "support" / "WindowedRun.supp";
-        return "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=" + display_ +
-               " LSAN_OPTIONS=suppressions='" + suppressions.string() + "' " + command;
+        return display_.WithDisplay(command);
     }
     void Tool(const std::string& args) {
         std::system(WithDisplay("xdotool " + args + " >/dev/null 2>&1").c_str());
@@ -122,32 +57,31 @@ protected:
     }
 
     fs::path dir_;
-    pid_t server_ = -1;
-    std::string display_;
+    testsupport::VirtualDisplay display_;
 };
 
 TEST_F(DesignerKeysWindowTest, F1ShowsTheOverlayAndRReloadsOnlyAnEditThatLoads) {
     const fs::path shot = dir_ / "last.png";
     const fs::path out = dir_ / "out.txt";
     const fs::path report = dir_ / "report.json";
-    const std::string original = ReadAll(dir_ / "assets" / "scenes" / "Showcase.scene");
+    const std::string original = ReadFile(dir_ / "assets" / "scenes" / "Showcase.scene");
     // Bounded, so the run ends by itself; the renamed box is traced once it exists.
-    const pid_t game =
-        Spawn("exec " +
-              WithDisplay(std::string(MASKRUN_EXECUTABLE) + " --data-dir '" +
-                          (dir_ / "data").string() + "' --assets '" + (dir_ / "assets").string() +
-                          "' --scene Showcase --seconds 16 --trace 'Edited Box' --report '" +
-                          report.string() + "' --screenshot '" + shot.string() + "' > '" +
-                          out.string() + "' 2>&1"));
+    const pid_t game = SpawnShell(
+        "exec " +
+        WithDisplay(std::string(MASKRUN_EXECUTABLE) + " --data-dir '" + (dir_ / "data").string() +
+                    "' --assets '" + (dir_ / "assets").string() +
+                    "' --scene Showcase --seconds 16 --trace 'Edited Box' --report '" +
+                    report.string() + "' --screenshot '" + shot.string() + "' > '" + out.string() +
+                    "' 2>&1"));
     ASSERT_GT(game, 0);
     const fs::path id = dir_ / "window.txt";
     if (std::system(WithDisplay("timeout 20 xdotool search --sync --name '^maskrun$' > '" +
                                 id.string() + "' 2>/dev/null")
                         .c_str()) != 0) {
-        WaitFor(game, std::chrono::seconds(1));
-        FAIL() << "no game window appeared\n" << ReadAll(out);
+        WaitForExit(game, std::chrono::seconds(1));
+        FAIL() << "no game window appeared\n" << ReadFile(out);
     }
-    std::string window = ReadAll(id);
+    std::string window = ReadFile(id);
     window = window.substr(0, window.find('\n'));
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     // Keys go to the window under the pointer (there is no window manager).
@@ -157,13 +91,13 @@ TEST_F(DesignerKeysWindowTest, F1ShowsTheOverlayAndRReloadsOnlyAnEditThatLoads) 
     Tool("key r");
     // The good edit may only replace the broken one once the game has refused it: on a loaded
     // machine the key can take seconds to reach the game.
-    for (int i = 0; i < 200 && ReadAll(out).find("not reloaded") == std::string::npos; ++i)
+    for (int i = 0; i < 200 && ReadFile(out).find("not reloaded") == std::string::npos; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EditScene(original, "\"name\": \"Box\"", "\"name\": \"Edited Box\"");
     Tool("key r");
 
-    const int code = WaitFor(game, std::chrono::seconds(60));
-    const std::string output = ReadAll(out);
+    const int code = WaitForExit(game, std::chrono::seconds(60));
+    const std::string output = ReadFile(out);
     ASSERT_EQ(code, 0) << output;
     EXPECT_NE(output.find("scenes/Showcase.scene not reloaded"), std::string::npos) << output;
     EXPECT_NE(output.find("Broken Box"), std::string::npos) << "the problem names the object";
