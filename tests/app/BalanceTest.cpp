@@ -25,14 +25,7 @@ protected:
         const std::string cmd = std::string(MASKRUN_EXECUTABLE) + " balance --assets '" +
                                 MASKRUN_ASSETS_DIR + "' " + args + " 2>&1 1>'" +
                                 (dir_ / "out.txt").string() + "'";
-        testsupport::RunResult r;
-        FILE* pipe = popen(cmd.c_str(), "r");
-        char buf[4096];
-        size_t n = 0;
-        while (pipe && (n = fread(buf, 1, sizeof buf, pipe)) > 0)
-            r.output.append(buf, n);
-        const int status = pipe ? pclose(pipe) : -1;
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        testsupport::RunResult r = testsupport::RunCommand(cmd);
         std::ifstream in(dir_ / "out.txt");
         std::stringstream text;
         text << in.rdbuf();

@@ -43,14 +43,7 @@ protected:
     testsupport::RunResult Validate(const fs::path& assets) {
         const std::string cmd =
             std::string(MASKRUN_EXECUTABLE) + " validate --assets '" + assets.string() + "' 2>&1";
-        testsupport::RunResult r;
-        FILE* pipe = popen(cmd.c_str(), "r");
-        char buf[4096];
-        size_t n = 0;
-        while (pipe && (n = fread(buf, 1, sizeof buf, pipe)) > 0)
-            r.output.append(buf, n);
-        const int status = pipe ? pclose(pipe) : -1;
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        testsupport::RunResult r = testsupport::RunCommand(cmd);
         return r;
     }
 };

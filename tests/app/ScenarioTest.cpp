@@ -120,15 +120,9 @@ TEST_F(ScenarioTest, BadInputStopsWithAClearMessage) {
 TEST_F(ScenarioTest, ShippedScenesValidate) {
     const std::string cmd =
         std::string(MASKRUN_EXECUTABLE) + " validate --assets '" + MASKRUN_ASSETS_DIR + "' 2>&1";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    char buf[4096];
-    std::string out;
-    size_t n = 0;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
-        out.append(buf, n);
-    const int status = pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    const testsupport::RunResult r = testsupport::RunCommand(cmd);
+    const std::string& out = r.output;
+    EXPECT_EQ(r.exitCode, 0) << out;
     EXPECT_NE(out.find("no problems"), std::string::npos) << out;
 }
 

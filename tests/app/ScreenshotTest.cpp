@@ -8,6 +8,8 @@
 #include <random>
 #include <string>
 
+#include "tests/support/ExecutableRun.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -25,14 +27,9 @@ protected:
         const std::string cmd = "SDL_VIDEODRIVER=offscreen " + std::string(MASKRUN_EXECUTABLE) +
                                 " --data-dir '" + (dir_ / "data").string() + "' --assets '" +
                                 MASKRUN_ASSETS_DIR + "' " + args + " 2>&1";
-        FILE* pipe = popen(cmd.c_str(), "r");
-        if (!pipe) return -1;
-        char buf[4096];
-        size_t n = 0;
-        while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
-            output.append(buf, n);
-        const int status = pclose(pipe);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const testsupport::RunResult r = testsupport::RunCommand(cmd);
+        output += r.output;
+        return r.exitCode;
     }
     // Width and height from a PNG header; 0 when the file is not a PNG.
     static std::pair<int, int> PngSize(const fs::path& file) {

@@ -13,14 +13,7 @@ namespace {
 testsupport::RunResult Soak(const std::string& args) {
     const std::string cmd = std::string(MASKRUN_EXECUTABLE) + " soak --assets '" +
                             MASKRUN_ASSETS_DIR + "' " + args + " 2>&1";
-    testsupport::RunResult r;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    char buf[4096];
-    size_t n = 0;
-    while (pipe && (n = fread(buf, 1, sizeof buf, pipe)) > 0)
-        r.output.append(buf, n);
-    const int status = pipe ? pclose(pipe) : -1;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    testsupport::RunResult r = testsupport::RunCommand(cmd);
     return r;
 }
 

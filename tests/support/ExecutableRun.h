@@ -18,6 +18,21 @@ struct RunResult {
     nlohmann::json report;
 };
 
+// Runs a shell command and keeps what it printed and how it exited (-1: it did not start or
+// did not exit by itself).
+inline RunResult RunCommand(const std::string& cmd) {
+    RunResult r;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return r;
+    char buf[4096];
+    size_t n = 0;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
+        r.output.append(buf, n);
+    const int status = pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
 class ExecutableRun : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -34,15 +49,7 @@ protected:
         const std::string cmd = std::string(MASKRUN_EXECUTABLE) + " --headless --data-dir '" +
                                 (dir_ / "data").string() + "' --assets '" + assets +
                                 "' --report '" + report.string() + "' " + args + " 2>&1";
-        RunResult r;
-        FILE* pipe = popen(cmd.c_str(), "r");
-        if (!pipe) return r;
-        char buf[4096];
-        size_t n = 0;
-        while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
-            r.output.append(buf, n);
-        const int status = pclose(pipe);
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        RunResult r = RunCommand(cmd);
         std::ifstream in(report);
         if (in) r.report = nlohmann::json::parse(in, nullptr, false);
         return r;
