@@ -43,8 +43,7 @@ protected:
     testsupport::RunResult Validate(const fs::path& assets) {
         const std::string cmd =
             std::string(MASKRUN_EXECUTABLE) + " validate --assets '" + assets.string() + "' 2>&1";
-        testsupport::RunResult r = testsupport::RunCommand(cmd);
-        return r;
+        return testsupport::RunCommand(cmd);
     }
 };
 

@@ -13,8 +13,7 @@ namespace {
 testsupport::RunResult Soak(const std::string& args) {
     const std::string cmd = std::string(MASKRUN_EXECUTABLE) + " soak --assets '" +
                             MASKRUN_ASSETS_DIR + "' " + args + " 2>&1";
-    testsupport::RunResult r = testsupport::RunCommand(cmd);
-    return r;
+    return testsupport::RunCommand(cmd);
 }
 
 TEST(Soak, LevelsFollowOneAnotherInOneProcessAndNothingGrows) {
