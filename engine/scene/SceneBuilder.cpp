@@ -616,17 +616,17 @@ int SceneBuilder::CopyExpansion(const Expansion& cached, const std::string& glob
     inner = &scopes_[firstScope];
     const size_t first = specs_.size();
     for (size_t i = 0; i < cached.specs.size(); ++i) {
-        ObjectSpec spec = cached.specs[i];
-        spec.globalId = std::move(ids[i]);
+        ObjectSpec object = cached.specs[i];
+        object.globalId = std::move(ids[i]);
         // Parents inside the copy are kept relative to its root.
-        if (spec.parent >= 0) spec.parent += static_cast<int>(first);
-        for (ComponentDesc& c : spec.components) {
+        if (object.parent >= 0) object.parent += static_cast<int>(first);
+        for (ComponentDesc& c : object.components) {
             for (FieldEntry& f : c.fields)
                 f.scope =
                     &scopes_[firstScope + static_cast<size_t>(f.scope - cached.scopes.data())];
         }
-        if (!spec.globalId.empty()) ids_.emplace(spec.globalId, specs_.size());
-        specs_.push_back(std::move(spec));
+        if (!object.globalId.empty()) ids_.emplace(object.globalId, specs_.size());
+        specs_.push_back(std::move(object));
     }
     entries_ += cached.entries;
     return static_cast<int>(first);
@@ -644,12 +644,12 @@ void SceneBuilder::KeepExpansion(const std::string& key, const std::string& glob
     made->depth = depth;
     made->scopes.assign(scopes_.begin() + static_cast<std::ptrdiff_t>(firstScope), scopes_.end());
     made->specs.assign(specs_.begin() + static_cast<std::ptrdiff_t>(first), specs_.end());
-    for (ObjectSpec& spec : made->specs) {
-        if (spec.parent >= 0) {
-            if (static_cast<size_t>(spec.parent) < first) return;
-            spec.parent -= static_cast<int>(first);
+    for (ObjectSpec& object : made->specs) {
+        if (object.parent >= 0) {
+            if (static_cast<size_t>(object.parent) < first) return;
+            object.parent -= static_cast<int>(first);
         }
-        for (ComponentDesc& c : spec.components) {
+        for (ComponentDesc& c : object.components) {
             for (FieldEntry& f : c.fields) {
                 size_t k = firstScope;
                 while (k < scopes_.size() && &scopes_[k] != f.scope)
