@@ -21,6 +21,7 @@
 #include "framework/TimeControl.h"
 #include "framework/TouchController.h"
 #include "game/GameTypes.h"
+#include "game/PlayState.h"
 #include "game/course/DiamondUIAnim.h"
 #include "game/flow/GameLoop.h"
 #include "game/mask/Collector.h"
@@ -42,20 +43,6 @@ struct ObserverReset {
 
 const char* StyleName(AutoplayInput::Style style) {
     return style == AutoplayInput::Style::Bad ? "bad" : "good";
-}
-
-// The game keeps some of a run's state process-wide (a run starts a process in the shipped
-// game); each run of the report starts from it as a fresh process would.
-void ResetPlayState() {
-    game::GameLoop::ResetProcessState();
-    game::PlayerController::ExtraForwardMultiplier = 1.0f;
-    OrvGameBase::TouchController::IsTouchEnabled = true;
-    game::MaskStateBehaviour::IsPlaying = false;
-    game::RobotStateBehaviour::IsPlaying = false;
-    game::Collector::Collectables.clear();
-    game::MaskLevelController::AutoIndex = 0;
-    game::MaskLevelController::PlayerLevel = 0;
-    game::DiamondUIAnim::InstantiateCount = 0;
 }
 
 // What every run of a report shares: the assets folder, its build list and the scene loader
@@ -96,7 +83,7 @@ BalanceRun Play(SharedAssets& shared, int level, uint32_t seed, AutoplayInput::S
     // Nothing is drawn: the bones' sway would be computed for no one.
     rt.Service<engine::AnimationSystem>().SetSpringBonesRun(false);
     rt.SetInputSource(std::make_unique<AutoplayInput>(rt, style));
-    ResetPlayState();
+    game::ResetProcessWideState();
     game::GameLoop::SetLevel(level);
 
     BalanceRun run;

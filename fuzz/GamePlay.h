@@ -32,6 +32,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "framework/TouchController.h"
 #include "game/GameTypes.h"
+#include "game/PlayState.h"
 #include "game/course/DiamondUIAnim.h"
 #include "game/course/MaskLevelController.h"
 #include "game/flow/GameLoop.h"
@@ -89,20 +90,6 @@ const Assets& SharedAssets() {
     return assets;
 }
 
-// The game keeps some of a run's state process-wide (the shipped game plays one run per
-// process); each input starts from it as a fresh process would.
-void ResetPlayState() {
-    game::GameLoop::ResetProcessState();
-    game::PlayerController::ExtraForwardMultiplier = 1.0f;
-    OrvGameBase::TouchController::IsTouchEnabled = true;
-    game::MaskStateBehaviour::IsPlaying = false;
-    game::RobotStateBehaviour::IsPlaying = false;
-    game::Collector::Collectables.clear();
-    game::MaskLevelController::AutoIndex = 0;
-    game::MaskLevelController::PlayerLevel = 0;
-    game::DiamondUIAnim::InstantiateCount = 0;
-}
-
 bool Finite(const engine::Vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -132,7 +119,7 @@ void PlayLevel(const std::shared_ptr<engine::AssetFolder>& assets, engine::Scene
     engine::Runtime rt(std::move(config));
     app::InstallGameServices(rt, loader, assets, build);
     rt.SetInputSource(std::make_unique<app::AutoplayInput>(rt, app::AutoplayInput::Style::Good));
-    ResetPlayState();
+    game::ResetProcessWideState();
     try {
         rt.LoadSceneNow(buildIndex);
     } catch (const engine::SceneError& e) {
