@@ -1,7 +1,7 @@
 #include "engine/core/Component.h"
 
 #include "engine/core/Reflection.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 namespace engine {
 
