@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/runtime/Runtime.h"
 #include "game/course/Cutter.h"
 #include "game/course/Dollars.h"
 #include "game/course/FinishLine.h"

@@ -2,8 +2,8 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Runtime.h"
 #include "engine/platform/Haptics.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/AssetFolder.h"
 #include "engine/scene/SceneLoader.h"
 #include "framework/TimeControl.h"

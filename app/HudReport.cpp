@@ -1,7 +1,7 @@
 #include "app/HudReport.h"
 
-#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/ui/TextLabel.h"
 #include "game/course/DiamondUIAnim.h"
 #include "game/course/NewItemTextController.h"

@@ -1,7 +1,7 @@
 #include "app/MaskReport.h"
 
-#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/runtime/Runtime.h"
 #include "game/course/MaskLevelController.h"
 #include "game/course/OrvEventTrigger.h"
 #include "game/mask/AutoIndex.h"

@@ -10,8 +10,8 @@
 
 #include "app/AutoplayInput.h"
 #include "app/GameServices.h"
-#include "engine/core/Runtime.h"
 #include "engine/platform/PrefsStore.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/AssetFolder.h"
 #include "engine/scene/BuildList.h"
 #include "engine/scene/SceneError.h"

@@ -9,7 +9,7 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/SpringBone.h"
 #include "engine/core/Reflection.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // per fixed step and after the frame.
 #include <benchmark/benchmark.h>
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 namespace {
 

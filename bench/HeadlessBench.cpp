@@ -17,10 +17,10 @@
 
 #include "bench/BenchTable.h"
 #include "engine/anim/AnimationSystem.h"
-#include "engine/core/Runtime.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/Window.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/AssetFolder.h"
 #include "engine/scene/SceneLoader.h"
 #include "game/GameTypes.h"

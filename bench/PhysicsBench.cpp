@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "bench/BenchTable.h"
-#include "engine/core/Runtime.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/runtime/Runtime.h"
 
 namespace {
 

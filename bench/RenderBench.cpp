@@ -21,7 +21,6 @@
 #include <thread>
 
 #include "engine/anim/AnimationSystem.h"
-#include "engine/core/Runtime.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/Window.h"
 #include "engine/render/BlobShadow.h"
@@ -32,6 +31,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/AssetFolder.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/AnchoredRect.h"

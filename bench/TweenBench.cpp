@@ -2,7 +2,7 @@
 // objects, endless yoyo loops so that none finishes). Aim: under 1 ms for 10,000 on one core.
 #include <benchmark/benchmark.h>
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/tween/TweenService.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Haptics.h"
+#include "engine/runtime/Runtime.h"
 #include "framework/Events.h"
 
 namespace OrvGameBase {

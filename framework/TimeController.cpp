@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/MixerGroup.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "framework/TimeControl.h"
 
 namespace OrvGameBase {

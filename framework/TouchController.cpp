@@ -1,6 +1,6 @@
 #include "framework/TouchController.h"
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "framework/Events.h"
 
 namespace OrvGameBase {

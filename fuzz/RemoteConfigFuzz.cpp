@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/Runtime.h"
 #include "engine/platform/PublisherSdk.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/AssetText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

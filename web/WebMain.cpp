@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "app/GameServices.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/DurableFiles.h"
 #include "engine/platform/FrameSkip.h"
@@ -30,6 +29,7 @@
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/Window.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/AssetFolder.h"
 #include "engine/scene/BuildList.h"
 #include "engine/scene/SceneLoader.h"

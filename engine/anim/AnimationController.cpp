@@ -7,8 +7,8 @@
 #include "engine/anim/IKPassListener.h"
 #include "engine/anim/LimbSolver.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/Saturating.h"
+#include "engine/runtime/Runtime.h"
 
 namespace engine {
 

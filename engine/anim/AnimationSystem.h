@@ -9,7 +9,7 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/ControllerData.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/anim/AnimationSystem.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 namespace engine {
 

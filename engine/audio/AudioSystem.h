@@ -11,7 +11,7 @@
 
 #include "engine/audio/OpenAlMixerGroup.h"
 #include "engine/audio/SoundClip.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 struct ALCdevice_struct;
 struct ALCcontext_struct;

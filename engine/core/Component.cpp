@@ -1,7 +1,7 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/ObjectHost.h"
 #include "engine/core/Reflection.h"
-#include "engine/core/Runtime.h"
 
 namespace engine {
 
@@ -9,23 +9,22 @@ Component::~Component() {
     if (indexedIn_) indexedIn_->UnindexComponent(*this);
 }
 
-Runtime& Component::GetRuntime() const {
-    if (owner_ && owner_->GetRuntime()) return *owner_->GetRuntime();
-    return Runtime::Active();
+ObjectHost& Component::Host() const {
+    if (owner_ && owner_->host_) return *owner_->host_;
+    return ObjectHost::ActiveHost();
 }
 
 Time& Component::GetTime() const {
-    return GetRuntime().GetTime();
+    return Host().GetTime();
 }
 Random& Component::GetRandom() const {
-    return GetRuntime().GetRandom();
+    return Host().GetRandom();
 }
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (owner_ && owner_->GetRuntime() && registered_)
-        owner_->GetRuntime()->NotifyEnabledChanged(*this);
+    if (owner_ && owner_->host_ && registered_) owner_->host_->NotifyEnabledChanged(*this);
 }
 
 const std::string& Component::TypeName() const {
@@ -33,29 +32,29 @@ const std::string& Component::TypeName() const {
 }
 
 TaskHandle Component::StartTask(TimedTask task) {
-    return GetRuntime().Tasks().Start(*this, std::move(task));
+    return Host().Tasks().Start(*this, std::move(task));
 }
 
 void Component::StopTask(const TaskHandle& handle) {
-    GetRuntime().Tasks().Stop(handle);
+    Host().Tasks().Stop(handle);
 }
 
 void Component::StopAllTasks() {
-    if (Runtime* rt = Runtime::ActiveOrNull()) {
-        (owner_ && owner_->GetRuntime() ? *owner_->GetRuntime() : *rt).Tasks().StopAll(*this);
+    if (ObjectHost* active = ObjectHost::ActiveHostOrNull()) {
+        (owner_ && owner_->host_ ? *owner_->host_ : *active).Tasks().StopAll(*this);
     }
 }
 
 void Component::CallLater(std::string method, float delaySeconds) {
-    GetRuntime().Tasks().CallLater(*this, std::move(method), delaySeconds);
+    Host().Tasks().CallLater(*this, std::move(method), delaySeconds);
 }
 
 void Component::CancelCallLater(std::string_view method) {
-    GetRuntime().Tasks().CancelCallLater(*this, method);
+    Host().Tasks().CancelCallLater(*this, method);
 }
 
 bool Component::IsCallLaterPending(std::string_view method) const {
-    return GetRuntime().Tasks().IsCallLaterPending(*this, method);
+    return Host().Tasks().IsCallLaterPending(*this, method);
 }
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 namespace engine {
 
 class SceneObject;
+class ObjectHost;
 class Runtime;
 struct TypeInfo;
 class Collider;
@@ -33,6 +34,10 @@ public:
     ~Component() override;
 
     SceneObject* Owner() const { return owner_; }
+    // The host of its object, or the active one while the object has none (being built).
+    ObjectHost& Host() const;
+    // The same host as the runtime (defined in engine/runtime, the floor above), for the
+    // services that sit above this floor.
     Runtime& GetRuntime() const;
     Time& GetTime() const;
     Random& GetRandom() const;
@@ -107,8 +112,8 @@ private:
     bool pendingStart_ = false;
     bool destroyPending_ = false;
     uint64_t creationOrder_ = 0;
-    uint64_t indexObjectOrder_ = 0;  // its owner's creation order when it was indexed
-    Runtime* indexedIn_ = nullptr;   // the runtime whose type index lists it
+    uint64_t indexObjectOrder_ = 0;    // its owner's creation order when it was indexed
+    ObjectHost* indexedIn_ = nullptr;  // the host whose type index lists it
     static constexpr uint8_t kPhysicsStepHook = 1;
     static constexpr uint8_t kFrameHook = 2;
     static constexpr uint8_t kAfterFrameHook = 4;

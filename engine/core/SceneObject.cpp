@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectHost.h"
 #include "engine/core/Reflection.h"
-#include "engine/core/Runtime.h"
 
 namespace engine {
 
@@ -22,8 +22,8 @@ SceneObject* SceneObject::Root() {
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    if (runtime_) {
-        runtime_->NotifyActiveChanged(*this);
+    if (host_) {
+        host_->NotifyActiveChanged(*this);
     } else {
         UpdateActiveInScene();
     }
@@ -43,7 +43,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     const Vec3 worldPos = Position();
     const Quat worldRot = Rotation();
     const Vec3 worldScale = LossyScale();
-    if (runtime_ && !parent_) runtime_->RemoveRoot(this);
+    if (host_ && !parent_) host_->RemoveRoot(this);
     const auto watched = static_cast<int>(watchedBelow_);
     if (parent_) {
         if (watched) parent_->AddWatchedBelow(-watched);
@@ -54,7 +54,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
         parent_->children_.push_back(this);
         if (watched) parent_->AddWatchedBelow(watched);
     }
-    if (runtime_ && !parent_) runtime_->AddRoot(this);
+    if (host_ && !parent_) host_->AddRoot(this);
     if (keepWorldPose) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -63,8 +63,8 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
                            ps.z != 0 ? worldScale.z / ps.z : 0);
     }
     if (watchedBelow_) PoseChanged(true);
-    if (runtime_) {
-        runtime_->NotifyActiveChanged(*this);
+    if (host_) {
+        host_->NotifyActiveChanged(*this);
     } else {
         UpdateActiveInScene();
     }
@@ -135,9 +135,9 @@ void SceneObject::MoveToLastSibling() {
     if (parent_) {
         parent_->RemoveChild(this);
         parent_->children_.push_back(this);
-    } else if (runtime_) {
-        runtime_->RemoveRoot(this);
-        runtime_->AddRoot(this);
+    } else if (host_) {
+        host_->RemoveRoot(this);
+        host_->AddRoot(this);
     }
 }
 
@@ -221,7 +221,7 @@ Component* SceneObject::AttachComponent(std::unique_ptr<Component> component,
     if (!raw->type_) raw->fallbackTypeName_ = DemangledName(typeid(*raw));
     components_.push_back(std::move(component));
     ++componentsVersion_;
-    if (runtime_) runtime_->RegisterComponent(*raw);
+    if (host_) host_->RegisterComponent(*raw);
     return raw;
 }
 

@@ -14,6 +14,7 @@
 namespace engine {
 
 class Component;
+class ObjectHost;
 class Runtime;
 struct TypeInfo;
 
@@ -41,8 +42,10 @@ public:
     bool ActiveInScene() const { return activeInScene_; }
     void SetActive(bool active);
 
-    // The runtime this object lives in; null while it is being built by a loader.
-    Runtime* GetRuntime() const { return runtime_; }
+    // The host this object lives in; null while it is being built by a loader.
+    ObjectHost* Host() const { return host_; }
+    // The same host as the runtime (defined in engine/runtime, the floor above).
+    Runtime* GetRuntime() const;
     bool IsPersistent() const { return persistent_; }
 
     // ---- hierarchy ----
@@ -145,7 +148,7 @@ public:
     // On this object or a descendant (depth first, in child order).
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !activeInScene_ && runtime_) return nullptr;
+        if (!includeInactive && !activeInScene_ && host_) return nullptr;
         if (T* t = GetComponent<T>()) return t;
         for (SceneObject* child : children_) {
             if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
@@ -170,7 +173,7 @@ private:
     friend class Component;
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (!includeInactive && !activeInScene_ && runtime_) return;
+        if (!includeInactive && !activeInScene_ && host_) return;
         for (T* t : GetComponents<T>())
             out.push_back(t);
         for (SceneObject* child : children_)
@@ -189,7 +192,7 @@ private:
     bool persistent_ = false;
     bool destroyPending_ = false;
     bool adopted_ = false;  // its creation pass has begun
-    Runtime* runtime_ = nullptr;
+    ObjectHost* host_ = nullptr;
     int sceneSlot_ = -1;    // which loaded scene owns this object
     size_t poolIndex_ = 0;  // position in that scene's object pool
     uint64_t creationOrder_ = 0;

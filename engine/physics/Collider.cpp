@@ -2,8 +2,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/runtime/Runtime.h"
 
 namespace engine {
 

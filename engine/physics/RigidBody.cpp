@@ -2,9 +2,9 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/runtime/Runtime.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 struct sqlite3;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The store review prompt: a platform call that, on the desktop, records that it was asked
 // (and logs one line) so that runs and tests can see it.
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 namespace engine {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/BlobShadow.h"
+#include "engine/runtime/Runtime.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 // a colour that fades out. Both run on the unscaled clock, so a slowed or paused game still
 // ends them. A runtime service: Runtime::Service<CameraShake>() makes it on first use.
 #include "engine/core/Math.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 namespace engine {
 

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/core/Runtime.h"
 #include "engine/debug/DebugLines.h"
 #include "engine/render/ProgramCache.h"
+#include "engine/runtime/Runtime.h"
 
 namespace engine {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraBrain.h"
+#include "engine/runtime/Runtime.h"
 
 namespace engine {
 

@@ -13,6 +13,12 @@
 
 namespace engine {
 
+// The runtime's shorthand for its tween service, defined here so that the runtime below does
+// not include this floor.
+TweenService& Runtime::Tweens() {
+    return Service<TweenService>();
+}
+
 namespace {
 
 // ---- value families: a start value captured at the start, a delta applied eased ----------

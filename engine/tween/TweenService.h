@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/tween/TweenHandle.h"
 #include "engine/tween/TweenTypes.h"
 

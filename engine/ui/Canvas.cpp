@@ -1,6 +1,6 @@
 #include "engine/ui/Canvas.h"
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/ui/AnchoredRect.h"
 #include "engine/ui/UiInput.h"
 

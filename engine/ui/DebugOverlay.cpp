@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/ui/AnchoredRect.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"

@@ -6,13 +6,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/runtime/Runtime.h"
 
 namespace engine {
 

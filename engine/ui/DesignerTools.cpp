@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Haptics.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/DebugOverlay.h"
 #include "engine/ui/DebugPicker.h"

@@ -1,6 +1,6 @@
 #include "engine/ui/TestAdPanel.h"
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/ui/AnchoredRect.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

@@ -2,11 +2,11 @@
 
 #include <limits>
 
-#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Haptics.h"
+#include "engine/runtime/Runtime.h"
 #include "framework/Events.h"
 #include "game/course/MaskLevelController.h"
 #include "game/mask/Collectable.h"

@@ -1,9 +1,9 @@
 #include "game/course/Dollars.h"
 
-#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleBurst.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/tween/TweenService.h"
 #include "game/course/DiamondUIAnim.h"
 #include "game/flow/GameLoop.h"

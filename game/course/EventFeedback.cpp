@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/CameraShake.h"
 #include "engine/render/ParticleBurst.h"
+#include "engine/runtime/Runtime.h"
 #include "framework/EventName.h"
 #include "game/course/OrvEventTrigger.h"
 #include "game/flow/CommonAudio.h"

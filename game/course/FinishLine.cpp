@@ -1,8 +1,8 @@
 #include "game/course/FinishLine.h"
 
-#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/runtime/Runtime.h"
 #include "game/mask/PlayerController.h"
 
 namespace game {

@@ -4,10 +4,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Haptics.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/tween/TweenService.h"
 #include "framework/Events.h"
 #include "game/mask/AutoIndex.h"

@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/runtime/Runtime.h"
 #include "framework/Events.h"
 #include "game/flow/GameLoop.h"
 #include "game/mask/AutoIndex.h"

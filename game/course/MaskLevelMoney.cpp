@@ -1,7 +1,7 @@
 #include "game/course/MaskLevelMoney.h"
 
-#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/runtime/Runtime.h"
 #include "framework/Events.h"
 #include "game/mask/Collectable.h"
 #include "game/mask/Collector.h"

@@ -1,8 +1,8 @@
 #include "game/course/MaskMelter.h"
 
-#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/runtime/Runtime.h"
 #include "game/flow/OrvRemoteConfig.h"
 #include "game/mask/Collectable.h"
 #include "game/mask/MaskAnimator.h"

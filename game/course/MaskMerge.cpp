@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Haptics.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/tween/TweenService.h"
 #include "framework/Events.h"
 #include "game/course/MaskLevelController.h"

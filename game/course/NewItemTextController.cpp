@@ -1,8 +1,8 @@
 #include "game/course/NewItemTextController.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/tween/TweenService.h"
 #include "engine/ui/CanvasGroup.h"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/runtime/Runtime.h"
 #include "framework/Events.h"
 #include "game/mask/AutoIndex.h"
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/tween/TweenService.h"
 #include "engine/ui/TextLabel.h"
 #include "framework/Events.h"

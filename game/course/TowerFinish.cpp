@@ -5,13 +5,13 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/Saturating.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Haptics.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/tween/TweenService.h"
 #include "engine/ui/TextLabel.h"
 #include "framework/Events.h"

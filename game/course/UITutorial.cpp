@@ -1,7 +1,7 @@
 #include "game/course/UITutorial.h"
 
-#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/tween/TweenService.h"
 #include "engine/ui/AnchoredRect.h"
 #include "game/mask/PlayerController.h"

@@ -1,8 +1,8 @@
 #include "game/course/VirtualCameraTargetSetter.h"
 
-#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/VirtualCamera.h"
+#include "engine/runtime/Runtime.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "game/flow/Ads.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/platform/ConnectedAdNetwork.h"
 #include "engine/platform/MasterVolume.h"
+#include "engine/runtime/Runtime.h"
 #include "framework/Events.h"
 #include "game/flow/GameLoop.h"
 #include "game/ui/SuccessUI.h"

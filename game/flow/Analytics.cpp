@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/core/Runtime.h"
 #include "engine/platform/GameAnalytics.h"
 #include "engine/platform/PublisherSdk.h"
+#include "engine/runtime/Runtime.h"
 #include "framework/EventName.h"
 #include "game/flow/GameLoop.h"
 

@@ -3,8 +3,8 @@
 #include "engine/audio/SoundSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Runtime.h"
 
 namespace game {
 

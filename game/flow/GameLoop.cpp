@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/tween/TweenService.h"
 #include "framework/EventName.h"
 #include "framework/Events.h"

@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-#include "engine/core/Runtime.h"
 #include "engine/platform/LocalNotifications.h"
+#include "engine/runtime/Runtime.h"
 
 namespace game {
 

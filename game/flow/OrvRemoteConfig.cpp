@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/PublisherSdk.h"
+#include "engine/runtime/Runtime.h"
 #include "framework/Events.h"
 
 namespace game {

@@ -1,8 +1,8 @@
 #include "game/flow/ReviewPopUp.h"
 
-#include "engine/core/Runtime.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/ReviewPrompt.h"
+#include "engine/runtime/Runtime.h"
 #include "game/flow/OrvRemoteConfig.h"
 
 namespace game {

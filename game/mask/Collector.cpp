@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/tween/TweenService.h"
 #include "framework/Events.h"
 #include "game/course/NewItemTextController.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "framework/Events.h"
 #include "game/course/NewItemTextController.h"
 #include "game/course/OrvEventTrigger.h"

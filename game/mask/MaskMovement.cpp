@@ -1,6 +1,6 @@
 #include "game/mask/MaskMovement.h"
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "game/flow/OrvRemoteConfig.h"
 
 namespace game {

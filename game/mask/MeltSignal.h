@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 namespace game {
 

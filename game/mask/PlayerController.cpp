@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Runtime.h"
 #include "framework/TimeControl.h"
 #include "game/flow/OrvRemoteConfig.h"
 

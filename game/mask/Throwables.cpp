@@ -1,6 +1,6 @@
 #include "game/mask/Throwables.h"
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 namespace game {
 

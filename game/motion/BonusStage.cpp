@@ -2,10 +2,10 @@
 
 #include "engine/anim/AnimationController.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/runtime/Runtime.h"
 #include "game/flow/GameLoop.h"
 #include "game/motion/PhysicsBasedObjectFollow.h"
 #include "game/motion/WaypointFollower.h"

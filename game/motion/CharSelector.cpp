@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/PrefsStore.h"
+#include "engine/runtime/Runtime.h"
 
 namespace game {
 

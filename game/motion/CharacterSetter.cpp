@@ -1,9 +1,9 @@
 #include "game/motion/CharacterSetter.h"
 
 #include "engine/anim/AnimationController.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/VirtualCamera.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/ui/TextLabel.h"
 #include "framework/TouchType.h"
 #include "game/motion/CharSelector.h"

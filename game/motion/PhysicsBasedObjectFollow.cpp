@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/runtime/Runtime.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "game/motion/SimpleTween.h"
 
-#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/tween/TweenService.h"
 
 namespace game {

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/tween/TweenService.h"
 #include "framework/Easings.h"
 #include "game/motion/Waypoint.h"

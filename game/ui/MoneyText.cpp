@@ -1,7 +1,7 @@
 #include "game/ui/MoneyText.h"
 
-#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/tween/TweenService.h"
 #include "engine/ui/TextLabel.h"
 #include "game/flow/GameLoop.h"

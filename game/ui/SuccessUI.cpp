@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Haptics.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/tween/TweenHandle.h"
 #include "engine/tween/TweenService.h"
 #include "engine/ui/CanvasGroup.h"

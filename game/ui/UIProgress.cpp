@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/ui/AnchoredRect.h"
 #include "engine/ui/Image.h"
 #include "game/mask/PlayerController.h"

@@ -7,7 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/ObjectTree.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "framework/EventName.h"
 #include "framework/Events.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Runtime.h"
 #include "engine/input/PointerOverUi.h"
+#include "engine/runtime/Runtime.h"
 #include "framework/Events.h"
 
 using engine::Arg;

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "engine/anim/AnimationSystem.h"
-#include "engine/core/Runtime.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/AssetFolder.h"
 #include "engine/scene/SceneLoader.h"
 #include "game/flow/GameLoop.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/runtime/Runtime.h"
 
 namespace testsupport {
 

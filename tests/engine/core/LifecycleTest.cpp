@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;

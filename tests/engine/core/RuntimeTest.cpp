@@ -1,4 +1,4 @@
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Reflection.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;

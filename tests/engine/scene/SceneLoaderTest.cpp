@@ -14,7 +14,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Reflection.h"
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/AssetFolder.h"
 #include "engine/scene/SceneError.h"
 

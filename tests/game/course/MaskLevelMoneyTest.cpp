@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "engine/core/Runtime.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/runtime/Runtime.h"
 #include "framework/Events.h"
 #include "game/mask/AutoIndex.h"
 #include "game/mask/Collectable.h"

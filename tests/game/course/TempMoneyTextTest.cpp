@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/ui/TextLabel.h"
 #include "framework/Events.h"
 #include "game/course/MaskLevelMoney.h"

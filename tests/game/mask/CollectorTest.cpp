@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Runtime.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/runtime/Runtime.h"
 #include "framework/Events.h"
 #include "game/course/NewItemTextController.h"
 #include "game/flow/OrvRemoteConfig.h"

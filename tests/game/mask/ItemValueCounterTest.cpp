@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "framework/Events.h"
 #include "game/course/NewItemTextController.h"
 #include "game/course/OrvEventTrigger.h"

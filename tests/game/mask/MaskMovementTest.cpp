@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 #include "framework/Events.h"
 #include "game/flow/OrvRemoteConfig.h"
 #include "game/mask/PlayerController.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Runtime.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/tween/TweenService.h"
 #include "framework/Events.h"
 #include "framework/TimeController.h"

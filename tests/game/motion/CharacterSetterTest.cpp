@@ -6,10 +6,10 @@
 
 #include "engine/anim/AnimationController.h"
 #include "engine/anim/AnimationSystem.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/render/VirtualCamera.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/scene/AssetFolder.h"
 #include "engine/ui/TextLabel.h"
 #include "game/motion/CharSelector.h"

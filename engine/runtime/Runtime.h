@@ -7,6 +7,9 @@
 //
 // One runtime drives the game at a time; Runtime::Active() reaches it from the game's static
 // operations (the level flow and the stored progress are process-wide by design).
+//
+// The runtime is the host of the objects and components of engine/core (ObjectHost): they tell
+// it of their changes through that interface and know nothing of this floor.
 #include <deque>
 #include <functional>
 #include <memory>
@@ -18,6 +21,7 @@
 
 #include "engine/core/AssetRef.h"
 #include "engine/core/Component.h"
+#include "engine/core/ObjectHost.h"
 #include "engine/core/ObjectTree.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
@@ -58,7 +62,7 @@ struct RuntimeConfig {
     std::function<ObjectTree(const AssetRef& asset)> templateLoader;
 };
 
-class Runtime {
+class Runtime final : public ObjectHost {
 public:
     explicit Runtime(RuntimeConfig config = {});
     ~Runtime();
@@ -69,12 +73,10 @@ public:
     static Runtime& Active();
     static Runtime* ActiveOrNull();
 
-    Time& GetTime() { return time_; }
-    Random& GetRandom() { return random_; }
     PrefsStore& Prefs() { return *prefs_; }
     Platform& GetPlatform() { return *platform_; }
     TouchInput& Input() { return *touches_; }
-    TaskScheduler& Tasks() { return tasks_; }
+    // The tween service (engine/tween, a floor above, defines this).
     TweenService& Tweens();
 
     // The runtime's service of type T, made on first use with T(Runtime&).
@@ -180,14 +182,15 @@ public:
     void Frame(double realSeconds);
     void AddSystem(FrameSlot slot, std::function<void()> system);
 
-    // ---- used by objects and components ----
-    void NotifyActiveChanged(SceneObject& object);
-    void NotifyEnabledChanged(Component& component);
-    void RegisterComponent(Component& component);
-
 private:
-    friend class SceneObject;
-    friend class Component;
+    // ---- told by objects and components (ObjectHost) ----
+    void NotifyActiveChanged(SceneObject& object) override;
+    void NotifyEnabledChanged(Component& component) override;
+    void RegisterComponent(Component& component) override;
+    void UnindexComponent(Component& c) override;
+    void AddRoot(SceneObject* object) override;
+    void RemoveRoot(SceneObject* object) override;
+
     struct IndexEntry {
         uint64_t objectOrder = 0;
         uint64_t componentOrder = 0;
@@ -212,7 +215,6 @@ private:
                                      std::function<void*(Component&)> cast) const;
     static bool Findable(const Component& c);
     void IndexComponent(Component& c);
-    void UnindexComponent(Component& c);
     struct LoadedScene {
         int buildIndex = -1;
         std::vector<std::unique_ptr<SceneObject>> objects;
@@ -229,8 +231,6 @@ private:
     LoadedScene& Slot(int slot) { return scenes_[slot]; }
     void Own(std::unique_ptr<SceneObject> object, int slot);
     void Disown(SceneObject* object, std::vector<std::unique_ptr<SceneObject>>& into);
-    void AddRoot(SceneObject* object);
-    void RemoveRoot(SceneObject* object);
     void RefreshLive(Component& c);
     void ActivateTree(SceneObject& object);
     void CollectSubtree(SceneObject* object, std::vector<SceneObject*>& out) const;
@@ -248,15 +248,12 @@ private:
     template <class Fn>
     void ForEachLive(int hook, Fn&& fn);
 
-    Time time_;
-    Random random_;
     std::unique_ptr<PrefsStore> prefs_;
     std::unique_ptr<Platform> platform_;
     std::unique_ptr<TouchInput> touches_;
     std::unique_ptr<InputSource> inputSource_;
     std::unordered_map<std::type_index, std::unique_ptr<RuntimeService>> services_;
     std::vector<RuntimeService*> serviceOrder_;  // made in this order, released in reverse
-    TaskScheduler tasks_;
 
     LoadedScene scenes_[2];
     // One dispatch list per per-frame call (physics step, frame, after frame), in creation

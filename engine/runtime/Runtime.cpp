@@ -1,4 +1,4 @@
-#include "engine/core/Runtime.h"
+#include "engine/runtime/Runtime.h"
 
 #include <algorithm>
 #include <iterator>
@@ -8,39 +8,35 @@
 #include "engine/input/TouchInput.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PrefsStore.h"
-#include "engine/tween/TweenService.h"
 
 namespace engine {
 
-namespace {
-// Live runtimes, oldest first; the newest is the active one.
-std::vector<Runtime*>& LiveRuntimes() {
-    static std::vector<Runtime*> live;
-    return live;
-}
-}  // namespace
-
+// Every host is a runtime (ObjectHost can only be made by one), so these casts hold.
 Runtime& Runtime::Active() {
-    Runtime* rt = ActiveOrNull();
-    if (!rt) throw std::logic_error("no runtime is running");
-    return *rt;
+    return static_cast<Runtime&>(ActiveHost());
 }
 
 Runtime* Runtime::ActiveOrNull() {
-    const auto& live = LiveRuntimes();
-    return live.empty() ? nullptr : live.back();
+    return static_cast<Runtime*>(ActiveHostOrNull());
+}
+
+Runtime* SceneObject::GetRuntime() const {
+    return static_cast<Runtime*>(host_);
+}
+
+Runtime& Component::GetRuntime() const {
+    return static_cast<Runtime&>(Host());
 }
 
 Runtime::Runtime(RuntimeConfig config)
-    : random_(config.seed),
+    : ObjectHost(config.seed),
       prefs_(config.prefs ? std::move(config.prefs) : PrefsStore::OpenInMemory()),
       platform_(config.platform ? std::move(config.platform) : std::make_unique<Platform>()),
       touches_(std::make_unique<TouchInput>()),
-      tasks_(time_),
       sceneLoader_(std::move(config.sceneLoader)),
       templateLoader_(std::move(config.templateLoader)) {
     scenes_[kActiveSlot].buildIndex = -1;
-    LiveRuntimes().push_back(this);
+    Enlist();
 }
 
 Runtime::~Runtime() {
@@ -57,12 +53,7 @@ Runtime::~Runtime() {
     for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
         services_.erase(std::type_index(typeid(**it)));
     }
-    auto& live = LiveRuntimes();
-    live.erase(std::remove(live.begin(), live.end(), this), live.end());
-}
-
-TweenService& Runtime::Tweens() {
-    return Service<TweenService>();
+    Withdraw();
 }
 
 void Runtime::SetInputSource(std::unique_ptr<InputSource> source) {
@@ -128,7 +119,7 @@ std::vector<SceneObject*> Runtime::Adopt(ObjectTree tree, SceneObject* parent) {
     std::vector<SceneObject*> roots = tree.Roots();
     const int slot = parent ? parent->sceneSlot_ : kActiveSlot;
     for (auto& o : tree.objects) {
-        o->runtime_ = this;
+        o->host_ = this;
         o->creationOrder_ = nextCreationOrder_++;
         Own(std::move(o), slot);
     }
@@ -188,7 +179,7 @@ void Runtime::RegisterComponent(Component& c) {
 void Runtime::RefreshLive(Component& c) {
     SceneObject* o = c.owner_;
     const bool shouldLive = c.enabled_ && c.created_ && !c.IsDestroyed() && !c.destroyPending_ &&
-                            o && o->runtime_ == this && o->activeInScene_ && !o->IsDestroyed();
+                            o && o->host_ == this && o->activeInScene_ && !o->IsDestroyed();
     if (shouldLive && !c.live_) {
         c.live_ = true;
         const uint8_t missing = static_cast<uint8_t>(7 & ~c.inHooks_ & ~c.unusedHooks_);
