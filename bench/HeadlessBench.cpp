@@ -75,23 +75,31 @@ SceneLoads HeaviestLoad() {
     return heaviest;
 }
 
-// Wall seconds of one run of the executable, and the frames it reports.
-std::pair<double, long> RunExecutable(const std::string& command) {
+// One run of the executable: its wall seconds, the frames it reports, and whether it said it
+// had no sound device.
+struct ExecutableRun {
+    double seconds = 0.0;
     long frames = 0;
-    const double seconds = benchtable::SecondsOf([&] {
+    bool noSoundDevice = false;
+};
+
+ExecutableRun RunExecutable(const std::string& command) {
+    ExecutableRun run;
+    run.seconds = benchtable::SecondsOf([&] {
         FILE* out = popen(command.c_str(), "r");
         if (!out) return;
         char line[512];
         while (std::fgets(line, sizeof line, out)) {
             const std::string s(line);
+            if (s.find("no output device") != std::string::npos) run.noSoundDevice = true;
             const auto at = s.rfind(" frames");
             if (at == std::string::npos) continue;
             const auto from = s.rfind(' ', at - 1);
-            frames = std::atol(s.substr(from + 1, at - from - 1).c_str());
+            run.frames = std::atol(s.substr(from + 1, at - from - 1).c_str());
         }
         pclose(out);
     });
-    return {seconds, frames};
+    return run;
 }
 
 // Milliseconds of each drawn frame (frame logic, drawing and the GL finish) of the playground
@@ -151,8 +159,11 @@ int main(int, char** argv) {
     const fs::path data = fs::temp_directory_path() / "maskrun-headless-bench";
     fs::create_directories(data);
     const std::string assets = MASKRUN_ASSETS_DIR;
-    const std::string base = "ALSOFT_DRIVERS=null '" + exe.string() + "' --assets '" + assets +
-                             "' --data-dir '" + data.string() + "' --headless ";
+    const std::string args =
+        "' --assets '" + assets + "' --data-dir '" + data.string() + "' --headless ";
+    const std::string base = "ALSOFT_DRIVERS=null '" + exe.string() + args;
+    // No driver named: the game opens no sound device where the machine has no sound output.
+    const std::string quiet = "env -u ALSOFT_DRIVERS '" + exe.string() + args;
 
     const SceneLoads loads = HeaviestLoad();
     const std::string scene = loads.scene;
@@ -163,25 +174,47 @@ int main(int, char** argv) {
                     "<= 10 ms", benchtable::Format("%.2f ms", loads.againMs, kLoads),
                     loads.againMs / 10.0);
 
-    std::vector<double> speeds;
+    // The playground script as a whole process, twice over: as a headless run starts on a
+    // machine with no sound output (no sound device is opened; such machines run the balance
+    // reports and CI), and with the audio library's null device, which mixes into nothing on a
+    // thread of its own as a real device would. The two are run in turns.
+    const std::string script =
+        "--scene Playground --input '" + assets + "/input/playground.input' 2>&1";
+    std::vector<double> speeds, speedsNull;
+    bool openedDevice = false;  // this machine has a sound output the game found
     for (int run = 0; run < 5; ++run) {
-        const auto [seconds, frames] = RunExecutable(base + "--scene Playground --input '" +
-                                                     assets + "/input/playground.input' 2>&1");
-        if (seconds > 0 && frames > 0)
-            speeds.push_back(static_cast<double>(frames) / 60.0 / seconds);
+        for (const bool nullDevice : {false, true}) {
+            const std::string command = (nullDevice ? base : quiet) + script;
+            const ExecutableRun r = RunExecutable(command);
+            if (!nullDevice && !r.noSoundDevice) openedDevice = true;
+            if (r.seconds > 0 && r.frames > 0)
+                (nullDevice ? speedsNull : speeds)
+                    .push_back(static_cast<double>(r.frames) / 60.0 / r.seconds);
+        }
     }
     const double speed = benchtable::Median(speeds);
-    std::printf("headless playground script, whole process: %.0fx real time\n", speed);
-    benchtable::Row("headless playground script, whole process, vs real time", ">= 500x",
-                    benchtable::Format("%.0fx", speed, static_cast<int>(speeds.size())),
+    const double speedNull = benchtable::Median(speedsNull);
+    std::printf(
+        "headless playground script, whole process: %.0fx real time without a sound device, "
+        "%.0fx with the null sound device\n",
+        speed, speedNull);
+    benchtable::Row(openedDevice ? "headless playground script, whole process, vs real time "
+                                   "(this machine's sound device)"
+                                 : "headless playground script, whole process, vs real time "
+                                   "(no sound device)",
+                    ">= 500x", benchtable::Format("%.0fx", speed, static_cast<int>(speeds.size())),
                     speed / 500.0);
+    benchtable::Row("headless playground script, whole process, vs real time (null sound device)",
+                    ">= 500x",
+                    benchtable::Format("%.0fx", speedNull, static_cast<int>(speedsNull.size())),
+                    speedNull / 500.0);
 
     const std::string sceneName = fs::path(scene).stem().string();
     std::vector<double> launch;
     for (int run = 0; run < 5; ++run) {
-        const auto [seconds, frames] =
+        const ExecutableRun r =
             RunExecutable(base + "--render-every-frame --frames 1 --scene " + sceneName + " 2>&1");
-        if (frames == 1) launch.push_back(seconds * 1e3);
+        if (r.frames == 1) launch.push_back(r.seconds * 1e3);
     }
     const double launchMs = benchtable::Median(launch);
     benchtable::Row(

@@ -68,9 +68,21 @@ bool Penetrating(const btPersistentManifold& m, int& index) {
 
 }  // namespace
 
+namespace {
+// Bullet keeps contact manifolds and pair algorithms in pools it links up front, touching every
+// entry; its default of 4,096 each is several megabytes written before the first step. A level
+// uses a few hundred at most, and past the pool Bullet allocates each one on its own.
+btDefaultCollisionConstructionInfo CollisionPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+}  // namespace
+
 PhysicsWorld::PhysicsWorld(Runtime& runtime)
     : runtime_(runtime),
-      config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      config_(std::make_unique<btDefaultCollisionConfiguration>(CollisionPools())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -182,44 +183,76 @@ struct Builder {
     }
 };
 
+constexpr int kShellCols = 18;
+constexpr int kShellRows = 22;
+
+// What every look shares at a vertex of the shell: its place before shaping, the direction it
+// faces and the bumps at fixed places of the face. Made once: a face mesh is generated for each
+// of its looks, and the bumps' exponentials were most of that work.
+struct ShellPoint {
+    float x = 0, y = 0, z = 0;
+    Vec3 hint{0.0f};
+    float cheeks = 0, squintLeft = 0, squintRight = 0, pout = 0, mouthGone = 0, nose = 0;
+};
+
+const std::vector<ShellPoint>& ShellPoints() {
+    static const std::vector<ShellPoint> points = [] {
+        std::vector<ShellPoint> out;
+        out.reserve(static_cast<size_t>((kShellRows + 1) * (kShellCols + 1)));
+        for (int r = 0; r <= kShellRows; ++r) {
+            for (int c = 0; c <= kShellCols; ++c) {
+                const float s = -1.0f + 2.0f * static_cast<float>(c) / kShellCols;
+                const float t = -1.0f + 2.0f * static_cast<float>(r) / kShellRows;
+                // Square to disc, then a narrower chin.
+                const float u = s * std::sqrt(1.0f - t * t * 0.5f);
+                const float v = t * std::sqrt(1.0f - s * s * 0.5f);
+                ShellPoint p;
+                p.x = kHalfWidth * u * (1.0f - 0.18f * std::max(0.0f, -v));
+                p.y = kHalfHeight * v;
+                const float dome = std::sqrt(std::max(0.0f, 1.0f - u * u - v * v));
+                p.z = -kDepth * dome;
+                p.hint =
+                    glm::normalize(Vec3(u / kHalfWidth, v / kHalfHeight, -dome / kDepth + 1e-3f));
+                p.cheeks =
+                    Bump(p.x, p.y, -0.27f, -0.17f, 0.14f) + Bump(p.x, p.y, 0.27f, -0.17f, 0.14f);
+                p.squintLeft = Bump(p.x, p.y, -0.2f, 0.12f, 0.1f);
+                p.squintRight = Bump(p.x, p.y, 0.2f, 0.12f, 0.1f);
+                p.pout = Bump(p.x, p.y, 0.0f, kMouthY, 0.13f);
+                p.mouthGone = Bump(p.x, p.y, 0.0f, kMouthY, 0.12f);
+                p.nose = Bump(p.x, p.y, 0.0f, 0.0f, 0.1f);
+                out.push_back(p);
+            }
+        }
+        return out;
+    }();
+    return points;
+}
+
 void AddShell(Builder& b, const Look& l) {
-    constexpr int kCols = 18;
-    constexpr int kRows = 22;
     const Vec2 uv = FaceAtlas::Uv(FaceAtlas::Column::Skin);
     const uint32_t first = static_cast<uint32_t>(b.mesh.positions.size());
-    for (int r = 0; r <= kRows; ++r) {
-        for (int c = 0; c <= kCols; ++c) {
-            const float s = -1.0f + 2.0f * static_cast<float>(c) / kCols;
-            const float t = -1.0f + 2.0f * static_cast<float>(r) / kRows;
-            // Square to disc, then a narrower chin.
-            const float u = s * std::sqrt(1.0f - t * t * 0.5f);
-            const float v = t * std::sqrt(1.0f - s * s * 0.5f);
-            float x = kHalfWidth * u * (1.0f - 0.18f * std::max(0.0f, -v));
-            float y = kHalfHeight * v;
-            const float dome = std::sqrt(std::max(0.0f, 1.0f - u * u - v * v));
-            float z = -kDepth * dome;
-            const Vec3 hint =
-                glm::normalize(Vec3(u / kHalfWidth, v / kHalfHeight, -dome / kDepth + 1e-3f));
-
-            z -= 0.07f * l.cheeks *
-                 (Bump(x, y, -0.27f, -0.17f, 0.14f) + Bump(x, y, 0.27f, -0.17f, 0.14f));
+    const float noseBulge = std::abs(l.noseLength - 1.0f) + 0.5f * std::abs(l.noseWidth - 1.0f) +
+                            l.noseTip + l.noseHook;
+    for (const ShellPoint& p : ShellPoints()) {
+        float y = p.y;
+        float z = p.z;
+        z -= 0.07f * l.cheeks * p.cheeks;
+        // The brow's bumps move with the slant of the eyes; a look without a brow adds nothing.
+        if (l.brow != 0.0f) {
             for (const float side : {-1.0f, 1.0f}) {
                 const float cx = side * (0.2f - 0.05f * l.eyeSlant);
                 const float cy = 0.27f - 0.04f * l.eyeSlant;
-                z -= 0.06f * l.brow * Bump(x, y, cx, cy, 0.12f);
+                z -= 0.06f * l.brow * Bump(p.x, y, cx, cy, 0.12f);
             }
-            z -= 0.04f * (l.squintLeft * Bump(x, y, -0.2f, 0.12f, 0.1f) +
-                          l.squintRight * Bump(x, y, 0.2f, 0.12f, 0.1f));
-            z -= 0.07f * l.pout * Bump(x, y, 0.0f, kMouthY, 0.13f);
-            z += 0.03f * l.mouthGone * Bump(x, y, 0.0f, kMouthY, 0.12f);
-            const float noseBulge = std::abs(l.noseLength - 1.0f) +
-                                    0.5f * std::abs(l.noseWidth - 1.0f) + l.noseTip + l.noseHook;
-            z -= 0.04f * noseBulge * Bump(x, y, 0.0f, 0.0f, 0.1f);
-            if (y < -0.15f) y -= 0.16f * l.jaw * (-0.15f - y) / (kHalfHeight - 0.15f);
-            b.Add({x, y, z}, hint, uv);
         }
+        z -= 0.04f * (l.squintLeft * p.squintLeft + l.squintRight * p.squintRight);
+        z -= 0.07f * l.pout * p.pout;
+        z += 0.03f * l.mouthGone * p.mouthGone;
+        z -= 0.04f * noseBulge * p.nose;
+        if (y < -0.15f) y -= 0.16f * l.jaw * (-0.15f - y) / (kHalfHeight - 0.15f);
+        b.Add({p.x, y, z}, p.hint, uv);
     }
-    b.Grid(first, kCols, kRows);
+    b.Grid(first, kShellCols, kShellRows);
 }
 
 struct Blob {
@@ -239,14 +272,23 @@ uint32_t AddBlob(Builder& b, const Blob& blob) {
     constexpr int kLon = 12;
     const Vec2 uv = FaceAtlas::Uv(blob.column);
     const uint32_t first = static_cast<uint32_t>(b.mesh.positions.size());
+    // The unit sphere's points are the same for every blob: made once.
+    static const std::vector<Vec3> kUnits = [] {
+        std::vector<Vec3> units;
+        for (int i = 0; i <= kLat; ++i) {
+            const float phi = -engine::kPi / 2 + engine::kPi * static_cast<float>(i) / kLat;
+            for (int j = 0; j <= kLon; ++j) {
+                const float theta = 2 * engine::kPi * static_cast<float>(j) / kLon;
+                units.emplace_back(std::cos(phi) * std::cos(theta), std::sin(phi),
+                                   std::cos(phi) * std::sin(theta));
+            }
+        }
+        return units;
+    }();
     const float cr = std::cos(blob.roll);
     const float sr = std::sin(blob.roll);
-    for (int i = 0; i <= kLat; ++i) {
-        const float phi = -engine::kPi / 2 + engine::kPi * static_cast<float>(i) / kLat;
-        for (int j = 0; j <= kLon; ++j) {
-            const float theta = 2 * engine::kPi * static_cast<float>(j) / kLon;
-            const Vec3 unit(std::cos(phi) * std::cos(theta), std::sin(phi),
-                            std::cos(phi) * std::sin(theta));
+    for (const Vec3& unit : kUnits) {
+        {
             Vec3 p = unit * blob.radii;
             const float front = std::max(0.0f, -unit.z);
             p.x *= 1.0f - blob.taper * front;
@@ -361,32 +403,93 @@ void ComputeNormals(Builder& b) {
     }
 }
 
-engine::Mesh Generate(FaceMeshBuilder::Stage stage, const Look& look) {
+// A face with every part, and where each stage's parts end. The parts share no vertices and
+// no triangles and the whole-face shaping works vertex by vertex, so a stage's mesh is the
+// first vertices and triangles of the whole face, to the bit.
+struct WholeFace {
     Builder b;
-    AddShell(b, look);
-    const int level = static_cast<int>(stage);
-    if (level >= static_cast<int>(FaceMeshBuilder::Stage::Eyes)) AddEyes(b, look);
-    if (level >= static_cast<int>(FaceMeshBuilder::Stage::Lips)) AddMouth(b, look);
-    if (level >= static_cast<int>(FaceMeshBuilder::Stage::Nose)) AddNose(b, look);
-    ShapeWhole(b, look);
-    ComputeNormals(b);
-    return std::move(b.mesh);
+    size_t vertexEnd[FaceMeshBuilder::kStageCount] = {};
+    size_t indexEnd[FaceMeshBuilder::kStageCount] = {};
+};
+
+WholeFace Generate(const Look& look) {
+    WholeFace f;
+    const auto mark = [&](FaceMeshBuilder::Stage stage) {
+        f.vertexEnd[static_cast<int>(stage)] = f.b.mesh.positions.size();
+        f.indexEnd[static_cast<int>(stage)] = f.b.mesh.indices.size();
+    };
+    AddShell(f.b, look);
+    mark(FaceMeshBuilder::Stage::Plain);
+    AddEyes(f.b, look);
+    mark(FaceMeshBuilder::Stage::Eyes);
+    AddMouth(f.b, look);
+    mark(FaceMeshBuilder::Stage::Lips);
+    AddNose(f.b, look);
+    mark(FaceMeshBuilder::Stage::Nose);
+    ShapeWhole(f.b, look);
+    ComputeNormals(f.b);
+    return f;
+}
+
+// The neutral face and one face per shape, made once for all stages and let go when every
+// stage has been built (the asset cache keeps the built meshes).
+struct FaceSet {
+    std::mutex mutex;
+    std::shared_ptr<const std::vector<WholeFace>> faces;
+    bool built[FaceMeshBuilder::kStageCount] = {};
+};
+
+FaceSet& Faces() {
+    static FaceSet set;
+    return set;
+}
+
+std::shared_ptr<const std::vector<WholeFace>> TakeFaces(FaceMeshBuilder::Stage stage) {
+    FaceSet& set = Faces();
+    const std::lock_guard<std::mutex> lock(set.mutex);
+    if (!set.faces) {
+        auto faces = std::make_shared<std::vector<WholeFace>>();
+        faces->reserve(FaceMeshBuilder::kShapeCount + 1);
+        faces->push_back(Generate(Look{}));
+        for (int shape = 0; shape < FaceMeshBuilder::kShapeCount; ++shape)
+            faces->push_back(Generate(LookOf(shape)));
+        set.faces = std::move(faces);
+    }
+    auto faces = set.faces;
+    set.built[static_cast<int>(stage)] = true;
+    if (std::all_of(std::begin(set.built), std::end(set.built), [](bool b) { return b; })) {
+        set.faces.reset();
+        std::fill(std::begin(set.built), std::end(set.built), false);
+    }
+    return faces;
 }
 
 }  // namespace
 
 std::shared_ptr<engine::Mesh> FaceMeshBuilder::Build(Stage stage) {
-    auto mesh = std::make_shared<engine::Mesh>(Generate(stage, Look{}));
+    const auto shared = TakeFaces(stage);
+    const std::vector<WholeFace>& faces = *shared;
+    const WholeFace& neutral = faces.front();
+    const size_t count = neutral.vertexEnd[static_cast<int>(stage)];
+    const size_t indexCount = neutral.indexEnd[static_cast<int>(stage)];
+    const engine::Mesh& whole = neutral.b.mesh;
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->positions.assign(whole.positions.begin(), whole.positions.begin() + count);
+    mesh->normals.assign(whole.normals.begin(), whole.normals.begin() + count);
+    mesh->uvs.assign(whole.uvs.begin(), whole.uvs.begin() + count);
+    mesh->indices.assign(whole.indices.begin(), whole.indices.begin() + indexCount);
+    mesh->blendShapes.reserve(kShapeCount);
     for (int shape = 0; shape < kShapeCount; ++shape) {
-        const engine::Mesh target = Generate(stage, LookOf(shape));
-        if (target.positions.size() != mesh->positions.size())
+        const WholeFace& face = faces[static_cast<size_t>(shape) + 1];
+        if (face.vertexEnd[static_cast<int>(stage)] != count)
             throw std::logic_error(std::string("face shape '") + ShapeName(shape) +
                                    "' changed the vertex layout");
+        const engine::Mesh& target = face.b.mesh;
         engine::Mesh::BlendShape s;
         s.name = ShapeName(shape);
-        s.deltaPositions.resize(mesh->positions.size());
-        s.deltaNormals.resize(mesh->positions.size());
-        for (size_t i = 0; i < mesh->positions.size(); ++i) {
+        s.deltaPositions.resize(count);
+        s.deltaNormals.resize(count);
+        for (size_t i = 0; i < count; ++i) {
             s.deltaPositions[i] = target.positions[i] - mesh->positions[i];
             s.deltaNormals[i] = target.normals[i] - mesh->normals[i];
         }
