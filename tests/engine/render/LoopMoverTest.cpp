@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
 #include "engine/core/SceneObject.h"
 #include "tests/support/TestWorld.h"
 
@@ -52,6 +55,43 @@ TEST(LoopMoverTest, ARotationWrittenByOthersIsWhereTheSpinGoesOn) {
     o->SetLocalEuler(Vec3(0.0f, 200.0f, 45.0f));
     world.Step(60);
     ExpectSameTurn(o->LocalRotation(), QuatFromEuler(Vec3(0.0f, 140.0f, 45.0f)));
+}
+
+// The mover's clock and spin are wrapped without a division on most frames; the pose must be
+// the one the plain remainder gives, to the bit, across many wraps, frame lengths that do not
+// divide the period, a period changed on the way, and spins both ways.
+TEST(LoopMoverTest, PoseMatchesThePlainRemainderToTheBit) {
+    struct Case {
+        float period, spin;
+        double frame;
+    };
+    for (const Case k : {Case{1.6f, 120.0f, 1.0 / 60.0}, Case{0.7f, -250.0f, 1.0 / 30.0},
+                         Case{3.0f, 720.0f, 0.013}, Case{0.05f, 45.0f, 1.0 / 60.0}}) {
+        testsupport::TestWorld world;
+        SceneObject* o = world.Create("Spinner");
+        o->SetLocalPosition(Vec3(0.5f, 1.0f, -2.0f));
+        auto* mover = o->AddComponent<LoopMover>();
+        mover->travel = Vec3(0.0f, 0.25f, 1.0f);
+        mover->period = k.period;
+        mover->spinDegreesPerSecond = k.spin;
+        const Vec3 origin = o->LocalPosition();
+        double clock = 0.0, yaw = 0.0;
+        for (int f = 0; f < 2000; ++f) {
+            if (f == 900) mover->period = k.period * 1.37f;
+            world.Step(1, k.frame);
+            clock += static_cast<double>(static_cast<float>(k.frame));
+            const float phase = static_cast<float>(std::fmod(clock, mover->period) / mover->period);
+            const float t = 0.5f - 0.5f * std::cos(phase * 2.0f * kPi);
+            const Vec3 want = origin + mover->travel * t;
+            yaw = std::fmod(yaw + mover->spinDegreesPerSecond * static_cast<float>(k.frame), 360.0);
+            const float half = static_cast<float>(glm::radians(yaw)) * 0.5f;
+            const Quat wantTurn = glm::normalize(Quat(std::cos(half), 0.0f, std::sin(half), 0.0f));
+            ASSERT_EQ(0, std::memcmp(&want, &o->LocalPosition(), sizeof want))
+                << "period " << k.period << ", frame " << f;
+            ASSERT_EQ(0, std::memcmp(&wantTurn, &o->LocalRotation(), sizeof wantTurn))
+                << "period " << k.period << ", frame " << f;
+        }
+    }
 }
 
 }  // namespace
