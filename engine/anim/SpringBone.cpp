@@ -10,31 +10,39 @@ namespace engine {
 
 namespace {
 
-// The shortest turn taking the direction of `from` onto that of `to`. Half-way quaternion form:
-// no inverse trigonometry, as this runs for every bone every frame.
+// The shortest turn taking the direction of `from` onto that of `to`. Half-way quaternion form
+// on the unnormalised vectors (|a||b| + a.b, a x b), normalised once: no inverse trigonometry
+// and one square root for both lengths, as this runs for every bone every frame.
 Quat FromTo(const Vec3& from, const Vec3& to) {
-    const float lf = glm::length(from), lt = glm::length(to);
-    if (lf < 1e-6f || lt < 1e-6f) return Quat(1, 0, 0, 0);
-    const Vec3 a = from / lf, b = to / lt;
-    const float d = glm::dot(a, b);
-    if (d > 0.999999f) return Quat(1, 0, 0, 0);
-    if (d < -0.999999f) {
+    const float lf2 = glm::dot(from, from), lt2 = glm::dot(to, to);
+    if (lf2 < 1e-12f || lt2 < 1e-12f) return Quat(1, 0, 0, 0);
+    const float lengths = std::sqrt(lf2 * lt2);
+    const float dot = glm::dot(from, to);
+    if (dot > 0.999999f * lengths) return Quat(1, 0, 0, 0);
+    if (dot < -0.999999f * lengths) {
+        const Vec3 a = from / std::sqrt(lf2);
         Vec3 axis = glm::cross(Vec3(1, 0, 0), a);
         if (glm::length(axis) < 1e-4f) axis = glm::cross(Vec3(0, 0, 1), a);
         return glm::angleAxis(glm::pi<float>(), glm::normalize(axis));
     }
-    const Vec3 c = glm::cross(a, b);
-    return glm::normalize(Quat(1.0f + d, c.x, c.y, c.z));
+    const Vec3 c = glm::cross(from, to);
+    return glm::normalize(Quat(lengths + dot, c.x, c.y, c.z));
+}
+
+// The inverse of a rotation kept as a unit quaternion: its conjugate (no division by the norm).
+Quat Conjugate(const Quat& q) {
+    return Quat(q.w, -q.x, -q.y, -q.z);
 }
 
 // Smooth pseudo-noise in [-1, 1] per axis: sums of incommensurate sines, cheap and
 // deterministic (the runtime's runs must replay frame for frame). The phases are formed in
-// double, as the clock and the position term grow large, and the sines are taken in float:
-// this runs for every bone every frame, and float precision is far below what a sway shows.
+// double, as the clock and the position term grow large, and the sines are taken in float
+// (SwaySine): this runs for every bone every frame, and float precision is far below what a sway
+// shows.
 Vec3 Noise(double t) {
     const auto n = [](double x, double a, double b) {
-        return 0.6f * std::sin(static_cast<float>(x * a)) +
-               0.4f * std::sin(static_cast<float>(x * b + 1.7));
+        return 0.6f * SwaySine(static_cast<float>(x * a)) +
+               0.4f * SwaySine(static_cast<float>(x * b + 1.7));
     };
     return Vec3(n(t, 1.0, 2.31), n(t + 17.3, 1.13, 2.71), n(t + 41.9, 0.91, 2.03));
 }
@@ -72,6 +80,30 @@ Quat CarriedTurn(const Quat& turn, float carry) {
 }
 
 }  // namespace
+
+// The argument is brought into [-pi/2, pi/2] in double (exact enough for the large phases the
+// noise reaches) and an odd polynomial of degree 11 (in double, rounded once to float) does the
+// rest.
+float SwaySine(float argument) {
+    constexpr double kTwoPi = 6.283185307179586;
+    constexpr double kPiD = 3.141592653589793;
+    const double x = argument;
+    const double turns = x * (1.0 / kTwoPi);
+    if (!(std::fabs(turns) < 1e15)) return std::sin(argument);  // out of the whole-turn range
+    const double whole =
+        static_cast<double>(static_cast<long long>(turns + (turns >= 0.0 ? 0.5 : -0.5)));
+    double r = x - whole * kTwoPi;  // [-pi, pi]
+    if (r > 0.5 * kPiD)
+        r = kPiD - r;
+    else if (r < -0.5 * kPiD)
+        r = -kPiD - r;
+    const double r2 = r * r;
+    return static_cast<float>(
+        r * (1.0 +
+             r2 * (-1.0 / 6.0 +
+                   r2 * (1.0 / 120.0 + r2 * (-1.0 / 5040.0 +
+                                             r2 * (1.0 / 362880.0 + r2 * (-1.0 / 39916800.0)))))));
+}
 
 void SpringBone::OnCreate() {
     GetRuntime().Service<AnimationSystem>().Add(this);
@@ -129,9 +161,13 @@ void SpringBone::Advance(float dt) {
     const float carryMove = 1.0f - std::clamp(centerOfMassInertia, 0.0f, 1.0f);
     const float carryTurn = 1.0f - std::clamp(rotationInertia, 0.0f, 1.0f);
     const Quat turn =
-        CarriedTurn(glm::normalize(parentRot * glm::inverse(lastParentRotation_)), carryTurn);
-    mass_ = lastAnchor_ + turn * (mass_ - lastAnchor_) + (anchor - lastAnchor_) * carryMove;
-    velocity_ = turn * velocity_;
+        CarriedTurn(glm::normalize(parentRot * Conjugate(lastParentRotation_)), carryTurn);
+    // A parent that did not turn gives a turn with no axis part, which leaves vectors as they
+    // are to the bit: the two rotations are skipped then.
+    const bool turned = turn.x != 0.0f || turn.y != 0.0f || turn.z != 0.0f;
+    mass_ = lastAnchor_ + (turned ? turn * (mass_ - lastAnchor_) : mass_ - lastAnchor_) +
+            (anchor - lastAnchor_) * carryMove;
+    if (turned) velocity_ = turn * velocity_;
 
     const float k = kStiffness * std::clamp(springStrength, 0.0f, 1.0f);
     const float c = 2.0f * std::sqrt(k) * std::max(damping, 0.0f);
@@ -158,13 +194,13 @@ void SpringBone::Advance(float dt) {
         Vec3 arm = mass_ - anchor;
         const float armLength = glm::length(arm);
         if (armLength > 1e-6f) {
-            const Vec3 n = arm / armLength;
+            const Vec3 n = arm * (1.0f / armLength);
             mass_ = anchor + n * length;
             velocity_ -= n * glm::dot(velocity_, n);
         }
     }
     // The world rotation made local against the parent's rotation found above.
-    bone.SetLocalRotation(glm::inverse(parentRot) * (FromTo(restArm, mass_ - anchor) * restWorld));
+    bone.SetLocalRotation(Conjugate(parentRot) * (FromTo(restArm, mass_ - anchor) * restWorld));
     lastAnchor_ = anchor;
     lastParentRotation_ = parentRot;
 }
