@@ -1,6 +1,7 @@
 #include "engine/anim/SpringBone.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/anim/AnimationSystem.h"
@@ -37,14 +38,17 @@ Quat Conjugate(const Quat& q) {
 // Smooth pseudo-noise in [-1, 1] per axis: sums of incommensurate sines, cheap and
 // deterministic (the runtime's runs must replay frame for frame). The phases are formed in
 // double, as the clock and the position term grow large, and the sines are taken in float
-// (SwaySine): this runs for every bone every frame, and float precision is far below what a sway
+// (SwaySines): this runs for every bone every frame, and float precision is far below what a sway
 // shows.
 Vec3 Noise(double t) {
-    const auto n = [](double x, double a, double b) {
-        return 0.6f * SwaySine(static_cast<float>(x * a)) +
-               0.4f * SwaySine(static_cast<float>(x * b + 1.7));
-    };
-    return Vec3(n(t, 1.0, 2.31), n(t + 17.3, 1.13, 2.71), n(t + 41.9, 0.91, 2.03));
+    const double x[3] = {t, t + 17.3, t + 41.9};
+    const float phases[6] = {
+        static_cast<float>(x[0] * 1.0),        static_cast<float>(x[1] * 1.13),
+        static_cast<float>(x[2] * 0.91),       static_cast<float>(x[0] * 2.31 + 1.7),
+        static_cast<float>(x[1] * 2.71 + 1.7), static_cast<float>(x[2] * 2.03 + 1.7)};
+    float s[6];
+    SwaySines(phases, s, 6);
+    return Vec3(0.6f * s[0] + 0.4f * s[3], 0.6f * s[1] + 0.4f * s[4], 0.6f * s[2] + 0.4f * s[5]);
 }
 
 constexpr float kStiffness = 400.0f;  // s^-2 at springStrength 1
@@ -81,28 +85,65 @@ Quat CarriedTurn(const Quat& turn, float carry) {
 
 }  // namespace
 
-// The argument is brought into [-pi/2, pi/2] in double (exact enough for the large phases the
-// noise reaches) and an odd polynomial of degree 11 (in double, rounded once to float) does the
-// rest.
-float SwaySine(float argument) {
+namespace {
+
+// Two doubles side by side: the compiler's vector extension, which becomes one register of the
+// target's vector unit where it has one and plain arithmetic where it has not.
+typedef double Pair __attribute__((vector_size(16)));
+typedef long long PairBits __attribute__((vector_size(16)));
+
+// sin of two arguments at once. Each argument is brought into [-pi/2, pi/2] in double (exact
+// enough for the large phases the noise reaches: the whole turns are rounded off by adding and
+// taking away 1.5 * 2^52, and a turn beyond a quarter is folded back) and an odd polynomial of
+// degree 11 does the rest. No branches: the two lanes go through the same operations.
+Pair SinePair(Pair x) {
     constexpr double kTwoPi = 6.283185307179586;
     constexpr double kPiD = 3.141592653589793;
-    const double x = argument;
-    const double turns = x * (1.0 / kTwoPi);
-    if (!(std::fabs(turns) < 1e15)) return std::sin(argument);  // out of the whole-turn range
-    const double whole =
-        static_cast<double>(static_cast<long long>(turns + (turns >= 0.0 ? 0.5 : -0.5)));
-    double r = x - whole * kTwoPi;  // [-pi, pi]
-    if (r > 0.5 * kPiD)
-        r = kPiD - r;
-    else if (r < -0.5 * kPiD)
-        r = -kPiD - r;
-    const double r2 = r * r;
-    return static_cast<float>(
-        r * (1.0 +
-             r2 * (-1.0 / 6.0 +
-                   r2 * (1.0 / 120.0 + r2 * (-1.0 / 5040.0 +
-                                             r2 * (1.0 / 362880.0 + r2 * (-1.0 / 39916800.0)))))));
+    constexpr double kRound = 6755399441055744.0;
+    const PairBits signBit = {static_cast<long long>(0x8000000000000000ull),
+                              static_cast<long long>(0x8000000000000000ull)};
+    const Pair turns = x * (1.0 / kTwoPi);
+    const Pair whole = (turns + kRound) - kRound;
+    const Pair r = x - whole * kTwoPi;  // [-pi, pi]
+    const PairBits rBits = std::bit_cast<PairBits>(r);
+    const Pair pis = {kPiD, kPiD};
+    const PairBits signedPiBits = (rBits & signBit) | std::bit_cast<PairBits>(pis);
+    const Pair signedPi = std::bit_cast<Pair>(signedPiBits);
+    const PairBits absBits = rBits & ~signBit;
+    const Pair absR = std::bit_cast<Pair>(absBits);
+    const PairBits beyond = absR > 0.5 * kPiD;  // all ones where a quarter turn is passed
+    const Pair folded = signedPi - r;
+    const PairBits fBits = (beyond & std::bit_cast<PairBits>(folded)) | (~beyond & rBits);
+    const Pair f = std::bit_cast<Pair>(fBits);
+    const Pair f2 = f * f;
+    return f * (1.0 +
+                f2 * (-1.0 / 6.0 +
+                      f2 * (1.0 / 120.0 + f2 * (-1.0 / 5040.0 + f2 * (1.0 / 362880.0 +
+                                                                      f2 * (-1.0 / 39916800.0))))));
+}
+
+}  // namespace
+
+void SwaySines(const float* radians, float* out, int count) {
+    constexpr double kTurnsPerRadian = 1.0 / 6.283185307179586;
+    for (int i = 0; i < count; i += 2) {
+        const bool two = i + 1 < count;
+        const Pair x = {radians[i], two ? radians[i + 1] : 0.0f};
+        const Pair s = SinePair(x);
+        out[i] = static_cast<float>(s[0]);
+        if (two) out[i + 1] = static_cast<float>(s[1]);
+    }
+    // Arguments beyond the whole turns the rounding above can take are left to the library.
+    for (int i = 0; i < count; ++i) {
+        if (!(std::fabs(static_cast<double>(radians[i]) * kTurnsPerRadian) < 1e15))
+            out[i] = std::sin(radians[i]);
+    }
+}
+
+float SwaySine(float radians) {
+    float out = 0.0f;
+    SwaySines(&radians, &out, 1);
+    return out;
 }
 
 void SpringBone::OnCreate() {

@@ -109,4 +109,12 @@ TEST(SwaySineTest, AgreesWithTheLibrarySine) {
         worst = std::max(worst, std::fabs(SwaySine(x) - std::sin(static_cast<double>(x))));
     }
     EXPECT_LT(worst, 2e-7);
+
+    // Several at once, an odd count, and arguments beyond the range of whole turns (which go to
+    // the library) among ordinary ones.
+    const float many[7] = {0.25f, -2.0f, 1e20f, 3.0f, -1e19f, 1234.5f, 0.0f};
+    float got[7];
+    SwaySines(many, got, 7);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_NEAR(got[i], std::sin(static_cast<double>(many[i])), 2e-7) << "at " << many[i];
 }
