@@ -57,7 +57,8 @@ constexpr float kMaxSubstep = 1.0f / 120.0f;
 
 // What a frame of the spring needs of the hierarchy: the bone's world position and lossy scale
 // and its parent's world rotation, in one walk up the parents (the same products, in the same
-// order, as the object's own accessors, which would walk it once each).
+// order, as the object's own accessors, which would walk it once each, less those with an
+// identity rotation).
 struct BonePose {
     Vec3 anchor;
     Quat parentRotation{1, 0, 0, 0};
@@ -68,8 +69,16 @@ BonePose PoseOf(const SceneObject& bone) {
     BonePose pose{bone.LocalPosition(), Quat(1, 0, 0, 0), bone.LocalScale()};
     bool first = true;
     for (const SceneObject* o = bone.Parent(); o; o = o->Parent()) {
-        pose.anchor = o->LocalPosition() + o->LocalRotation() * (o->LocalScale() * pose.anchor);
-        pose.parentRotation = first ? o->LocalRotation() : o->LocalRotation() * pose.parentRotation;
+        const Quat& r = o->LocalRotation();
+        // Objects that only group others (a rig's shell, say) keep the identity rotation: the
+        // two products with it are skipped, which changes at most the sign of a zero.
+        const bool turns = r.w != 1.0f || r.x != 0.0f || r.y != 0.0f || r.z != 0.0f;
+        const Vec3 scaled = o->LocalScale() * pose.anchor;
+        pose.anchor = o->LocalPosition() + (turns ? r * scaled : scaled);
+        if (first)
+            pose.parentRotation = r;
+        else if (turns)
+            pose.parentRotation = r * pose.parentRotation;
         pose.scale *= o->LocalScale();
         first = false;
     }
@@ -188,7 +197,10 @@ void SpringBone::Advance(float dt) {
     const BonePose pose = PoseOf(bone);
     const Vec3 anchor = pose.anchor;
     const Quat parentRot = pose.parentRotation;
-    const Quat restWorld = parentRot * restRotation_;
+    // Rig bones mostly rest at the identity rotation: the product with it is skipped.
+    const bool restTurns = restRotation_.w != 1.0f || restRotation_.x != 0.0f ||
+                           restRotation_.y != 0.0f || restRotation_.z != 0.0f;
+    const Quat restWorld = restTurns ? parentRot * restRotation_ : parentRot;
     Vec3 offset = centerOfMass;
     if (!useCenterOfMass) {
         if (const SceneObject* child = bone.FirstChild()) offset = child->LocalPosition();
@@ -202,7 +214,9 @@ void SpringBone::Advance(float dt) {
     const float carryMove = 1.0f - std::clamp(centerOfMassInertia, 0.0f, 1.0f);
     const float carryTurn = 1.0f - std::clamp(rotationInertia, 0.0f, 1.0f);
     const Quat turn =
-        CarriedTurn(glm::normalize(parentRot * Conjugate(lastParentRotation_)), carryTurn);
+        parentRot == lastParentRotation_
+            ? Quat(1, 0, 0, 0)
+            : CarriedTurn(glm::normalize(parentRot * Conjugate(lastParentRotation_)), carryTurn);
     // A parent that did not turn gives a turn with no axis part, which leaves vectors as they
     // are to the bit: the two rotations are skipped then.
     const bool turned = turn.x != 0.0f || turn.y != 0.0f || turn.z != 0.0f;
