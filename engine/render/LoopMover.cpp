@@ -3,7 +3,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -29,6 +31,38 @@ double WrapDegrees(double angle) {
     return std::fabs(angle) < 360.0 ? angle : std::fmod(angle, 360.0);
 }
 
+// The last wave and spin worked out on this thread, by the bits of their arguments: the pieces
+// of a course start together and share their period and spin, so most movers of a frame ask
+// for the cosines the mover before them asked for.
+struct Recent {
+    bool haveWave = false, haveSpin = false;
+    uint32_t phaseBits = 0, halfBits = 0;
+    float wave = 0.0f, cosHalf = 1.0f, sinHalf = 0.0f;
+};
+thread_local Recent recent;
+
+float Wave(float phase) {
+    const auto bits = std::bit_cast<uint32_t>(phase);
+    if (!recent.haveWave || recent.phaseBits != bits) {
+        recent.wave = 0.5f - 0.5f * std::cos(phase * 2.0f * kPi);
+        recent.phaseBits = bits;
+        recent.haveWave = true;
+    }
+    return recent.wave;
+}
+
+// The turn by 2 * half about y.
+Quat Spin(float half) {
+    const auto bits = std::bit_cast<uint32_t>(half);
+    if (!recent.haveSpin || recent.halfBits != bits) {
+        recent.cosHalf = std::cos(half);
+        recent.sinHalf = std::sin(half);
+        recent.halfBits = bits;
+        recent.haveSpin = true;
+    }
+    return Quat(recent.cosHalf, 0.0f, recent.sinHalf, 0.0f);
+}
+
 }  // namespace
 
 void LoopMover::OnStart() {
@@ -46,14 +80,14 @@ void LoopMover::OnFrame() {
     clock_ += GetTime().frameTime;
     const float phase =
         period > 0.0f ? static_cast<float>(Remainder(clock_, period, periods_) / period) : 0.0f;
-    const float t = 0.5f - 0.5f * std::cos(phase * 2.0f * kPi);
+    const float t = Wave(phase);
     Owner()->SetLocalPosition(start_ + travel * t);
     if (spinDegreesPerSecond != 0.0f) {
         if (!spinRead_ || Owner()->LocalRotation() != written_) ReadSpin();
         yawDegrees_ = WrapDegrees(yawDegrees_ + spinDegreesPerSecond * GetTime().frameTime);
         const float half = static_cast<float>(glm::radians(yawDegrees_)) * 0.5f;
         // The same order as an Euler rotation: y applied over the tilt.
-        Owner()->SetLocalRotation(Quat(std::cos(half), 0.0f, std::sin(half), 0.0f) * tilt_);
+        Owner()->SetLocalRotation(Spin(half) * tilt_);
         written_ = Owner()->LocalRotation();
     }
 }
