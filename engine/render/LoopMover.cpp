@@ -87,7 +87,12 @@ void LoopMover::OnFrame() {
         yawDegrees_ = WrapDegrees(yawDegrees_ + spinDegreesPerSecond * GetTime().frameTime);
         const float half = static_cast<float>(glm::radians(yawDegrees_)) * 0.5f;
         // The same order as an Euler rotation: y applied over the tilt.
-        Owner()->SetLocalRotation(Spin(half) * tilt_);
+        const Quat spin = Spin(half);
+        // Without a tilt the product would give the spin back to the bit, save a negative
+        // zero sine, which it makes positive.
+        const bool untilted = tilt_.w == 1.0f && tilt_.x == 0.0f && tilt_.y == 0.0f &&
+                              tilt_.z == 0.0f && !(spin.y == 0.0f && std::signbit(spin.y));
+        Owner()->SetLocalRotation(untilted ? spin : spin * tilt_);
         written_ = Owner()->LocalRotation();
     }
 }
