@@ -1,8 +1,8 @@
 #include "engine/anim/SpringBone.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Runtime.h"
@@ -96,6 +96,16 @@ Quat CarriedTurn(const Quat& turn, float carry) {
 
 namespace {
 
+// The bits of `from` read as a `To` of the same size (std::bit_cast, which the web build's
+// library lacks).
+template <class To, class From>
+To BitsAs(const From& from) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
+
 // Two doubles side by side: the compiler's vector extension, which becomes one register of the
 // target's vector unit where it has one and plain arithmetic where it has not.
 typedef double Pair __attribute__((vector_size(16)));
@@ -114,16 +124,16 @@ Pair SinePair(Pair x) {
     const Pair turns = x * (1.0 / kTwoPi);
     const Pair whole = (turns + kRound) - kRound;
     const Pair r = x - whole * kTwoPi;  // [-pi, pi]
-    const PairBits rBits = std::bit_cast<PairBits>(r);
+    const PairBits rBits = BitsAs<PairBits>(r);
     const Pair pis = {kPiD, kPiD};
-    const PairBits signedPiBits = (rBits & signBit) | std::bit_cast<PairBits>(pis);
-    const Pair signedPi = std::bit_cast<Pair>(signedPiBits);
+    const PairBits signedPiBits = (rBits & signBit) | BitsAs<PairBits>(pis);
+    const Pair signedPi = BitsAs<Pair>(signedPiBits);
     const PairBits absBits = rBits & ~signBit;
-    const Pair absR = std::bit_cast<Pair>(absBits);
+    const Pair absR = BitsAs<Pair>(absBits);
     const PairBits beyond = absR > 0.5 * kPiD;  // all ones where a quarter turn is passed
     const Pair folded = signedPi - r;
-    const PairBits fBits = (beyond & std::bit_cast<PairBits>(folded)) | (~beyond & rBits);
-    const Pair f = std::bit_cast<Pair>(fBits);
+    const PairBits fBits = (beyond & BitsAs<PairBits>(folded)) | (~beyond & rBits);
+    const Pair f = BitsAs<Pair>(fBits);
     const Pair f2 = f * f;
     return f * (1.0 +
                 f2 * (-1.0 / 6.0 +

@@ -3,13 +3,23 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace engine {
 
 namespace {
+
+// The bits of `from` read as a `To` of the same size (std::bit_cast, which the web build's
+// library lacks).
+template <class To, class From>
+To BitsAs(const From& from) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
 
 // std::fmod(x, y) for y > 0, to the bit, without its long division on most calls: `periods`
 // remembers how many whole y the last call took off, and for x >= 0 the fused multiply-add
@@ -42,7 +52,7 @@ struct Recent {
 thread_local Recent recent;
 
 float Wave(float phase) {
-    const auto bits = std::bit_cast<uint32_t>(phase);
+    const auto bits = BitsAs<uint32_t>(phase);
     if (!recent.haveWave || recent.phaseBits != bits) {
         recent.wave = 0.5f - 0.5f * std::cos(phase * 2.0f * kPi);
         recent.phaseBits = bits;
@@ -53,7 +63,7 @@ float Wave(float phase) {
 
 // The turn by 2 * half about y.
 Quat Spin(float half) {
-    const auto bits = std::bit_cast<uint32_t>(half);
+    const auto bits = BitsAs<uint32_t>(half);
     if (!recent.haveSpin || recent.halfBits != bits) {
         recent.cosHalf = std::cos(half);
         recent.sinHalf = std::sin(half);
