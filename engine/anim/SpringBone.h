@@ -55,4 +55,9 @@ private:
     bool hasRest_ = false;
 };
 
+// sin(x) within about 1e-7 of the library's, for the spring's noise: cheaper than a call to the
+// library for the six sines every bone takes every frame. SwaySines takes `count` at once.
+float SwaySine(float radians);
+void SwaySines(const float* radians, float* out, int count);
+
 }  // namespace engine

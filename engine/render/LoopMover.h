@@ -21,6 +21,7 @@ private:
 
     Vec3 start_{0.0f};
     double clock_ = 0.0;
+    double periods_ = 0.0;  // whole periods in clock_ when last looked (see Remainder)
     // The spin is kept as an angle about y over a fixed tilt (the x and z turns), and the
     // rotation is built from them each frame: no Euler decomposition per frame. When something
     // else writes the rotation, the spin goes on from what it wrote.

@@ -101,19 +101,20 @@ void Collectable::AddForce(const engine::Arg& /*o*/) {
 
 bool Collectable::Accepts(engine::SceneObject& other, bool byContact) {
     collidedWith = engine::Ref<engine::SceneObject>(&other);
-    const auto* otherIndex = other.GetComponent<AutoIndex>();
-    const auto* otherCollectable = other.GetComponent<Collectable>();
     if (collectableType == CollectableType::Mask) {
-        // An uncollected mask cannot collect, and a mask joins the column at most once.
-        if (otherCollectable && !otherCollectable->isCollected) return false;
+        // A mask joins the column at most once, and an uncollected mask cannot collect. The
+        // first test comes first: masks of the column touch each other every frame, and it
+        // spares them the look-ups among the other's components.
         if (isCollected) return false;
+        const auto* otherCollectable = other.GetComponent<Collectable>();
+        if (otherCollectable && !otherCollectable->isCollected) return false;
     } else if (byContact) {
         // A piece only sticks by contact to a mask that sways (not in its pick-up animation);
         // a carrier without a jiggle controller never sways.
         const auto* jiggle = other.GetComponent<JiggleController>();
         if (!jiggle || !jiggle->Enabled()) return false;
     }
-    if (otherIndex) {
+    if (const auto* otherIndex = other.GetComponent<AutoIndex>()) {
         colliderAutoIndex = otherIndex->selfIndex;
         if (std::find(collidedWithList.begin(), collidedWithList.end(), colliderAutoIndex) !=
             collidedWithList.end()) {

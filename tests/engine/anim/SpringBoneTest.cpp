@@ -95,3 +95,26 @@ TEST_F(SpringFixture, RemovedSpringLeavesTheBoneAlone) {
 }
 
 }  // namespace
+
+// The noise's sine stands in for the library's: it must agree with it everywhere the noise's
+// phases go (both signs, the quarter-turn folds, phases of thousands of radians).
+TEST(SwaySineTest, AgreesWithTheLibrarySine) {
+    for (float x : {0.0f, -0.0f, 1e-6f, 0.5f, 1.5707963f, 1.5707964f, -1.5707964f, 3.1415927f,
+                    -3.1415927f, 4.712389f, 6.2831855f, 100.0f, -777.7f, 5000.25f, -80000.0f}) {
+        EXPECT_NEAR(SwaySine(x), std::sin(static_cast<double>(x)), 2e-7) << "at " << x;
+    }
+    double worst = 0.0;
+    for (int i = -200000; i <= 200000; ++i) {
+        const float x = static_cast<float>(i) * 0.0173f;
+        worst = std::max(worst, std::fabs(SwaySine(x) - std::sin(static_cast<double>(x))));
+    }
+    EXPECT_LT(worst, 2e-7);
+
+    // Several at once, an odd count, and arguments beyond the range of whole turns (which go to
+    // the library) among ordinary ones.
+    const float many[7] = {0.25f, -2.0f, 1e20f, 3.0f, -1e19f, 1234.5f, 0.0f};
+    float got[7];
+    SwaySines(many, got, 7);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_NEAR(got[i], std::sin(static_cast<double>(many[i])), 2e-7) << "at " << many[i];
+}
