@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "engine/scene/AssetText.h"
@@ -107,8 +106,14 @@ std::string AssetFolder::Read(const std::string& relativePath) const {
     }
     if (memory_) return memory_->at(MemoryKey(relativePath));
     std::ifstream in(file, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) throw SceneError(Printable(relativePath) + ": file cannot be read");
+    if (!in) throw SceneError(Printable(relativePath) + ": file cannot be read");
+    // Read in blocks rather than a character at a time; the size is not taken from the file
+    // system first, so a file that grows or shrinks meanwhile is still read whole.
+    std::string text;
+    char block[16384];
+    while (in.read(block, sizeof block) || in.gcount() > 0)
+        text.append(block, static_cast<size_t>(in.gcount()));
+    if (in.bad()) throw SceneError(Printable(relativePath) + ": file cannot be read");
     return text;
 }
 
