@@ -36,8 +36,10 @@ public:
 
 private:
     AssetFolder() = default;
-    // The refusal reason, or empty with `resolved` set to the file on disk.
-    std::string Resolve(const std::string& relativePath, std::filesystem::path& resolved) const;
+    // The refusal reason, or empty with `resolved` set to the file on disk (and `stamp`, when
+    // given, to its stamp).
+    std::string Resolve(const std::string& relativePath, std::filesystem::path& resolved,
+                        Stamp* stamp) const;
 
     const std::filesystem::path& CanonicalRoot(std::error_code& ec) const;
 
