@@ -137,12 +137,16 @@ bool AssetFolder::Exists(const std::string& relativePath) const {
     return ProblemWith(relativePath).empty();
 }
 
-std::string AssetFolder::Read(const std::string& relativePath) const {
+std::string AssetFolder::Read(const std::string& relativePath, Stamp* after) const {
     fs::path file;
     if (std::string problem = Resolve(relativePath, file, nullptr); !problem.empty()) {
         throw SceneError(Printable(relativePath) + ": " + problem);
     }
-    if (memory_) return memory_->at(MemoryKey(relativePath));
+    if (memory_) {
+        std::string text = memory_->at(MemoryKey(relativePath));
+        if (after) *after = Stamp{0, text.size()};
+        return text;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) throw SceneError(Printable(relativePath) + ": file cannot be read");
     // Read in blocks rather than a character at a time; the size is not taken from the file
@@ -152,6 +156,12 @@ std::string AssetFolder::Read(const std::string& relativePath) const {
     while (in.read(block, sizeof block) || in.gcount() > 0)
         text.append(block, static_cast<size_t>(in.gcount()));
     if (in.bad()) throw SceneError(Printable(relativePath) + ": file cannot be read");
+    if (after) {
+        struct stat info {};
+        if (::stat(file.c_str(), &info) != 0)
+            throw SceneError(Printable(relativePath) + ": file cannot be read");
+        *after = StampFrom(info);
+    }
     return text;
 }
 

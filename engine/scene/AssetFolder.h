@@ -17,8 +17,10 @@ public:
     // A folder whose files live in memory (tests, tools); keys are relative paths.
     static std::shared_ptr<AssetFolder> InMemory(std::map<std::string, std::string> files);
 
-    // The whole file; throws SceneError ("scenes/A.scene: file not found").
-    std::string Read(const std::string& relativePath) const;
+    struct Stamp;
+    // The whole file; throws SceneError ("scenes/A.scene: file not found"). With `after`, also
+    // the file's stamp as it was once read, to tell a file written meanwhile.
+    std::string Read(const std::string& relativePath, Stamp* after = nullptr) const;
     bool Exists(const std::string& relativePath) const;
     // Why the file cannot be read ("file not found", "path is absolute", ...); empty when it can.
     std::string ProblemWith(const std::string& relativePath) const;
