@@ -1,6 +1,7 @@
 #include "engine/scene/AssetText.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -57,8 +58,16 @@ ScanResult Scan(const std::string& text) {
         }
         return false;
     };
+    // The characters the scan acts on; everything else (most of a file) is passed over.
+    static const std::array<bool, 256> kMarks = [] {
+        std::array<bool, 256> marks{};
+        for (const char c : std::string_view("\"{}[],"))
+            marks[static_cast<unsigned char>(c)] = true;
+        return marks;
+    }();
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
+        if (!kMarks[static_cast<unsigned char>(c)]) continue;
         if (c == '"') {
             const size_t start = i + 1;
             size_t j = start;

@@ -466,8 +466,7 @@ void SceneBuilder::ReadComponents(const Json& list, const std::string& where, co
         }
         ComponentDesc component;
         component.type = type;
-        component.where =
-            std::make_shared<const std::string>(where + ": component " + Quoted(typeName));
+        component.where = Keep(where + ": component " + Quoted(typeName));
         const std::string& label = *component.where;
         for (auto it = c.begin(); it != c.end(); ++it) {
             if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields") {
@@ -675,7 +674,7 @@ void SceneBuilder::ApplyOverrides(const std::string& where, const std::string& t
     }
     for (auto it = overrides.begin(); it != overrides.end(); ++it) {
         const std::string& key = it.key();
-        const auto label = std::make_shared<const std::string>(where + ": override " + Quoted(key));
+        const Label label = Keep(where + ": override " + Quoted(key));
         const std::string& at = *label;
         const size_t slash = key.find('/');
         if (slash == std::string::npos || slash == 0 || slash + 1 == key.size() ||
@@ -837,10 +836,10 @@ void SceneBuilder::CheckBuiltFields() {
         }
         for (const FieldProblem& p : problems) {
             // Name the file that set the value: an override names the placing scene.
-            const std::string* where = b.desc->where.get();
+            const std::string* where = b.desc->where;
             const std::string name = p.field.substr(0, p.field.find('['));
             for (const FieldEntry& f : b.desc->fields) {
-                if (f.name == name) where = f.where.get();
+                if (f.name == name) where = f.where;
             }
             Report(b.order,
                    *where + ": field " + Quoted(p.field) + ": " + Printable(p.problem, 300));

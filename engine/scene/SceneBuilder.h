@@ -92,9 +92,10 @@ private:
             return prefix + local;
         }
     };
-    // Labels for messages ("file: object 'a' (id a): component 'T'"), made once and shared by
-    // every field they describe and by every copy of a placement.
-    using Label = std::shared_ptr<const std::string>;
+    // Labels for messages ("file: object 'a' (id a): component 'T'"), made once per build and
+    // shared by every field they describe and by every copy of a placement (`labels_` keeps
+    // them), so descriptions copy without allocating.
+    using Label = const std::string*;
     struct FieldEntry {
         std::string_view name;  // the key in the parsed file, which outlives the build
         const Json* value = nullptr;
@@ -197,7 +198,9 @@ private:
     void Report(size_t order, std::string text);
 
     Session& session_;
-    std::deque<Scope> scopes_;  // a deque keeps scope addresses stable
+    std::deque<Scope> scopes_;        // a deque keeps scope addresses stable
+    std::deque<std::string> labels_;  // and label addresses
+    Label Keep(std::string label) { return &labels_.emplace_back(std::move(label)); }
     std::vector<ObjectSpec> specs_;
     std::unordered_map<std::string, size_t> ids_;  // build-wide id -> index in specs_
     std::vector<std::string> templateStack_;
