@@ -2,6 +2,12 @@
 // again by one that parsed its files before), the headless playground script as a whole process
 // against real time, and launch to the first frame drawn offscreen. The executable is the one built
 // next to the benchmarks (../maskrun).
+//
+//   HeadlessBench                 every figure
+//   HeadlessBench --loads         the scene loads only
+//   HeadlessBench --load-loop SCENE COUNT fresh|again
+//                                 COUNT loads of one scene (e.g. scenes/Level10.scene), each by
+//                                 a fresh loader or all by one loader, for a profiler to watch
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -73,6 +79,22 @@ SceneLoads HeaviestLoad() {
         if (loads.firstMs > heaviest.firstMs) heaviest = loads;
     }
     return heaviest;
+}
+
+// `count` loads of `scene`, each by a fresh loader or all by one; prints the median.
+int LoadLoop(const std::string& scene, int count, bool fresh) {
+    game::RegisterGameTypes();
+    auto assets = std::make_shared<engine::AssetFolder>(MASKRUN_ASSETS_DIR);
+    const std::vector<std::string> scenes{scene};
+    engine::SceneLoader shared(assets);
+    std::vector<double> ms;
+    for (int run = 0; run < count; ++run) {
+        engine::SceneLoader own(assets);
+        ms.push_back(LoadMs(assets, fresh ? own : shared, scenes, 0));
+    }
+    std::printf("scene load %s, %s loader: median %.2f ms of %d\n", scene.c_str(),
+                fresh ? "fresh" : "one", benchtable::Median(ms), count);
+    return 0;
 }
 
 // One run of the executable: its wall seconds, the frames it reports, and whether it said it
@@ -152,7 +174,15 @@ double Percentile(std::vector<double> v, double p) {
 
 }  // namespace
 
-int main(int, char** argv) {
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "--load-loop" && argc == 5)
+        return LoadLoop(argv[2], std::atoi(argv[3]), std::string(argv[4]) == "fresh");
+    if (!mode.empty() && mode != "--loads") {
+        std::fprintf(stderr, "usage: %s [--loads | --load-loop SCENE COUNT fresh|again]\n",
+                     argv[0]);
+        return 2;
+    }
     // Two rasteriser threads, as the target asks, unless the caller says otherwise.
     setenv("LP_NUM_THREADS", "2", 0);
     const fs::path exe = fs::absolute(fs::path(argv[0])).parent_path().parent_path() / "maskrun";
@@ -173,6 +203,7 @@ int main(int, char** argv) {
     benchtable::Row("scene load, heaviest shipped scene (" + scene + "), files parsed before",
                     "<= 10 ms", benchtable::Format("%.2f ms", loads.againMs, kLoads),
                     loads.againMs / 10.0);
+    if (mode == "--loads") return 0;
 
     // The playground script as a whole process, twice over: as a headless run starts on a
     // machine with no sound output (no sound device is opened; such machines run the balance

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <system_error>
+
+#include <sys/stat.h>
 
 #include "engine/scene/AssetText.h"
 #include "engine/scene/SceneError.h"
@@ -36,6 +37,12 @@ bool IsInside(const fs::path& root, const fs::path& file) {
     return rootEnd == root.end();
 }
 
+AssetFolder::Stamp StampFrom(const struct stat& info) {
+    return AssetFolder::Stamp{
+        static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec,
+        static_cast<unsigned long long>(info.st_size)};
+}
+
 }  // namespace
 
 AssetFolder::AssetFolder(fs::path root) : root_(std::move(root)) {}
@@ -57,7 +64,8 @@ const fs::path& AssetFolder::CanonicalRoot(std::error_code& ec) const {
     return canonicalRoot_;
 }
 
-std::string AssetFolder::Resolve(const std::string& relativePath, fs::path& resolved) const {
+std::string AssetFolder::Resolve(const std::string& relativePath, fs::path& resolved,
+                                 Stamp* stamp) const {
     if (std::string lexical = LexicalProblem(relativePath); !lexical.empty()) return lexical;
     if (memory_) {
         return memory_->count(MemoryKey(relativePath)) ? std::string() : "file not found";
@@ -65,6 +73,33 @@ std::string AssetFolder::Resolve(const std::string& relativePath, fs::path& reso
     std::error_code ec;
     const fs::path& root = CanonicalRoot(ec);
     if (ec) return "assets folder '" + root_.string() + "' not found";
+    // The common case first: every part of the path below the root exists and none is a link,
+    // so the file is the root joined with the path as written. That takes one lstat per part,
+    // where resolving the whole path reads every part of the root's own path again (a good
+    // share of a scene load). Anything else (a link, a missing part, not a regular file) is
+    // resolved in full below, which words the problem.
+    {
+        fs::path file = root;
+        struct stat info {};
+        bool plain = true, any = false;
+        for (const fs::path& part : fs::path(relativePath).lexically_normal()) {
+            if (part.empty() || part == ".") {
+                plain = false;
+                break;
+            }
+            file /= part;
+            any = true;
+            if (::lstat(file.c_str(), &info) != 0 || S_ISLNK(info.st_mode)) {
+                plain = false;
+                break;
+            }
+        }
+        if (plain && any && S_ISREG(info.st_mode)) {
+            if (stamp) *stamp = StampFrom(info);
+            resolved = std::move(file);
+            return {};
+        }
+    }
     // Resolving symlinks before the containment check catches links that point outside.
     const fs::path file = fs::weakly_canonical(root / relativePath, ec);
     if (ec) return "file cannot be read";
@@ -72,27 +107,29 @@ std::string AssetFolder::Resolve(const std::string& relativePath, fs::path& reso
     const fs::file_status status = fs::status(file, ec);
     if (ec || !fs::exists(status)) return "file not found";
     if (!fs::is_regular_file(status)) return "not a regular file";
+    if (stamp) {
+        struct stat info {};
+        if (::stat(file.c_str(), &info) != 0) return "file cannot be read";
+        *stamp = StampFrom(info);
+    }
     resolved = file;
     return {};
 }
 
 std::string AssetFolder::ProblemWith(const std::string& relativePath) const {
     fs::path unused;
-    return Resolve(relativePath, unused);
+    return Resolve(relativePath, unused, nullptr);
 }
 
 std::string AssetFolder::StampOf(const std::string& relativePath, Stamp& stamp) const {
     fs::path file;
-    if (std::string problem = Resolve(relativePath, file); !problem.empty()) return problem;
+    Stamp found;
+    if (std::string problem = Resolve(relativePath, file, &found); !problem.empty()) return problem;
     if (memory_) {
         stamp = Stamp{0, memory_->at(MemoryKey(relativePath)).size()};
         return {};
     }
-    std::error_code ec;
-    const auto modified = fs::last_write_time(file, ec);
-    const auto size = ec ? 0 : fs::file_size(file, ec);
-    if (ec) return "file cannot be read";
-    stamp = Stamp{static_cast<long long>(modified.time_since_epoch().count()), size};
+    stamp = found;
     return {};
 }
 
@@ -100,15 +137,31 @@ bool AssetFolder::Exists(const std::string& relativePath) const {
     return ProblemWith(relativePath).empty();
 }
 
-std::string AssetFolder::Read(const std::string& relativePath) const {
+std::string AssetFolder::Read(const std::string& relativePath, Stamp* after) const {
     fs::path file;
-    if (std::string problem = Resolve(relativePath, file); !problem.empty()) {
+    if (std::string problem = Resolve(relativePath, file, nullptr); !problem.empty()) {
         throw SceneError(Printable(relativePath) + ": " + problem);
     }
-    if (memory_) return memory_->at(MemoryKey(relativePath));
+    if (memory_) {
+        std::string text = memory_->at(MemoryKey(relativePath));
+        if (after) *after = Stamp{0, text.size()};
+        return text;
+    }
     std::ifstream in(file, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) throw SceneError(Printable(relativePath) + ": file cannot be read");
+    if (!in) throw SceneError(Printable(relativePath) + ": file cannot be read");
+    // Read in blocks rather than a character at a time; the size is not taken from the file
+    // system first, so a file that grows or shrinks meanwhile is still read whole.
+    std::string text;
+    char block[16384];
+    while (in.read(block, sizeof block) || in.gcount() > 0)
+        text.append(block, static_cast<size_t>(in.gcount()));
+    if (in.bad()) throw SceneError(Printable(relativePath) + ": file cannot be read");
+    if (after) {
+        struct stat info {};
+        if (::stat(file.c_str(), &info) != 0)
+            throw SceneError(Printable(relativePath) + ": file cannot be read");
+        *after = StampFrom(info);
+    }
     return text;
 }
 

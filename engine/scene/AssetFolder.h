@@ -17,8 +17,10 @@ public:
     // A folder whose files live in memory (tests, tools); keys are relative paths.
     static std::shared_ptr<AssetFolder> InMemory(std::map<std::string, std::string> files);
 
-    // The whole file; throws SceneError ("scenes/A.scene: file not found").
-    std::string Read(const std::string& relativePath) const;
+    struct Stamp;
+    // The whole file; throws SceneError ("scenes/A.scene: file not found"). With `after`, also
+    // the file's stamp as it was once read, to tell a file written meanwhile.
+    std::string Read(const std::string& relativePath, Stamp* after = nullptr) const;
     bool Exists(const std::string& relativePath) const;
     // Why the file cannot be read ("file not found", "path is absolute", ...); empty when it can.
     std::string ProblemWith(const std::string& relativePath) const;
@@ -36,8 +38,10 @@ public:
 
 private:
     AssetFolder() = default;
-    // The refusal reason, or empty with `resolved` set to the file on disk.
-    std::string Resolve(const std::string& relativePath, std::filesystem::path& resolved) const;
+    // The refusal reason, or empty with `resolved` set to the file on disk (and `stamp`, when
+    // given, to its stamp).
+    std::string Resolve(const std::string& relativePath, std::filesystem::path& resolved,
+                        Stamp* stamp) const;
 
     const std::filesystem::path& CanonicalRoot(std::error_code& ec) const;
 

@@ -1,6 +1,9 @@
 #include "engine/scene/AssetText.h"
 
-#include <set>
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -30,16 +33,41 @@ struct ScanResult {
 };
 
 ScanResult Scan(const std::string& text) {
+    // The keys of every open object sit on one stack, each object's from `firstKey` on: most
+    // objects have a handful of keys, which a look along them finds faster than a set. An
+    // object with many keys also keeps them in a set, so hostile files stay linear.
+    constexpr size_t kFewKeys = 16;
     struct Level {
         bool isObject;
         bool expectKey;
-        std::set<std::string_view> keys;
+        size_t firstKey;
+        std::unique_ptr<std::unordered_set<std::string_view>> many;
     };
     ScanResult result;
     std::vector<Level> levels;
+    std::vector<std::string_view> keys;
     const std::string_view all(text);
+    const auto isRepeat = [&](Level& level, std::string_view key) {
+        if (level.many) return !level.many->insert(key).second;
+        const auto from = keys.begin() + static_cast<std::ptrdiff_t>(level.firstKey);
+        if (std::find(from, keys.end(), key) != keys.end()) return true;
+        keys.push_back(key);
+        if (keys.size() - level.firstKey > kFewKeys) {
+            level.many = std::make_unique<std::unordered_set<std::string_view>>(
+                keys.begin() + static_cast<std::ptrdiff_t>(level.firstKey), keys.end());
+        }
+        return false;
+    };
+    // The characters the scan acts on; everything else (most of a file) is passed over.
+    static const std::array<bool, 256> kMarks = [] {
+        std::array<bool, 256> marks{};
+        for (const char c : std::string_view("\"{}[],"))
+            marks[static_cast<unsigned char>(c)] = true;
+        return marks;
+    }();
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
+        if (!kMarks[static_cast<unsigned char>(c)]) continue;
         if (c == '"') {
             const size_t start = i + 1;
             size_t j = start;
@@ -49,8 +77,7 @@ ScanResult Scan(const std::string& text) {
             if (!levels.empty() && levels.back().isObject && levels.back().expectKey) {
                 levels.back().expectKey = false;
                 const std::string_view key = all.substr(start, j - start);
-                if (!levels.back().keys.insert(key).second &&
-                    result.duplicateAt == std::string::npos) {
+                if (isRepeat(levels.back(), key) && result.duplicateAt == std::string::npos) {
                     result.duplicateAt = i;
                     result.duplicateKey = std::string(key);
                 }
@@ -61,9 +88,12 @@ ScanResult Scan(const std::string& text) {
                 result.tooDeepAt = i;
                 return result;
             }
-            levels.push_back(Level{c == '{', c == '{', {}});
+            levels.push_back(Level{c == '{', c == '{', keys.size(), nullptr});
         } else if (c == '}' || c == ']') {
-            if (!levels.empty()) levels.pop_back();
+            if (!levels.empty()) {
+                keys.resize(levels.back().firstKey);
+                levels.pop_back();
+            }
         } else if (c == ',') {
             if (!levels.empty() && levels.back().isObject) levels.back().expectKey = true;
         }
@@ -122,8 +152,17 @@ ParsedJson ParseAssetJson(const std::string& text) {
 }
 
 std::string Printable(std::string_view text, size_t maxLength) {
-    std::string out;
-    size_t i = 0;
+    // Most text (ids, names, paths) is plain printable ASCII: that part is taken whole.
+    size_t plain = 0;
+    const size_t limit = std::min(text.size(), maxLength);
+    while (plain < limit) {
+        const auto c = static_cast<unsigned char>(text[plain]);
+        if (c < 0x20 || c >= 0x7f) break;
+        ++plain;
+    }
+    std::string out(text.substr(0, plain));
+    if (plain == text.size()) return out;
+    size_t i = plain;
     while (i < text.size()) {
         if (out.size() >= maxLength) {
             out += "...";

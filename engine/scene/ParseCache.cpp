@@ -32,18 +32,18 @@ std::shared_ptr<const ParseCache::Document> ParseCache::Load(const AssetFolder& 
     // Parsed outside the lock: another thread parsing the same file at once only does the
     // work twice.
     auto doc = std::make_shared<Document>();
+    // The stamp is taken again after the read: a file written while it was read is parsed
+    // again next time instead of keeping a half-written state.
+    AssetFolder::Stamp after;
     try {
-        ParsedJson parsed = ParseAssetJson(assets.Read(path));
+        ParsedJson parsed = ParseAssetJson(assets.Read(path, &after));
         doc->json = std::move(parsed.value);
         doc->problem = std::move(parsed.problem);
     } catch (const std::exception&) {
         doc->problem = "file cannot be read";
         return doc;
     }
-    // The stamp is taken again after the read: a file written while it was read is parsed
-    // again next time instead of keeping a half-written state.
-    AssetFolder::Stamp after;
-    if (!assets.StampOf(path, after).empty() || !(after == stamp)) return doc;
+    if (!(after == stamp)) return doc;
     std::lock_guard lock(mutex_);
     entries_[key] = Entry{stamp, doc};
     return doc;

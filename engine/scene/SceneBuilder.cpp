@@ -113,19 +113,26 @@ bool Bind(const std::function<bool(Object*)>& bind, Object* candidate) {
 // ---- session ------------------------------------------------------------------------------
 
 const SceneBuilder::Session::Document& SceneBuilder::Session::Load(const std::string& path) {
-    const std::string key = Normalized(path);
+    const std::string& key = Key(path);
     if (auto it = documents_.find(key); it != documents_.end()) return *it->second;
     std::shared_ptr<const Document> doc = cache_.Load(assets_, path);
     return *documents_.emplace(key, std::move(doc)).first->second;
 }
 
 const std::string& SceneBuilder::Session::ProblemWith(const std::string& path) {
-    if (auto it = problems_.find(path); it != problems_.end()) return it->second;
-    return problems_.emplace(path, assets_.ProblemWith(path)).first->second;
+    PathInfo& info = paths_[path];
+    if (!info.problem) info.problem = assets_.ProblemWith(path);
+    return *info.problem;
+}
+
+const std::string& SceneBuilder::Session::Key(const std::string& path) {
+    PathInfo& info = paths_[path];
+    if (!info.key) info.key = Normalized(path);
+    return *info.key;
 }
 
 std::string SceneBuilder::Session::CheckTemplate(const std::string& path) {
-    const std::string key = Normalized(path);
+    const std::string key = Key(path);
     if (auto it = checked_.find(key); it != checked_.end()) return it->second;
     // A template being checked further up is reported by that check. Past the depth cap the
     // template stays unchecked here; it is checked in full whenever it is loaded itself.
@@ -149,29 +156,22 @@ class SceneBuilder::Context final : public LoadContext {
 public:
     explicit Context(SceneBuilder& builder) : builder_(builder) {}
 
-    void Begin(const Scope* scope, const std::string* where, const Json* root, size_t order) {
-        scope_ = scope;
-        where_ = where;
-        root_ = root;
+    void Begin(const FieldEntry* field, size_t order) {
+        field_ = field;
         order_ = order;
     }
 
     void DeferReference(const Json& desc, bool wantsComponent, std::string wantedType,
                         std::function<bool(Object*)> bind) override {
-        std::string where = *where_;
-        std::string path;
-        if (PathTo(*root_, &desc, path) && !path.empty()) where += ": " + path;
         builder_.refs_.push_back(PendingRef{desc, wantsComponent, std::move(wantedType),
-                                            std::move(bind), scope_, std::move(where), order_});
+                                            std::move(bind), field_->scope, field_, &desc, order_});
     }
 
     AssetRef ResolveAsset(const Json& desc) override { return builder_.ResolveAsset(desc); }
 
 private:
     SceneBuilder& builder_;
-    const Scope* scope_ = nullptr;
-    const std::string* where_ = nullptr;
-    const Json* root_ = nullptr;
+    const FieldEntry* field_ = nullptr;
     size_t order_ = 0;
 };
 
@@ -188,7 +188,7 @@ ObjectTree SceneBuilder::Build(const std::string& path, bool isTemplate) {
         return tree;
     }
     Scope& scope = scopes_.emplace_back();
-    templateStack_.push_back(Normalized(path));
+    templateStack_.push_back(session_.Key(path));
     ExpandFile(path, doc.json, scope, isTemplate);
     templateStack_.pop_back();
     if (tooMany_) return tree;
@@ -466,23 +466,25 @@ void SceneBuilder::ReadComponents(const Json& list, const std::string& where, co
         }
         ComponentDesc component;
         component.type = type;
-        component.where = where + ": component " + Quoted(typeName);
+        component.where = Keep(where + ": component " + Quoted(typeName));
+        const std::string& label = *component.where;
         for (auto it = c.begin(); it != c.end(); ++it) {
             if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields") {
-                Report(component.where + ": unknown key " + Quoted(it.key()));
+                Report(label + ": unknown key " + Quoted(it.key()));
             }
         }
         if (auto it = c.find("enabled"); it != c.end()) {
             if (it->is_boolean()) {
                 component.enabled = it->get<bool>();
             } else {
-                Report(component.where + ": \"enabled\" must be true or false, got " + Kind(*it));
+                Report(label + ": \"enabled\" must be true or false, got " + Kind(*it));
             }
         }
         if (auto it = c.find("fields"); it != c.end()) {
             if (!it->is_object()) {
-                Report(component.where + ": \"fields\" must be an object, got " + Kind(*it));
+                Report(label + ": \"fields\" must be an object, got " + Kind(*it));
             } else {
+                component.fields.reserve(it->size());
                 for (auto f = it->begin(); f != it->end(); ++f) {
                     component.fields.push_back(
                         FieldEntry{f.key(), &f.value(), &scope, component.where});
@@ -524,7 +526,7 @@ int SceneBuilder::ExpandPlacement(const std::string& where, const Json& entry,
         Report(where + ": template " + Quoted(path) + ": " + problem);
         return fail();
     }
-    const std::string key = Normalized(path);
+    const std::string& key = session_.Key(path);
     if (auto it = std::find(templateStack_.begin(), templateStack_.end(), key);
         it != templateStack_.end()) {
         std::string chain;
@@ -672,7 +674,8 @@ void SceneBuilder::ApplyOverrides(const std::string& where, const std::string& t
     }
     for (auto it = overrides.begin(); it != overrides.end(); ++it) {
         const std::string& key = it.key();
-        const std::string at = where + ": override " + Quoted(key);
+        const Label label = Keep(where + ": override " + Quoted(key));
+        const std::string& at = *label;
         const size_t slash = key.find('/');
         if (slash == std::string::npos || slash == 0 || slash + 1 == key.size() ||
             key.find('/', slash + 1) != std::string::npos) {
@@ -714,7 +717,7 @@ void SceneBuilder::ApplyOverrides(const std::string& where, const std::string& t
             continue;
         }
         for (auto f = fields.begin(); f != fields.end(); ++f) {
-            FieldEntry entry{f.key(), &f.value(), &placing, at};
+            FieldEntry entry{f.key(), &f.value(), &placing, label};
             auto same = std::find_if(component->fields.begin(), component->fields.end(),
                                      [&](const FieldEntry& e) { return e.name == f.key(); });
             if (same != component->fields.end()) {
@@ -747,13 +750,13 @@ void SceneBuilder::BuildObjects(ObjectTree& tree) {
                 std::unique_ptr<Object> made = c.type->factory();
                 auto* raw = dynamic_cast<Component*>(made.get());
                 if (!raw) {
-                    Report(i, c.where + ": the registered factory makes no component");
+                    Report(i, *c.where + ": the registered factory makes no component");
                     continue;
                 }
                 made.release();
                 component = object->AttachComponent(std::unique_ptr<Component>(raw), c.type);
             } catch (const std::exception& e) {
-                Report(i, c.where + ": cannot be created: " + Printable(e.what()));
+                Report(i, *c.where + ": cannot be created: " + Printable(e.what()));
                 continue;
             }
             if (!c.enabled) component->SetEnabled(false);
@@ -764,24 +767,34 @@ void SceneBuilder::BuildObjects(ObjectTree& tree) {
     }
 }
 
+std::string SceneBuilder::FieldWhere(const FieldEntry& field) {
+    return *field.where + ": field " + Quoted(field.name);
+}
+
+std::string SceneBuilder::ReferenceWhere(const PendingRef& ref) {
+    std::string where = FieldWhere(*ref.field);
+    std::string path;
+    if (PathTo(*ref.field->value, ref.at, path) && !path.empty()) where += ": " + path;
+    return where;
+}
+
 void SceneBuilder::LoadField(Context& context, Component& component, const ComponentDesc& desc,
                              const FieldEntry& entry, size_t order) {
-    const std::string where = entry.where + ": field " + Quoted(entry.name);
     const FieldInfo* field = desc.type->FindField(entry.name);
     if (!field) {
-        Report(order, where + ": " + Quoted(desc.type->name) + " has no such field" +
+        Report(order, FieldWhere(entry) + ": " + Quoted(desc.type->name) + " has no such field" +
                           FieldNames(*desc.type));
         return;
     }
     if (HasHugeNumber(*entry.value)) {
-        Report(order, where + ": number out of range");
+        Report(order, FieldWhere(entry) + ": number out of range");
         return;
     }
-    context.Begin(entry.scope, &where, entry.value, order);
+    context.Begin(&entry, order);
     try {
         field->codec->Load(FieldAddress(*field, component), *entry.value, context);
     } catch (const std::exception& e) {
-        Report(order, where + ": " + Printable(e.what(), 300));
+        Report(order, FieldWhere(entry) + ": " + Printable(e.what(), 300));
     }
 }
 
@@ -818,18 +831,18 @@ void SceneBuilder::CheckBuiltFields() {
             for (FieldProblem& p : b.component->CheckFields())
                 problems.push_back(std::move(p));
         } catch (const std::exception& e) {
-            Report(b.order, b.desc->where + ": cannot be checked: " + Printable(e.what()));
+            Report(b.order, *b.desc->where + ": cannot be checked: " + Printable(e.what()));
             continue;
         }
         for (const FieldProblem& p : problems) {
             // Name the file that set the value: an override names the placing scene.
-            std::string where = b.desc->where;
+            const std::string* where = b.desc->where;
             const std::string name = p.field.substr(0, p.field.find('['));
             for (const FieldEntry& f : b.desc->fields) {
                 if (f.name == name) where = f.where;
             }
             Report(b.order,
-                   where + ": field " + Quoted(p.field) + ": " + Printable(p.problem, 300));
+                   *where + ": field " + Quoted(p.field) + ": " + Printable(p.problem, 300));
         }
     }
 }
@@ -839,7 +852,7 @@ void SceneBuilder::CheckBuiltFields() {
 void SceneBuilder::BindReferences() {
     for (const PendingRef& r : refs_) {
         const auto report = [&](const std::string& problem) {
-            Report(r.order, r.where + ": " + problem);
+            Report(r.order, ReferenceWhere(r) + ": " + problem);
         };
         bool shapeOk = true;
         for (auto it = r.desc.begin(); r.desc.is_object() && it != r.desc.end(); ++it) {
@@ -873,20 +886,24 @@ void SceneBuilder::BindReferences() {
         const ObjectSpec& target = specs_[found->second];
         SceneObject* object = target.built;
         if (!object) continue;
-        const std::string targetLabel =
-            "object " + Quoted(target.name) + " (id " + Printable(id) + ")";
-        const std::string wanted = r.wantedType.empty() ? "" : " (a " + r.wantedType + ")";
+        // Only messages need these.
+        const auto targetLabel = [&] {
+            return "object " + Quoted(target.name) + " (id " + Printable(id) + ")";
+        };
+        const auto wanted = [&] {
+            return r.wantedType.empty() ? std::string() : " (a " + r.wantedType + ")";
+        };
 
         if (typeName.empty()) {
             if (!r.wantsComponent) {
-                if (!Bind(r.bind, object)) report(targetLabel + " does not fit this field");
+                if (!Bind(r.bind, object)) report(targetLabel() + " does not fit this field");
                 continue;
             }
             bool bound = false;
             for (const auto& c : object->Components()) {
                 if ((bound = Bind(r.bind, c.get()))) break;
             }
-            if (!bound) report(targetLabel + " has no component that fits this field" + wanted);
+            if (!bound) report(targetLabel() + " has no component that fits this field" + wanted());
             continue;
         }
         const TypeInfo* type = TypeRegistry::Get().Find(typeName);
@@ -907,10 +924,10 @@ void SceneBuilder::BindReferences() {
             if ((bound = Bind(r.bind, c.get()))) break;
         }
         if (!ofType) {
-            report(targetLabel + " has no component " + Quoted(typeName));
+            report(targetLabel() + " has no component " + Quoted(typeName));
         } else if (!bound) {
-            report("component " + Quoted(typeName) + " of " + targetLabel +
-                   " does not fit this field" + wanted);
+            report("component " + Quoted(typeName) + " of " + targetLabel() +
+                   " does not fit this field" + wanted());
         }
     }
 }

@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -42,6 +43,9 @@ public:
         const Document& Load(const std::string& path);
         // AssetFolder::ProblemWith, asked once per path and load.
         const std::string& ProblemWith(const std::string& path);
+        // The path in the form that names one file however it was written, worked out once
+        // per path and load.
+        const std::string& Key(const std::string& path);
         // The first problem of the template at `path`; empty when it loads. A template that is
         // being checked further up counts as loading (its own check reports its problems).
         std::string CheckTemplate(const std::string& path);
@@ -55,7 +59,11 @@ public:
         ParseCache ownCache_;
         ParseCache& cache_;
         std::map<std::string, std::shared_ptr<const Document>> documents_;
-        std::map<std::string, std::string> problems_;
+        struct PathInfo {
+            std::optional<std::string> problem;
+            std::optional<std::string> key;
+        };
+        std::unordered_map<std::string, PathInfo> paths_;  // by the path as written
         std::map<std::string, std::string> checked_;
         std::set<std::string> checking_;
     };
@@ -84,17 +92,21 @@ private:
             return prefix + local;
         }
     };
+    // Labels for messages ("file: object 'a' (id a): component 'T'"), made once per build and
+    // shared by every field they describe and by every copy of a placement (`labels_` keeps
+    // them), so descriptions copy without allocating.
+    using Label = const std::string*;
     struct FieldEntry {
-        std::string name;
+        std::string_view name;  // the key in the parsed file, which outlives the build
         const Json* value = nullptr;
         const Scope* scope = nullptr;  // where the value was written: references resolve there
-        std::string where;
+        Label where;
     };
     struct ComponentDesc {
         const TypeInfo* type = nullptr;
         bool enabled = true;
         std::vector<FieldEntry> fields;
-        std::string where;
+        Label where;
     };
     struct ObjectSpec {
         std::string globalId;
@@ -124,7 +136,10 @@ private:
         std::string wantedType;
         std::function<bool(Object*)> bind;
         const Scope* scope = nullptr;
-        std::string where;
+        // The field it was read for and where in that field's value: the message's place is
+        // worked out only when there is something to report.
+        const FieldEntry* field = nullptr;
+        const Json* at = nullptr;
         size_t order = 0;
     };
     struct Problem {
@@ -149,6 +164,10 @@ private:
     void BuildObjects(ObjectTree& tree);
     void LoadField(Context& context, Component& component, const ComponentDesc& desc,
                    const FieldEntry& field, size_t order);
+    // "file: object ...: component 'T': field 'f'", as messages about a field start.
+    static std::string FieldWhere(const FieldEntry& field);
+    // The same followed by where `at` lies inside the field's value ("element 2").
+    static std::string ReferenceWhere(const PendingRef& ref);
     void BindReferences();
     void CheckBuiltFields();
     AssetRef ResolveAsset(const Json& desc);
@@ -179,7 +198,9 @@ private:
     void Report(size_t order, std::string text);
 
     Session& session_;
-    std::deque<Scope> scopes_;  // a deque keeps scope addresses stable
+    std::deque<Scope> scopes_;        // a deque keeps scope addresses stable
+    std::deque<std::string> labels_;  // and label addresses
+    Label Keep(std::string label) { return &labels_.emplace_back(std::move(label)); }
     std::vector<ObjectSpec> specs_;
     std::unordered_map<std::string, size_t> ids_;  // build-wide id -> index in specs_
     std::vector<std::string> templateStack_;

@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
 
+#include "engine/scene/AssetText.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneLoader.h"
 
@@ -117,6 +119,70 @@ TEST(AssetFolder, SceneCannotPlaceATemplateThroughALinkOutside) {
         EXPECT_STREQ(e.what(),
                      "scenes/A.scene: object 'Gate' (id g): template 'templates/link.template': "
                      "path resolves outside the assets folder");
+    }
+}
+
+TEST(AssetFolder, EachWayOfWritingOrLinkingAPathGetsTheSameAnswer) {
+    AssetDir dir;
+    AssetDir::Write(dir.Root() / "scenes" / "A.scene", "text of A");
+    fs::create_symlink(dir.Root() / "scenes" / "A.scene", dir.Root() / "templates" / "to-a.scene");
+    fs::create_symlink(dir.Root() / "scenes" / "gone.scene", dir.Root() / "templates" / "dangling");
+    fs::create_directory_symlink(dir.Root() / "scenes", dir.Root() / "templates" / "to-scenes");
+    const AssetFolder folder(dir.Root());
+    const struct {
+        std::string path;
+        std::string problem;  // empty: reads "text of A"
+    } cases[] = {
+        {"scenes/A.scene", ""},
+        {"scenes//A.scene", ""},
+        {"./scenes/./A.scene", ""},
+        {"templates/to-a.scene", ""},
+        {"templates/to-scenes/A.scene", ""},
+        {"scenes/A.scene/", "file not found"},
+        {"scenes/A.scene/more", "file not found"},
+        {"scenes/B.scene", "file not found"},
+        {"nowhere/B.scene", "file not found"},
+        {"templates/dangling", "file not found"},
+        {"scenes", "not a regular file"},
+        {"templates/to-scenes", "not a regular file"},
+        {".", "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(folder.ProblemWith(c.path), c.problem);
+        AssetFolder::Stamp stamp;
+        EXPECT_EQ(folder.StampOf(c.path, stamp), c.problem);
+        if (c.problem.empty()) {
+            EXPECT_EQ(folder.Read(c.path), "text of A");
+            EXPECT_EQ(stamp.size, 9u);
+        } else {
+            EXPECT_EQ(ReadError(folder, c.path), Printable(c.path) + ": " + c.problem);
+        }
+    }
+}
+
+TEST(AssetFolder, StampChangesWithEveryEditReachedDirectlyOrThroughALink) {
+    AssetDir dir;
+    const fs::path file = dir.Root() / "scenes" / "A.scene";
+    AssetDir::Write(file, "one");
+    fs::create_symlink(file, dir.Root() / "templates" / "to-a.scene");
+    const AssetFolder folder(dir.Root());
+    for (const std::string path : {"scenes/A.scene", "templates/to-a.scene"}) {
+        SCOPED_TRACE(path);
+        AssetFolder::Stamp before, same, after, longer;
+        ASSERT_EQ(folder.StampOf(path, before), "");
+        ASSERT_EQ(folder.StampOf(path, same), "");
+        EXPECT_EQ(before, same);
+        // The same length written later: only the time tells.
+        AssetDir::Write(file, "two");
+        fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(5));
+        ASSERT_EQ(folder.StampOf(path, after), "");
+        EXPECT_FALSE(after == before);
+        AssetDir::Write(file, "three");
+        fs::last_write_time(file, fs::last_write_time(file) - std::chrono::seconds(5));
+        ASSERT_EQ(folder.StampOf(path, longer), "");
+        EXPECT_FALSE(longer == after);
+        EXPECT_EQ(longer.size, 5u);
     }
 }
 

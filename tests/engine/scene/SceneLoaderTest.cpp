@@ -424,6 +424,12 @@ std::vector<BadCase> BadCases() {
         {"missing reference in a list",
          Probed(R"({"targets": [{"ref": "a"}, {"ref": "ghost"}]})"),
          {probeA + "field 'targets': element 1: reference to unknown id 'ghost'"}},
+        {"missing reference in a list set by the override of a second placement",
+         Objects(
+             R"({"id": "g1", "template": "templates/Gate.template"}, )"
+             R"({"id": "g2", "template": "templates/Gate.template", "overrides": {"root/SceneTestProbe": {"targets": [{"ref": "g1"}, null, {"ref": "ghost"}]}}})"),
+         {file + "object 'g2' (id g2): override 'root/SceneTestProbe': field 'targets': element 2: "
+                 "reference to unknown id 'ghost'"}},
         {"reference to an object without a fitting component",
          Probed(R"({"partner": {"ref": "m"}})"),
          {probeA + "field 'partner': object 'm' (id m) has no component that fits this field (a "
