@@ -175,7 +175,9 @@ double Percentile(std::vector<double> v, double p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string mode = argc > 1 ? argv[1] : "";
+    // `make bench` passes every program the benchmark library's own flags: they are not modes.
+    const std::string first = argc > 1 ? argv[1] : "";
+    const std::string mode = first.rfind("--benchmark", 0) == 0 ? "" : first;
     if (mode == "--load-loop" && argc == 5)
         return LoadLoop(argv[2], std::atoi(argv[3]), std::string(argv[4]) == "fresh");
     if (!mode.empty() && mode != "--loads") {

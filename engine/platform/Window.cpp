@@ -2,25 +2,86 @@
 
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
+
+#include <dlfcn.h>
 
 // On X11 desktops the window can be taken away by another program or by the display server.
 // SDL reports neither, and Xlib's default answer to both is to print and end the process.
 #if defined(__linux__) && defined(SDL_VIDEO_DRIVER_X11) && __has_include(<X11/Xlib.h>)
 #define MASKRUN_WATCH_X11 1
-#include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
-#include <dlfcn.h>
 #endif
 
 namespace engine {
 
 namespace {
+// SDL is opened with the first window. A headless run that draws nothing then never maps SDL
+// and the display, sound and input libraries it depends on, a few milliseconds of every start
+// of the game, its tests and its tools.
+#define MASKRUN_SDL_FUNCTIONS(X)  \
+    X(SDL_CreateWindow)           \
+    X(SDL_DestroyWindow)          \
+    X(SDL_EventState)             \
+    X(SDL_GL_CreateContext)       \
+    X(SDL_GL_DeleteContext)       \
+    X(SDL_GL_GetDrawableSize)     \
+    X(SDL_GL_LoadLibrary)         \
+    X(SDL_GL_MakeCurrent)         \
+    X(SDL_GL_SetAttribute)        \
+    X(SDL_GL_SwapWindow)          \
+    X(SDL_GetCurrentVideoDriver)  \
+    X(SDL_GetDisplayUsableBounds) \
+    X(SDL_GetError)               \
+    X(SDL_GetKeyName)             \
+    X(SDL_GetWindowSize)          \
+    X(SDL_GetWindowWMInfo)        \
+    X(SDL_InitSubSystem)          \
+    X(SDL_PollEvent)              \
+    X(SDL_QuitSubSystem)          \
+    X(SDL_ResetHint)              \
+    X(SDL_SetHint)                \
+    X(SDL_SetHintWithPriority)
+
+struct SdlApi {
+#define MASKRUN_SDL_POINTER(name) decltype(&::name) name = nullptr;
+    MASKRUN_SDL_FUNCTIONS(MASKRUN_SDL_POINTER)
+#undef MASKRUN_SDL_POINTER
+    std::string missing;  // why SDL could not be used; empty when every function was found
+};
+
+const SdlApi& LoadSdl() {
+    static const SdlApi api = [] {
+        SdlApi a;
+        // Global, so that the libraries SDL loads for itself see one another as when linked.
+        void* lib = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_GLOBAL);
+        if (!lib) {
+            const char* why = dlerror();
+            a.missing = std::string("SDL2 could not be loaded (") + (why ? why : "unknown") + ")";
+            return a;
+        }
+#define MASKRUN_SDL_LOAD(name)                                      \
+    a.name = reinterpret_cast<decltype(a.name)>(dlsym(lib, #name)); \
+    if (!a.name && a.missing.empty()) a.missing = "SDL2 has no " #name;
+        MASKRUN_SDL_FUNCTIONS(MASKRUN_SDL_LOAD)
+#undef MASKRUN_SDL_LOAD
+        return a;
+    }();
+    return api;
+}
+
+// Only reached once Window::Open found every function.
+const SdlApi& Sdl() {
+    return LoadSdl();
+}
+
 bool IsDisplaylessDriver(const char* driver) {
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
@@ -67,7 +128,7 @@ void OnXConnectionLostExit(Display*, void*) {
 void WatchX11Window(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    if (!Sdl().SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
     void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
     if (!xlib) return;
     using SetErrorFn = XErrorHandler (*)(XErrorHandler);
@@ -88,7 +149,7 @@ void WatchX11Window(SDL_Window* window) {
         setIOError(OnXConnectionLost);
         setIOExit(info.info.x11.display, OnXConnectionLostExit, nullptr);
     }
-    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    Sdl().SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     dlclose(xlib);  // the library stays loaded by SDL; this only drops the extra reference
 }
 
@@ -111,7 +172,7 @@ void UnwatchX11Window() {
 // to fit the screen's usable area with room for the title bar.
 void FitToDisplay(int& width, int& height) {
     SDL_Rect usable;
-    if (width <= 0 || height <= 0 || SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
+    if (width <= 0 || height <= 0 || Sdl().SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
     constexpr int kTitleBar = 40;
     const double scale = std::min(static_cast<double>(usable.w) / width,
                                   static_cast<double>(usable.h - kTitleBar) / height);
@@ -127,15 +188,19 @@ void FitToDisplay(int& width, int& height) {
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const Options& options, std::string* error) {
+    if (const SdlApi& sdl = LoadSdl(); !sdl.missing.empty()) {
+        SetError(error, sdl.missing);
+        return nullptr;
+    }
     // An offscreen window must use the offscreen driver whatever the environment asks for; a
     // visible one takes the environment's choice (SDL_VIDEODRIVER) or SDL's default.
     if (options.offscreen)
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        Sdl().SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     else
-        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        Sdl().SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     // Touch screens send real finger events; the mouse copies SDL would add would press twice.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    Sdl().SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    Sdl().SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
 #ifdef __linux__
     // Without a display server there is nothing to probe; SDL's probing would only print the
     // window systems' own complaints.
@@ -145,46 +210,46 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
         return nullptr;
     }
 #endif
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        SetError(error, std::string("no display (") + SDL_GetError() + ")");
+    if (Sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        SetError(error, std::string("no display (") + Sdl().SDL_GetError() + ")");
         return nullptr;
     }
     std::unique_ptr<Window> w(new Window());
-    if (!options.offscreen && IsDisplaylessDriver(SDL_GetCurrentVideoDriver())) {
+    if (!options.offscreen && IsDisplaylessDriver(Sdl().SDL_GetCurrentVideoDriver())) {
         SetError(error, "no display");
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     w->offscreen_ = options.offscreen;
     // The GL library stays loaded for the process: SDL would unload it with every window, and
     // the driver leaks its one-time set-up on each reload.
     static bool glLoaded = false;
-    if (!glLoaded && SDL_GL_LoadLibrary(nullptr) == 0) glLoaded = true;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    if (!glLoaded && Sdl().SDL_GL_LoadLibrary(nullptr) == 0) glLoaded = true;
+    Sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    Sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    Sdl().SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    Sdl().SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Sdl().SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
     int width = options.width, height = options.height;
     if (!options.offscreen) FitToDisplay(width, height);
-    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                  SDL_WINDOWPOS_CENTERED, width, height, flags);
+    w->window_ = Sdl().SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!w->window_) {
-        SetError(error, std::string("cannot open a window (") + SDL_GetError() + ")");
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SetError(error, std::string("cannot open a window (") + Sdl().SDL_GetError() + ")");
+        Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    w->context_ = SDL_GL_CreateContext(w->window_);
+    w->context_ = Sdl().SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
-        SetError(error, std::string("no GL ES 3 context (") + SDL_GetError() + ")");
-        SDL_DestroyWindow(w->window_);
+        SetError(error, std::string("no GL ES 3 context (") + Sdl().SDL_GetError() + ")");
+        Sdl().SDL_DestroyWindow(w->window_);
         w->window_ = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    SDL_GL_MakeCurrent(w->window_, w->context_);
+    Sdl().SDL_GL_MakeCurrent(w->window_, w->context_);
 #ifdef MASKRUN_WATCH_X11
     if (!options.offscreen) WatchX11Window(w->window_);
 #endif
@@ -203,11 +268,11 @@ Window::~Window() {
 #endif
         return;
     }
-    if (context_) SDL_GL_DeleteContext(context_);
+    if (context_) Sdl().SDL_GL_DeleteContext(context_);
     // The video subsystem of a window that opened stays up for the process: shutting it down
     // unloads the GL driver, which leaks a little inside the driver every time and makes the
     // next window load it again.
-    if (window_) SDL_DestroyWindow(window_);
+    if (window_) Sdl().SDL_DestroyWindow(window_);
 #ifdef MASKRUN_WATCH_X11
     if (!offscreen_) UnwatchX11Window();
 #endif
@@ -215,7 +280,7 @@ Window::~Window() {
 
 void Window::RefreshSize() {
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
+    Sdl().SDL_GL_GetDrawableSize(window_, &w, &h);
     if (w != width_ || h != height_) resized_ = true;
     width_ = w;
     height_ = h;
@@ -232,7 +297,7 @@ bool Window::PumpEvents() {
     if (CheckLost()) return false;
     // Mouse coordinates come in window points; the drawable may have more pixels (high DPI).
     int pw = 1, ph = 1;
-    SDL_GetWindowSize(window_, &pw, &ph);
+    Sdl().SDL_GetWindowSize(window_, &pw, &ph);
     const float sx = pw > 0 ? static_cast<float>(width_) / static_cast<float>(pw) : 1.0f;
     const float sy = ph > 0 ? static_cast<float>(height_) / static_cast<float>(ph) : 1.0f;
     auto mouse = [&](int x, int y) {
@@ -244,14 +309,14 @@ bool Window::PumpEvents() {
     // Touch-screen finger ids are large and device specific; the game sees small ids from 1.
     auto idOf = [this](SDL_FingerID id) { return input_->FingerOfTouch(id); };
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (Sdl().SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
             case SDL_APP_TERMINATING:
                 closeRequested_ = true;
                 break;
             case SDL_KEYDOWN:
-                if (!e.key.repeat) keys_.push_back(SDL_GetKeyName(e.key.keysym.sym));
+                if (!e.key.repeat) keys_.push_back(Sdl().SDL_GetKeyName(e.key.keysym.sym));
                 break;
 #ifdef MASKRUN_WATCH_X11
             case SDL_SYSWMEVENT:
@@ -313,7 +378,7 @@ std::vector<std::string> Window::TakeKeys() {
 
 void Window::SwapBuffers() {
     if (CheckLost()) return;
-    SDL_GL_SwapWindow(window_);
+    Sdl().SDL_GL_SwapWindow(window_);
     // Nothing waits on an offscreen surface's swap: without a finish the rasteriser keeps
     // queueing every frame's commands, and a run that draws every frame grows without bound.
     if (offscreen_) glFinish();
