@@ -249,37 +249,69 @@ const AnimationClip::ShapeTargets& AnimationClip::ShapeTargetsOf(SceneObject& ob
 void AnimationClip::Apply(SceneObject& root, float seconds, float weight) const {
     const float w = std::clamp(weight, 0.0f, 1.0f);
     for (const ClipTrack& track : tracks) {
-        SceneObject* target = Resolve(root, track.path);
-        if (!target) continue;  // a clip made for another rig: nothing to move
-        if (track.property == ClipProperty::Rotation) {
-            // Straight from the keys' quaternions: no Euler angles in between.
-            const Quat q = SampleRotation(track, seconds);
-            target->SetLocalRotation(w >= 1.0f ? q : glm::slerp(target->LocalRotation(), q, w));
-            continue;
+        if (SceneObject* target = Resolve(root, track.path)) ApplyTrack(track, *target, seconds, w);
+    }
+}
+
+void AnimationClip::Apply(SceneObject& root, float seconds, float weight,
+                          ClipBinding& binding) const {
+    if (binding.clip != this || binding.root != &root ||
+        binding.structure != root.StructureVersion() || binding.targets.size() != tracks.size()) {
+        binding.clip = this;
+        binding.root = &root;
+        binding.structure = root.StructureVersion();
+        binding.targets.clear();
+        binding.targets.reserve(tracks.size());
+        for (const ClipTrack& track : tracks) {
+            SceneObject* target = Resolve(root, track.path);
+            binding.targets.push_back({target ? target->Life() : nullptr, target});
         }
-        const Vec3 v = Sample(track, seconds);
-        switch (track.property) {
-            case ClipProperty::Position:
-                target->SetLocalPosition(glm::mix(target->LocalPosition(), v, w));
-                break;
-            case ClipProperty::Rotation:
-                break;  // applied above
-            case ClipProperty::Scale:
-                target->SetLocalScale(glm::mix(target->LocalScale(), v, w));
-                break;
-            case ClipProperty::Active:
-                if (w >= 0.5f && target->ActiveSelf() != (v.x > 0.5f))
-                    target->SetActive(v.x > 0.5f);
-                break;
-            case ClipProperty::BlendShape:
-                for (const auto& [life, shapes] : ShapeTargetsOf(*target).targets) {
-                    const std::shared_ptr<LifeBlock> alive = life.lock();
-                    if (!alive || !alive->object || alive->destroyed) continue;
-                    const float now = shapes->GetBlendShapeWeight(track.blendShapeIndex);
-                    shapes->SetBlendShapeWeight(track.blendShapeIndex, now + (v.x - now) * w);
-                }
-                break;
+    }
+    const float w = std::clamp(weight, 0.0f, 1.0f);
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        ClipBinding::Target& kept = binding.targets[i];
+        if (!kept.object) continue;  // nothing of that path below the root
+        SceneObject* target = kept.object;
+        const std::shared_ptr<LifeBlock> life = kept.life.lock();
+        if (!life || !life->object || life->destroyed) {
+            // The target was destroyed: the path may now lead to another object of that name.
+            target = Resolve(root, tracks[i].path);
+            kept = {target ? target->Life() : nullptr, target};
+            if (!target) continue;
         }
+        ApplyTrack(tracks[i], *target, seconds, w);
+    }
+}
+
+void AnimationClip::ApplyTrack(const ClipTrack& track, SceneObject& target, float seconds,
+                               float w) const {
+    if (track.property == ClipProperty::Rotation) {
+        // Straight from the keys' quaternions: no Euler angles in between.
+        const Quat q = SampleRotation(track, seconds);
+        target.SetLocalRotation(w >= 1.0f ? q : glm::slerp(target.LocalRotation(), q, w));
+        return;
+    }
+    const Vec3 v = Sample(track, seconds);
+    switch (track.property) {
+        case ClipProperty::Position:
+            target.SetLocalPosition(glm::mix(target.LocalPosition(), v, w));
+            break;
+        case ClipProperty::Rotation:
+            break;  // applied above
+        case ClipProperty::Scale:
+            target.SetLocalScale(glm::mix(target.LocalScale(), v, w));
+            break;
+        case ClipProperty::Active:
+            if (w >= 0.5f && target.ActiveSelf() != (v.x > 0.5f)) target.SetActive(v.x > 0.5f);
+            break;
+        case ClipProperty::BlendShape:
+            for (const auto& [life, shapes] : ShapeTargetsOf(target).targets) {
+                const std::shared_ptr<LifeBlock> alive = life.lock();
+                if (!alive || !alive->object || alive->destroyed) continue;
+                const float now = shapes->GetBlendShapeWeight(track.blendShapeIndex);
+                shapes->SetBlendShapeWeight(track.blendShapeIndex, now + (v.x - now) * w);
+            }
+            break;
     }
 }
 

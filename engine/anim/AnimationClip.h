@@ -4,6 +4,8 @@
 // Clips are data, read from controller files and clip files (docs/animation-audio-services.md).
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <unordered_map>
@@ -42,6 +44,25 @@ struct ClipEvent {
     Arg arg;
 };
 
+class AnimationClip;
+
+// What one clip's tracks found under one root object, kept between frames so that a playing
+// clip does not look its targets up by name every frame. It is made again when the root's
+// structure version changes (something below it was added, removed, renamed or moved), and a
+// track whose target was destroyed looks it up again.
+struct ClipBinding {
+    const AnimationClip* clip = nullptr;
+    const SceneObject* root = nullptr;
+    uint64_t structure = 0;
+    // One per track; no object where nothing was found. Weak: a Ref would keep a destroyed
+    // target's memory for as long as the clip is not played.
+    struct Target {
+        std::weak_ptr<LifeBlock> life;
+        SceneObject* object = nullptr;
+    };
+    std::vector<Target> targets;
+};
+
 class AnimationClip {
 public:
     std::string name;
@@ -66,6 +87,8 @@ public:
     // Writes the pose at `seconds` (already wrapped into the clip) onto `root`'s tree. With
     // weight < 1 each value is blended from the object's current value toward the sampled one.
     void Apply(SceneObject& root, float seconds, float weight = 1.0f) const;
+    // The same, with the tracks' targets kept in `binding` from one call to the next.
+    void Apply(SceneObject& root, float seconds, float weight, ClipBinding& binding) const;
     // Calls `fn` for every event passed when the play time moves from `fromSeconds` to
     // `toSeconds` (unwrapped: a looping clip's second pass starts at `length`). An event exactly
     // at `fromSeconds` fires only with `includeStart` (the first frame of a state).
@@ -118,6 +141,9 @@ private:
     };
     const ShapeTargets& ShapeTargetsOf(SceneObject& object) const;
     mutable std::unordered_map<const SceneObject*, ShapeTargets> shapeTargets_;
+
+    // Writes one track's value at `seconds` onto `target`, blended by `w` (0..1).
+    void ApplyTrack(const ClipTrack& track, SceneObject& target, float seconds, float w) const;
 };
 
 }  // namespace engine

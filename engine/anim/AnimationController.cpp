@@ -329,7 +329,9 @@ void AnimationController::ApplyPose() {
             const AnimationClip& c = data_->clips[clip];
             const double t = c.loop ? std::fmod(time, static_cast<double>(c.length))
                                     : std::clamp(time, 0.0, static_cast<double>(c.length));
-            c.Apply(*owner, static_cast<float>(t < 0 ? t + c.length : t), weight);
+            if (bindings_.size() < data_->clips.size()) bindings_.resize(data_->clips.size());
+            c.Apply(*owner, static_cast<float>(t < 0 ? t + c.length : t), weight,
+                    bindings_[static_cast<size_t>(clip)]);
         };
         if (l.fromState >= 0) {
             sample(l.fromState, l.fromTime, layerWeight);

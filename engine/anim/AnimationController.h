@@ -123,6 +123,7 @@ private:
     std::shared_ptr<const ControllerData> data_;
     std::vector<float> params_;
     std::vector<LayerState> layers_;
+    std::vector<ClipBinding> bindings_;  // per clip of the controller: its tracks' targets
     // [layer][state] -> behaviours, one instance per animator.
     std::vector<std::vector<std::vector<std::unique_ptr<StateBehaviour>>>> behaviours_;
     bool entered_ = false;

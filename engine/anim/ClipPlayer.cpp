@@ -56,7 +56,7 @@ void ClipPlayer::Advance(float dt) {
     }
     state_.normalizedTime = static_cast<float>(now / c.length);
     if (!c.loop) state_.normalizedTime = static_cast<float>(t / c.length);
-    c.Apply(*Owner(), static_cast<float>(t));
+    c.Apply(*Owner(), static_cast<float>(t), 1.0f, binding_);
 }
 
 }  // namespace engine

@@ -46,6 +46,7 @@ public:
 
 private:
     std::shared_ptr<const AnimationClip> clip_;
+    ClipBinding binding_;  // the clip's tracks' targets below this object
     ClipState state_;
     bool playing_ = false;
     bool fresh_ = true;

@@ -52,6 +52,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     parent_ = parent;
     if (parent_) {
         parent_->children_.push_back(this);
+        parent_->StructureChanged();
         if (watched) parent_->AddWatchedBelow(watched);
     }
     if (host_ && !parent_) host_->AddRoot(this);
@@ -99,7 +100,23 @@ void SceneObject::PoseChanged(bool reparented) {
 
 void SceneObject::RemoveChild(SceneObject* child) {
     auto it = std::find(children_.begin(), children_.end(), child);
-    if (it != children_.end()) children_.erase(it);
+    if (it != children_.end()) {
+        children_.erase(it);
+        StructureChanged();
+    }
+}
+
+void SceneObject::StructureChanged() {
+    // One counter for all objects: a version is never handed out twice.
+    static uint64_t next = 0;
+    const uint64_t version = ++next;
+    for (SceneObject* o = this; o; o = o->parent_)
+        o->structure_ = version;
+}
+
+void SceneObject::SetName(std::string name) {
+    name_ = std::move(name);
+    if (parent_) parent_->StructureChanged();
 }
 
 SceneObject* SceneObject::Child(size_t index) const {
@@ -135,6 +152,7 @@ void SceneObject::MoveToLastSibling() {
     if (parent_) {
         parent_->RemoveChild(this);
         parent_->children_.push_back(this);
+        parent_->StructureChanged();
     } else if (host_) {
         host_->RemoveRoot(this);
         host_->AddRoot(this);

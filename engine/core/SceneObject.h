@@ -2,6 +2,7 @@
 // SceneObject: an object of a scene with a name, tag, active flag, transform (local position,
 // rotation and scale under an ordered parent/children hierarchy) and components.
 // "Active in the scene" means the object and all its ancestors are active.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,7 +34,7 @@ public:
     ~SceneObject() override;
 
     const std::string& Name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string name);
     const std::string& Tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
@@ -55,6 +56,10 @@ public:
     // otherwise the local pose is kept and the world pose follows the new parent.
     void SetParent(SceneObject* parent, bool keepWorldPose = true);
     const std::vector<SceneObject*>& Children() const { return children_; }
+    // Changes whenever something below this object changes in a way that can change what Find
+    // answers from here: a child added, removed, renamed or moved among its siblings anywhere
+    // below. Values are never reused, so a lookup kept with one stays right while it matches.
+    uint64_t StructureVersion() const { return structure_; }
     size_t ChildCount() const { return children_.size(); }
     SceneObject* Child(size_t index) const;
     SceneObject* FirstChild() const { return children_.empty() ? nullptr : children_.front(); }
@@ -180,6 +185,8 @@ private:
             child->CollectInChildren<T>(out, includeInactive);
     }
     void RemoveChild(SceneObject* child);
+    // A new structure version for this object and every one above it.
+    void StructureChanged();
     // Tells the watchers in this subtree, once the local pose of this object was written.
     void PoseChanged(bool reparented);
     void AddWatchedBelow(int delta);
@@ -205,6 +212,7 @@ private:
     PoseWatcher* poseWatcher_ = nullptr;
     uint32_t poseWatches_ = 0;
     uint32_t watchedBelow_ = 0;  // watched objects in this subtree, itself included
+    uint64_t structure_ = 0;     // see StructureVersion()
 
     std::vector<std::unique_ptr<Component>> components_;
     uint64_t componentsVersion_ = 0;

@@ -128,6 +128,7 @@ std::vector<SceneObject*> Runtime::Adopt(ObjectTree tree, SceneObject* parent) {
         if (parent) {
             root->parent_ = parent;
             parent->children_.push_back(root);
+            parent->StructureChanged();
             root->persistent_ = parent->persistent_;
         } else {
             AddRoot(root);

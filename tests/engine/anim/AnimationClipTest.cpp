@@ -7,6 +7,7 @@
 
 #include "engine/anim/AnimDataError.h"
 #include "engine/core/SceneObject.h"
+#include "tests/support/TestWorld.h"
 
 using namespace engine;
 
@@ -91,6 +92,59 @@ TEST(AnimationClip, RotationTracksTurnTheShortWayBetweenKeysAndHoldTheEnds) {
         const float off = NormalizeAngle(yaw - c.yaw);
         EXPECT_LT(std::min(off, 360.0f - off), 0.05f) << c.seconds << " s: " << yaw;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A clip keeps its tracks' targets between frames; whatever happens to the tree below its
+// root, each apply must move the object its path names at that moment, as a fresh lookup would.
+TEST(AnimationClip, KeptTargetsFollowTheTreeAsItChanges) {
+    const AnimationClip clip = AnimationClip::Parse(
+        R"({"length": 1, "tracks": [{"path": "Arm/Hand", "property": "position",
+            "keys": [[0, [5, 0, 0]]]}]})",
+        "anim/Reach.clip");
+    testsupport::TestWorld world;
+    SceneObject* root = world.Create("Root");
+    SceneObject* arm = world.Create("Arm", root);
+    ClipBinding binding;
+    std::vector<SceneObject*> live;  // reset before each apply, so only that apply shows
+    const auto applied = [&](SceneObject* o) {
+        for (SceneObject* c : live)
+            c->SetLocalPosition(Vec3(0.0f));
+        clip.Apply(*root, 0.0f, 1.0f, binding);
+        return o->LocalPosition().x == 5.0f;
+    };
+
+    SceneObject* first = world.Create("Hand", arm);
+    live.push_back(first);
+    EXPECT_TRUE(applied(first));
+    EXPECT_TRUE(applied(first)) << "the kept target, a second time";
+
+    first->SetName("Palm");  // renamed away: the path now names nothing...
+    EXPECT_FALSE(applied(first));
+    SceneObject* second = world.Create("Hand", arm);  // ...until an object takes the name
+    live.push_back(second);
+    EXPECT_TRUE(applied(second));
+    EXPECT_FALSE(first->LocalPosition().x == 5.0f);
+
+    first->SetName("Hand");  // two of that name: the first child wins, as Find answers
+    first->MoveToLastSibling();
+    EXPECT_TRUE(applied(second));
+    second->MoveToLastSibling();
+    EXPECT_TRUE(applied(first));
+
+    Ref<SceneObject> keep(first);  // kept in memory by a Ref once destroyed
+    world.Rt().Destroy(first);
+    EXPECT_TRUE(applied(first)) << "a destroy takes effect at the end of the frame";
+    world.Step();
+    live.erase(live.begin());
+    EXPECT_TRUE(applied(second)) << "destroyed: the other one of that name takes over";
+
+    SceneObject* elsewhere = world.Create("Other", root);
+    second->SetParent(elsewhere);  // moved out from under the path
+    EXPECT_FALSE(applied(second));
 }
 
 }  // namespace
