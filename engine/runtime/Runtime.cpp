@@ -47,6 +47,7 @@ Runtime::~Runtime() {
     tasks_.Clear();
     for (auto& scene : scenes_) {
         scene.graveyard.clear();
+        scene.graveyardKept = 0;
         scene.objects.clear();
     }
     // Services go last, newest first: objects' destroy calls may still have reached them.
@@ -412,17 +413,39 @@ void Runtime::SweepGraveyards() {
         }
         componentSweeps_ = std::move(keep);
     }
+    // Destroyed objects go as soon as nothing refers to them. Those some Ref keeps for long
+    // (collected pieces a mask's lists still name, say) build up over a level; they are looked
+    // at a round at a time, so the cost of a frame does not grow with them, and each still goes
+    // within a few frames of its last Ref.
+    const auto unreferenced = [](const SceneObject& o) {
+        if (o.RefCount() > 0) return false;
+        for (const auto& c : o.components_) {
+            if (c->RefCount() > 0) return false;
+        }
+        return true;
+    };
     for (auto& scene : scenes_) {
         auto& g = scene.graveyard;
-        g.erase(std::remove_if(g.begin(), g.end(),
-                               [](const std::unique_ptr<SceneObject>& o) {
-                                   if (o->RefCount() > 0) return false;
-                                   for (const auto& c : o->components_) {
-                                       if (c->RefCount() > 0) return false;
-                                   }
-                                   return true;
-                               }),
-                g.end());
+        const size_t kept = std::min(scene.graveyardKept, g.size());
+        bool freed = false;
+        const auto look = [&](size_t i) {
+            if (unreferenced(*g[i])) {
+                g[i].reset();
+                freed = true;
+            }
+        };
+        for (size_t i = kept; i < g.size(); ++i)
+            look(i);
+        if (kept > 0) {
+            size_t at = scene.graveyardCursor % kept;
+            for (size_t n = std::min(kept, kKeptChecksPerFrame); n > 0; --n) {
+                look(at);
+                at = (at + 1) % kept;
+            }
+            scene.graveyardCursor = at;
+        }
+        if (freed) g.erase(std::remove(g.begin(), g.end(), nullptr), g.end());
+        scene.graveyardKept = g.size();
     }
 }
 
@@ -676,6 +699,7 @@ void Runtime::UnloadActiveScene() {
     pendingDestroys_.clear();
     CompactComponents();
     scene.graveyard.clear();
+    scene.graveyardKept = 0;
     scene.objects.clear();
 }
 

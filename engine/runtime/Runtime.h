@@ -220,7 +220,13 @@ private:
         std::vector<std::unique_ptr<SceneObject>> objects;
         std::vector<SceneObject*> roots;
         std::vector<std::unique_ptr<SceneObject>> graveyard;
+        // The graveyard's first `graveyardKept` entries were still referenced when last looked
+        // at; a round of at most kKeptChecksPerFrame of them, from `graveyardCursor`, is looked
+        // at each frame (every newer entry is, at the end of its frame).
+        size_t graveyardKept = 0;
+        size_t graveyardCursor = 0;
     };
+    static constexpr size_t kKeptChecksPerFrame = 64;
     struct TimedDestroy {
         double due;
         Ref<Object> target;

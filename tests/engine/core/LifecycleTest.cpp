@@ -200,6 +200,30 @@ TEST_F(LifecycleTest, DestroyedMemoryIsReleasedOnceUnreferenced) {
     EXPECT_EQ(world.Rt().GraveyardCount(), 0u);
 }
 
+TEST_F(LifecycleTest, ManyLongReferencedObjectsGoSoonAfterTheirLastRef) {
+    // Objects kept by Refs long after their destroy are looked at a round at a time; each must
+    // still go within a few frames of its last Ref, and a newly destroyed one at once.
+    constexpr int kKept = 300;
+    std::vector<Ref<SceneObject>> refs;
+    for (int i = 0; i < kKept; ++i) {
+        SceneObject* o = world.Create("kept" + std::to_string(i));
+        refs.emplace_back(o);
+        world.Rt().Destroy(o);
+    }
+    world.Step(3);
+    ASSERT_EQ(world.Rt().GraveyardCount(), static_cast<size_t>(kKept));
+    world.Rt().Destroy(world.Create("unreferenced"));
+    world.Step();
+    EXPECT_EQ(world.Rt().GraveyardCount(), static_cast<size_t>(kKept)) << "freed at once";
+    refs[kKept / 2].Reset();
+    refs.back().Reset();
+    world.Step(kKept / 64 + 2);
+    EXPECT_EQ(world.Rt().GraveyardCount(), static_cast<size_t>(kKept - 2));
+    refs.clear();
+    world.Step(kKept / 64 + 2);
+    EXPECT_EQ(world.Rt().GraveyardCount(), 0u);
+}
+
 TEST_F(LifecycleTest, ComponentAddedAndRemovedAtRunTime) {
     SceneObject* o = world.Create("o");
     world.Step();
