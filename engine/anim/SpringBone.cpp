@@ -96,16 +96,6 @@ Quat CarriedTurn(const Quat& turn, float carry) {
 
 namespace {
 
-// The bits of `from` read as a `To` of the same size (std::bit_cast, which the web build's
-// library lacks).
-template <class To, class From>
-To BitsAs(const From& from) {
-    static_assert(sizeof(To) == sizeof(From));
-    To to;
-    std::memcpy(&to, &from, sizeof to);
-    return to;
-}
-
 // Two doubles side by side: the compiler's vector extension, which becomes one register of the
 // target's vector unit where it has one and plain arithmetic where it has not.
 typedef double Pair __attribute__((vector_size(16)));

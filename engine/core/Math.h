@@ -3,6 +3,8 @@
 // Euler angles are degrees, y up, z forward; a rotation is applied as R = Ry * Rx * Rz and each
 // angle read back lies in [0, 360). Several game rules read raw Euler values, so every
 // conversion goes through these two functions.
+#include <cstring>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -27,5 +29,15 @@ Vec3 EulerFromQuat(const Quat& q);
 // An angle in degrees folded into [0, 360).
 float NormalizeAngle(float degrees);
 Quat QuatIdentity();
+
+// The bits of `from` read as a `To` of the same size (std::bit_cast, which the web build's
+// library lacks).
+template <class To, class From>
+To BitsAs(const From& from) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
 
 }  // namespace engine

@@ -11,16 +11,6 @@ namespace engine {
 
 namespace {
 
-// The bits of `from` read as a `To` of the same size (std::bit_cast, which the web build's
-// library lacks).
-template <class To, class From>
-To BitsAs(const From& from) {
-    static_assert(sizeof(To) == sizeof(From));
-    To to;
-    std::memcpy(&to, &from, sizeof to);
-    return to;
-}
-
 // std::fmod(x, y) for y > 0, to the bit, without its long division on most calls: `periods`
 // remembers how many whole y the last call took off, and for x >= 0 the fused multiply-add
 // x - periods * y, rounded once, is the remainder itself whenever it lies in [0, y) (a
