@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/runtime/Runtime.h"

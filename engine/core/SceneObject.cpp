@@ -150,9 +150,8 @@ size_t SceneObject::SiblingIndex() const {
 
 void SceneObject::MoveToLastSibling() {
     if (parent_) {
-        parent_->RemoveChild(this);
+        parent_->RemoveChild(this);  // a new structure version, which the move keeps
         parent_->children_.push_back(this);
-        parent_->StructureChanged();
     } else if (host_) {
         host_->RemoveRoot(this);
         host_->AddRoot(this);

@@ -57,7 +57,8 @@ struct SdlApi {
     std::string missing;  // why SDL could not be used; empty when every function was found
 };
 
-const SdlApi& LoadSdl() {
+// Loaded at the first call; every use after Window::Open found all its functions.
+const SdlApi& Sdl() {
     static const SdlApi api = [] {
         SdlApi a;
         // Global, so that the libraries SDL loads for itself see one another as when linked.
@@ -75,11 +76,6 @@ const SdlApi& LoadSdl() {
         return a;
     }();
     return api;
-}
-
-// Only reached once Window::Open found every function.
-const SdlApi& Sdl() {
-    return LoadSdl();
 }
 
 bool IsDisplaylessDriver(const char* driver) {
@@ -188,7 +184,7 @@ void FitToDisplay(int& width, int& height) {
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const Options& options, std::string* error) {
-    if (const SdlApi& sdl = LoadSdl(); !sdl.missing.empty()) {
+    if (const SdlApi& sdl = Sdl(); !sdl.missing.empty()) {
         SetError(error, sdl.missing);
         return nullptr;
     }
