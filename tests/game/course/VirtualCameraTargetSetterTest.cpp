@@ -34,6 +34,51 @@ TEST_F(TargetSetter, FollowsTheTaggedObjectAndLetsGoWhenTheLevelFails) {
     EXPECT_EQ(cam->GetFollow(), nullptr);
 }
 
+// Letting go holds the view where it was when the level failed: the camera's pose does not
+// jump back to where the rig was placed, and the runner moving on no longer drags it along.
+TEST_F(TargetSetter, TheViewHoldsWhereItWasWhenTheLevelFails) {
+    engine::SceneObject* runner = world.Create("Runner");
+    runner->SetTag("Player");
+    runner->SetPosition({1.5f, 0.7f, 84.0f});
+    cam->Owner()->SetLocalEuler({48.0f, 0.0f, 0.0f});
+    cam->cameraDistance = 12.0f;
+    cam->screenY = 0.8f;
+    setter->targetTag = "Player";
+    world.Step();
+    const engine::Vec3 framing = cam->DesiredPosition();
+    ASSERT_GT(glm::distance(framing, cam->Owner()->Position()), 10.0f);
+    OrvGameBase::Events::InvokeEvent(OrvGameBase::EventName::LevelFail, engine::Arg());
+    EXPECT_LT(glm::distance(cam->DesiredPosition(), framing), 1e-4f);
+    runner->SetPosition({1.5f, 0.7f, 80.0f});
+    world.Step(60);
+    EXPECT_LT(glm::distance(cam->DesiredPosition(), framing), 1e-4f);
+}
+
+// With a hold height the let-go view eases back until the runner stands there on the screen:
+// where a camera framing the runner at that height would be.
+TEST_F(TargetSetter, TheLetGoViewEasesBackToTheHoldHeight) {
+    engine::SceneObject* runner = world.Create("Runner");
+    runner->SetTag("Player");
+    runner->SetPosition({0.0f, 0.7f, 84.0f});
+    cam->Owner()->SetLocalEuler({40.0f, 0.0f, 0.0f});
+    cam->screenY = 0.8f;
+    setter->targetTag = "Player";
+    setter->holdScreenY = 0.5f;
+    setter->holdSeconds = 0.5f;
+    engine::SceneObject* reference = world.Create("Reference Camera");
+    reference->SetLocalEuler({40.0f, 0.0f, 0.0f});
+    auto* framed = reference->AddComponent<engine::VirtualCamera>();
+    framed->SetFollow(runner);
+    framed->screenY = 0.5f;
+    world.Step();
+    const engine::Vec3 before = cam->DesiredPosition();
+    OrvGameBase::Events::InvokeEvent(OrvGameBase::EventName::LevelFail, engine::Arg());
+    EXPECT_LT(glm::distance(cam->DesiredPosition(), before), 1e-4f);  // no jump
+    world.Step(45);
+    EXPECT_LT(glm::distance(cam->DesiredPosition(), framed->DesiredPosition()), 1e-3f);
+    EXPECT_GT(glm::distance(cam->DesiredPosition(), before), 1.0f);
+}
+
 TEST_F(TargetSetter, UnknownTagKeepsTheTargetOfTheScene) {
     setter->targetTag = "Nobody";
     world.Step();

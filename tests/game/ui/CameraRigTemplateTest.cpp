@@ -32,11 +32,13 @@ constexpr int kColumn = 5;
 Vec3 ColumnMask(int i) {
     return {0.0f, kRunnerY, kRunnerZ + 2.0f + 2.0f * static_cast<float>(i)};
 }
-// The head-up display's level label and progress bar cover the top 125 px of 960 in the
-// middle of the picture, where the track runs.
-constexpr float kHudBottom = 0.87f;
-// At the runner's 7 units a second, 20 units is about three seconds to react.
-constexpr float kReactAhead = 20.0f;
+// The head-up display's two rows (level label, progress bar, money slot) cover the top 210 of
+// the interface's 1920 units, where the far track runs.
+constexpr float kHudBottom = 1.0f - 210.0f / 1920.0f;
+// At the runner's 7 units a second, 21 units is about three seconds to react.
+constexpr float kReactAhead = 21.0f;
+// The tallest threat to see coming: a course mask with its badge, a saw's disc.
+constexpr float kThreatTop = 3.0f;
 
 struct Shape {
     int width, height;
@@ -123,9 +125,15 @@ TEST_P(CameraRigTemplate, ColumnBadgesAndPopUpsCoverNoMask) {
 }
 
 TEST_P(CameraRigTemplate, TrackAheadIsInViewInTimeToReact) {
-    const Vec3 ahead = View({0.0f, 0.0f, kRunnerZ + kReactAhead});
-    EXPECT_GT(ahead.z, 0.0f);
-    EXPECT_LT(ahead.y, kHudBottom);
+    // Upright, as the game is played, everything that stands on the track within three
+    // seconds shows below the display, in every lane; a landscape window, whose display takes
+    // a thinner band, at least shows the track there.
+    for (const float x : {-1.9f, 0.0f, 1.9f}) {
+        SCOPED_TRACE(x);
+        const Vec3 ahead = View({x, Aspect() < 1.0f ? kThreatTop : 0.0f, kRunnerZ + kReactAhead});
+        EXPECT_GT(ahead.z, 0.0f);
+        EXPECT_LT(ahead.y, Aspect() < 1.0f ? kHudBottom : 0.95f);
+    }
     // The runner stays in the lower half, where the finger is, not under the bottom edge.
     const Vec3 runner = View({0.0f, kRunnerY, kRunnerZ});
     EXPECT_GT(runner.y, 0.05f);
