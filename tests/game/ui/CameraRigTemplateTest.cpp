@@ -153,6 +153,29 @@ TEST_P(CameraRigTemplate, TrackFillsTheWidthAndTheTopLooksAtTheGround) {
     EXPECT_LT(top.y, 0.0f);
 }
 
+// A knock-off punches in with the runner's mask's hit camera for a moment: the blade that hit
+// (a saw's disc, 0.8 round its hub 1.55 above the track, just ahead of the runner) stays a
+// small thing under the top of the mask in the lower part of the picture, and the runner's
+// lane ahead shows above the mask.
+TEST_P(CameraRigTemplate, HitCameraKeepsTheBladeLowAndTheLaneAheadInView) {
+    if (Aspect() > 1.0f) GTEST_SKIP() << "played upright";
+    SceneObject* mask = world.Rt().Instantiate(AssetRef{"templates/Mask.template"});
+    ASSERT_NE(mask, nullptr);
+    mask->SetPosition(kRunnerMask);
+    SceneObject* hitCam = mask->Find("Hit Camera");
+    ASSERT_NE(hitCam, nullptr);
+    hitCam->SetActive(true);
+    world.Step(12);
+    const float bladeTop = View({0.0f, 1.55f + 0.8f, kRunnerZ + 0.5f}).y;
+    const float bladeBottom = View({0.0f, 1.55f - 0.8f, kRunnerZ + 0.5f}).y;
+    EXPECT_LT(bladeTop, View(kRunnerMask + Vec3(0, kMaskHalfHeight, 0)).y);
+    EXPECT_LT(bladeTop, 0.5f);
+    EXPECT_LT(bladeTop - bladeBottom, 0.15f);
+    const Vec3 ahead = View({0.0f, 0.0f, kRunnerZ + 12.0f});
+    EXPECT_GT(ahead.y, View(kRunnerMask + Vec3(0, kMaskHalfHeight, 0)).y);
+    EXPECT_LT(ahead.y, 1.0f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, CameraRigTemplate,
                          ::testing::Values(Shape{540, 960}, Shape{1080, 1920}, Shape{390, 844},
                                            Shape{960, 540}, Shape{1920, 1080}),
