@@ -147,8 +147,9 @@ void SuccessUI::ShowSuccessUI(const Arg& o) {
     const int m = o.As<int>().value_or(1);
     waitingCoins = ClampToInt(static_cast<long long>(GameLoop::CoinsCollectedInLevel) *
                               std::max(static_cast<long long>(m) - 1, 1LL));
+    // A multiplier of 1 or less multiplies nothing: the line stays empty rather than read "x1".
     if (engine::TextLabel* label = multiplierText.Alive())
-        label->SetText(MultiplierLine(m, waitingCoins));
+        label->SetText(m > 1 ? MultiplierLine(m, waitingCoins) : std::string());
     CallLater("ShowSuccessUICall", uiShowDelay);
 }
 

@@ -167,7 +167,8 @@ TEST(SuccessUI, SuccessPathRequestsTheAdThenAnnouncesThenShowsAndPays) {
     EXPECT_FALSE(s.fail->ActiveSelf());
 }
 
-// The multiplier line says what the multiplier paid: the factor and the bonus it brought.
+// The multiplier line says what the multiplier paid: the factor and the bonus it brought;
+// without a factor above 1 there is nothing to say.
 TEST(SuccessUI, MultiplierFromTheLevelEndArgument) {
     struct Case {
         Arg arg;
@@ -175,9 +176,8 @@ TEST(SuccessUI, MultiplierFromTheLevelEndArgument) {
         int bonus;  // with 5 coins collected
     };
     const std::vector<Case> cases = {
-        {Arg(), "x1 = +5", 5},     {Arg(2), "x2 = +5", 5},   {Arg(4), "x4 = +15", 15},
-        {Arg(0), "x0 = +5", 5},    {Arg(-3), "x-3 = +5", 5}, {Arg("three"), "x1 = +5", 5},
-        {Arg(1.5f), "x1 = +5", 5},
+        {Arg(), "", 5},   {Arg(2), "x2 = +5", 5}, {Arg(4), "x4 = +15", 15}, {Arg(0), "", 5},
+        {Arg(-3), "", 5}, {Arg("three"), "", 5},  {Arg(1.5f), "", 5},
     };
     for (const Case& c : cases) {
         Screens s;
