@@ -25,8 +25,8 @@ TEST_F(FailViewPicture, TheCrashStaysInViewBehindTheFailScreen) {
     ASSERT_GT(shownAt, 0.0) << "the bad bot did not lose";
 
     const std::string file = (dir_ / "fail.png").string();
-    const auto shot = Run(base + "--seconds " + std::to_string(shownAt + 0.5) + " --screenshot '" +
-                          file + "'");
+    const auto shot =
+        Run(base + "--seconds " + std::to_string(shownAt + 0.5) + " --screenshot '" + file + "'");
     ASSERT_EQ(shot.exitCode, 0) << shot.output;
     if (shot.output.find("cannot render") != std::string::npos)
         GTEST_SKIP() << "no offscreen GL ES 3 context";
