@@ -29,13 +29,14 @@ void Cutter::OnTriggerEntered(engine::Collider& other) {
         }
         if (auto* col = obj->GetComponent<engine::Collider>()) col->SetEnabled(false);
         if (auto* level = obj->GetComponent<MaskLevelController>())
-            level->LevelDown(std::numeric_limits<int>::max());
+            level->LevelDown(std::numeric_limits<int>::max(), FailCause::Fall);
     }
     engine::Runtime& rt = engine::Runtime::Active();
     engine::Haptics::Play(rt.GetPlatform(), engine::HapticPattern::MediumImpact,
                           rt.GetTime().unscaledTime);
     // Every hit mask loses a level; a carrier thrown down above signals its fail once more.
-    if (auto* level = obj->GetComponent<MaskLevelController>()) level->LevelDown(1);
+    if (auto* level = obj->GetComponent<MaskLevelController>())
+        level->LevelDown(1, FailCause::Blade);
 }
 
 }  // namespace game

@@ -25,6 +25,7 @@ constexpr float kStaggerPerCopy = 0.1f;
 constexpr float kScatterRadius = 50.0f;
 constexpr float kScatterSeconds = 0.2f;
 constexpr float kFlightSeconds = 0.5f;
+constexpr float kClimbSeconds = 0.3f;  // the last part of the flight, up to the icon
 
 }  // namespace
 
@@ -105,13 +106,33 @@ void DiamondUIAnim::FlyToIcon(engine::SceneObject* copy, float delay) {
     }
     engine::TweenService& tweens = rt.Tweens();
     engine::Ref<engine::SceneObject> copyRef(copy);
-    tweens.AnchorPos(rect, AnchoredPositionOver(*copy, *icon), kFlightSeconds)
+    // Across to the icon's column first, then up it: the coins keep to the side of the screen
+    // instead of crossing the middle, where the track ahead of the runner shows.
+    const engine::Vec2 over = AnchoredPositionOver(*copy, *icon);
+    const engine::Vec2 side(over.x, rect->anchoredPosition.y);
+    auto land = [copyRef, iconRef = engine::Ref<engine::SceneObject>(icon)] {
+        engine::SceneObject* c = copyRef.Get();
+        if (!c || c->IsDestroyed()) return;
+        engine::Runtime* r = c->GetRuntime();
+        engine::SceneObject* i = iconRef.Get();
+        auto* cr = c->GetComponent<engine::AnchoredRect>();
+        if (!r) return;
+        if (!i || i->IsDestroyed() || !cr) {
+            r->Destroy(c);
+            return;
+        }
+        r->Tweens()
+            .AnchorPos(cr, AnchoredPositionOver(*c, *i), kClimbSeconds)
+            .SetEase(engine::Ease::InSine)
+            .OnComplete([copyRef] {
+                if (engine::SceneObject* done = copyRef.Get(); done && !done->IsDestroyed())
+                    if (engine::Runtime* rr = done->GetRuntime()) rr->Destroy(done);
+            });
+    };
+    tweens.AnchorPos(rect, side, kFlightSeconds - kClimbSeconds)
         .SetDelay(delay)
-        .SetEase(engine::Ease::InSine)
-        .OnComplete([copyRef] {
-            if (engine::SceneObject* c = copyRef.Get(); c && !c->IsDestroyed())
-                if (engine::Runtime* r = c->GetRuntime()) r->Destroy(c);
-        });
+        .SetEase(engine::Ease::OutSine)
+        .OnComplete(land);
     tweens.Scale(copy, icon->LocalScale(), kFlightSeconds)
         .SetDelay(delay)
         .SetEase(engine::Ease::InOutSine);

@@ -1,6 +1,7 @@
 #pragma once
 // The coin burst: when coins are earned, copies of the interface's coin icon spring up on
-// screen where the money was earned, scatter a little and fly into the icon, one after another.
+// screen where the money was earned, scatter a little and fly into the icon, one after another:
+// across to the icon's column, then up it, so they keep out of the middle of the screen.
 //
 // The pay-outs write where the money was earned (`BeginWorldPosition`) and how many copies to
 // show (`InstantiateCount`) just before they add the coins; the count goes back to 1 after every

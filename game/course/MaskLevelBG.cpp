@@ -9,6 +9,7 @@
 #include "game/course/MaskLevelController.h"
 #include "game/flow/OrvRemoteConfig.h"
 #include "game/mask/AutoIndex.h"
+#include "game/mask/Collectable.h"
 
 namespace game {
 
@@ -20,6 +21,33 @@ constexpr float kHideSeconds = 0.2f;
 void MaskLevelBG::OnEnabled() {
     AddEvent(OrvGameBase::EventName::LevelUp, ORV_LISTENER(&MaskLevelBG::SetBGColor));
     AddEvent(OrvGameBase::EventName::LevelDown, ORV_LISTENER(&MaskLevelBG::SetBGColor));
+    AddEvent(OrvGameBase::EventName::AddCollactableToStack, ORV_LISTENER(&MaskLevelBG::Stacked));
+    AddEvent(OrvGameBase::EventName::RemoveCollectableFromStack,
+             ORV_LISTENER(&MaskLevelBG::Unstacked));
+}
+
+bool MaskLevelBG::OwnMask(const engine::Arg& o) const {
+    const Collectable* c = o.AsComponent<Collectable>().Get();
+    const AutoIndex* index = autoIndexer.Alive();
+    return c && index && c->Owner() == index->Owner();
+}
+
+void MaskLevelBG::FadeTo(float alpha) {
+    engine::SceneObject* faded = image.Alive() ? image->Owner() : Owner();
+    auto* group = faded->GetComponent<engine::CanvasGroup>();
+    if (!group) group = faded->AddComponent<engine::CanvasGroup>();
+    engine::TweenService& tweens = GetRuntime().Tweens();
+    tweens.KillAlpha(group);
+    tweens.Fade(group, alpha, kHideSeconds / OrvRemoteConfig::GlobalGameSpeed);
+}
+
+void MaskLevelBG::Stacked(const engine::Arg& o) {
+    if (OwnMask(o)) FadeTo(0.0f);
+}
+
+void MaskLevelBG::Unstacked(const engine::Arg& o) {
+    // A mask that fell out at level 0 is on its way out: its badge stays gone.
+    if (OwnMask(o) && currentLevel > 0) FadeTo(1.0f);
 }
 
 void MaskLevelBG::OnStart() {

@@ -1,6 +1,8 @@
 #pragma once
 // The background of a mask's level badge: coloured by whether the mask outranks the runner's
-// mask, and faded out when the mask's level reaches 0.
+// mask, and faded out when the mask's level reaches 0. While its mask rides in the runner's
+// column the badge steps aside (it would only pile up behind the runner's own badge, and a
+// column mask meets nothing); it shows again when the mask falls out of the column.
 #include "engine/core/Arg.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -26,9 +28,17 @@ public:
     void SetBGColor(const engine::Arg& o);
     // Fades the badge out and then switches it off.
     void Hide();
+    // Handlers of AddCollactableToStack and RemoveCollectableFromStack (argument: the
+    // collectable that joined or left); only this badge's own mask counts.
+    void Stacked(const engine::Arg& o);
+    void Unstacked(const engine::Arg& o);
 
     void OnEnabled() override;
     void OnStart() override;
+
+private:
+    bool OwnMask(const engine::Arg& o) const;
+    void FadeTo(float alpha);
 };
 
 }  // namespace game

@@ -15,6 +15,7 @@ namespace game {
 
 int MaskLevelController::AutoIndex = 0;
 int MaskLevelController::PlayerLevel = 0;
+FailCause MaskLevelController::PlayerFailCause = FailCause::Unknown;
 
 int MaskLevelController::PointsOf(CollectableType type) {
     switch (type) {
@@ -52,6 +53,7 @@ bool MaskLevelController::ResolveIndex() {
 }
 
 void MaskLevelController::OnStart() {
+    if (isPlayer) PlayerFailCause = FailCause::Unknown;
     if (!ResolveIndex()) {
         engine::Log::Error("MaskLevelController on '" + Owner()->Name() +
                            "': field autoIndex: no AutoIndex on the object; no piece raises "
@@ -81,13 +83,17 @@ void MaskLevelController::LevelUp(int amount) {
     InvokeEvent(OrvGameBase::EventName::LevelUp, engine::Arg(currentLevel));
 }
 
-void MaskLevelController::LevelDown(int amount) {
+void MaskLevelController::LevelDown(int amount, FailCause cause) {
     // In 64 bits: a drop by the largest int from a small level must not wrap around.
     const long long r = static_cast<long long>(currentLevel) - amount;
     currentLevel = static_cast<int>(std::max<long long>(r, 0));
     if (isPlayer) {
         PlayerLevel = currentLevel;
-        if (r <= 0) GameLoop::LevelFail(engine::Arg());
+        if (r <= 0) {
+            // The first hit that ends the run names it; a second one in the same fall does not.
+            if (PlayerFailCause == FailCause::Unknown) PlayerFailCause = cause;
+            GameLoop::LevelFail(engine::Arg());
+        }
     }
     AutoIndex = autoIndex;
     InvokeEvent(OrvGameBase::EventName::LevelDown, engine::Arg(currentLevel));

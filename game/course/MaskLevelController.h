@@ -8,12 +8,17 @@
 
 namespace game {
 
+// What took the runner's mask down to level 0: the fail screen names it.
+enum class FailCause { Unknown, HigherMask, Blade, Fall };
+
 class MaskLevelController : public OrvGameBase::ScriptBase {
 public:
     // Own index of the controller whose level changed last; badges compare it with theirs.
     static int AutoIndex;
     // Current level of the runner's mask.
     static int PlayerLevel;
+    // What ended the runner's last run (Unknown until a hit takes its mask to level 0).
+    static FailCause PlayerFailCause;
 
     int autoIndex = 0;  // the own AutoIndex number, taken at start
     int currentLevel = 1;
@@ -23,7 +28,8 @@ public:
     static int PointsOf(CollectableType type);
 
     void LevelUp(int amount);
-    void LevelDown(int amount);
+    // `cause` is what hit the mask; on the runner's mask, the one that takes it to 0 is kept.
+    void LevelDown(int amount, FailCause cause = FailCause::Unknown);
     // Handler of AddCollactableToStack: a piece addressed to this mask raises its level.
     void NewCollectable(const engine::Arg& o);
 

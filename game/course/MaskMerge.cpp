@@ -60,7 +60,7 @@ void MaskMerge::OnCollisionStarted(const engine::Collision& collision) {
     if (o > p) {
         const int d = std::min(o - p, kMaxLevelLoss);
         otherLevel->LevelDown(std::min(d, p));
-        own->LevelDown(d);
+        own->LevelDown(d, FailCause::HigherMask);
         otherMerge->Scale();
         JustBackUp();
         Pulse(rt, engine::HapticPattern::RigidImpact);

@@ -21,6 +21,7 @@ constexpr float kGrowSeconds = 0.3f;
 constexpr float kRiseDelay = 0.15f;
 constexpr float kRiseSeconds = 0.15f;
 constexpr float kRise = 0.2f;
+constexpr float kGiveWaySeconds = 0.06f;
 }  // namespace
 
 void NewItemTextController::SetShownObserver(ShownObserver observer) {
@@ -58,6 +59,18 @@ void NewItemTextController::Show(const engine::Arg& o) {
     auto* group = t->GetComponent<engine::CanvasGroup>();
     tweens.Kill(t);
     if (group) tweens.KillAlpha(group);
+
+    // One word at a time: a pop-up still showing gives way to the new one at once, so two
+    // words never overlap over the column.
+    for (const engine::Ref<engine::SceneObject>& other : texts) {
+        engine::SceneObject* o = other.Get();
+        if (!o || o == t || o->IsDestroyed()) continue;
+        auto* g = o->GetComponent<engine::CanvasGroup>();
+        if (!g || g->alpha <= 0.0f) continue;
+        tweens.Kill(o);
+        tweens.KillAlpha(g);
+        tweens.Fade(g, 0.0f, kGiveWaySeconds);
+    }
 
     const engine::Vec3 at = Position + offset;
     t->SetPosition(at);

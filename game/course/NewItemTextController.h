@@ -2,7 +2,8 @@
 // The value pop-ups over masks. When a mask gains value (a piece, a colour, a newly stacked
 // mask) one text of a small pool pops up at the mask: it fades in and out, grows and rises a
 // little. The pool is used in turn; a text still running when its turn comes again is cut short
-// and restarted at the new place. Pop-ups only start after the player first holds the screen.
+// and restarted at the new place, and any other text still showing fades away at once, so one
+// word shows at a time. Pop-ups only start after the player first holds the screen.
 //
 // The raisers of ItemCollectText write the mask's world point into `Position` just before they
 // raise, since the bus calls the listeners at once.

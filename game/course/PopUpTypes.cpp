@@ -34,6 +34,9 @@ void RegisterPopUpTypes() {
     r.Register<VirtualCameraTargetSetter>("VirtualCameraTargetSetter")
         .Base<OrvGameBase::ScriptBase>()
         .Field("targetTag", &VirtualCameraTargetSetter::targetTag)
+        .Field("holdScreenY", &VirtualCameraTargetSetter::holdScreenY)
+        .Field("holdSeconds", &VirtualCameraTargetSetter::holdSeconds)
+        .AtLeast(0)
         .Method("UnsetTarget", &VirtualCameraTargetSetter::UnsetTarget);
     r.Register<VirtualCameraRemoteConfigure>("VirtualCameraRemoteConfigure")
         .Base<OrvGameBase::ScriptBase>()

@@ -21,9 +21,11 @@ void TempMoneyText::OnEnabled() {
 }
 
 void TempMoneyText::OnStart() {
+    // In dollars from the first frame, as after every change: a bare "0" at a level's start
+    // would read as another counter.
     moneyText = engine::Ref<engine::TextLabel>(GetComponent<engine::TextLabel>());
     if (engine::TextLabel* label = moneyText.Alive())
-        label->SetText(std::to_string(MaskLevelMoney::CurrentMoney));
+        label->SetText("$" + std::to_string(MaskLevelMoney::CurrentMoney));
 }
 
 void TempMoneyText::UpdateUI(const engine::Arg&) {

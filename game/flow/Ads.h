@@ -40,6 +40,9 @@ public:
     static void ShowRewardedAd(const std::string& placement, CallBack rewardedCallBack);
     // Whether the pacing lets an interstitial through now (the request counted already).
     static bool InterstitialAllowed(double now);
+    // Whether an ad network is connected: without one no ad is ever shown, and no report
+    // comes back for a request.
+    static bool NetworkConnected() { return Network() != nullptr; }
     static void ResetInterstitialQueue();
     static void StopGame();
     static void ResumeGame();

@@ -80,6 +80,29 @@ bool SuccessUI::ReadNeedle(float& angle) {
     return true;
 }
 
+std::string SuccessUI::MultiplierLine(int multiplier, int bonus) {
+    // Thousands grouped with commas, as the coin counters read at a glance.
+    const long long magnitude = bonus < 0 ? -static_cast<long long>(bonus) : bonus;
+    std::string digits = std::to_string(magnitude);
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
+        digits.insert(static_cast<size_t>(i), ",");
+    return "x" + std::to_string(multiplier) + " = " + (bonus < 0 ? "-" : "+") + digits;
+}
+
+const char* SuccessUI::FailLine(FailCause cause) {
+    switch (cause) {
+        case FailCause::HigherMask:
+            return "A higher mask broke yours!";
+        case FailCause::Blade:
+            return "A blade cut your mask down!";
+        case FailCause::Fall:
+            return "Your mask fell off the track!";
+        case FailCause::Unknown:
+            break;
+    }
+    return "Your mask fell apart!";
+}
+
 // ---- lifecycle ------------------------------------------------------------------------------
 
 void SuccessUI::OnEnabled() {
@@ -122,9 +145,11 @@ void SuccessUI::ShowSuccessUI(const Arg& o) {
     }
     if (GameLoop::PassWithoutUI) return;
     const int m = o.As<int>().value_or(1);
-    if (engine::TextLabel* label = multiplierText.Alive()) label->SetText("x" + std::to_string(m));
     waitingCoins = ClampToInt(static_cast<long long>(GameLoop::CoinsCollectedInLevel) *
                               std::max(static_cast<long long>(m) - 1, 1LL));
+    // A multiplier of 1 or less multiplies nothing: the line stays empty rather than read "x1".
+    if (engine::TextLabel* label = multiplierText.Alive())
+        label->SetText(m > 1 ? MultiplierLine(m, waitingCoins) : std::string());
     CallLater("ShowSuccessUICall", uiShowDelay);
 }
 
@@ -134,7 +159,8 @@ void SuccessUI::ShowSuccessUICall() {
     engine::Haptics::Play(GetRuntime().GetPlatform(), engine::HapticPattern::Success,
                           GetTime().unscaledTime);
     ShowScreen(successObj.Alive(), "success");
-    if (engine::SceneObject* button = getMoreBtn.Alive()) {
+    engine::SceneObject* button = ShowAdChoices() ? getMoreBtn.Alive() : nullptr;
+    if (button) {
         button->SetActive(true);
         if (engine::CanvasGroup* group = button->GetComponent<engine::CanvasGroup>()) {
             group->interactable = true;
@@ -153,6 +179,17 @@ void SuccessUI::ShowSuccessUICall() {
     // without single coins.
     UpdateCoinsText(GameLoop::CoinsEarnedInLevel);
     if (CommonAudio::IsActive()) CommonAudio::PlaySuccess();
+}
+
+bool SuccessUI::ShowAdChoices() {
+    const bool ads = Ads::NetworkConnected() || !noAdNote.Alive();
+    if (engine::SceneObject* note = noAdNote.Alive()) note->SetActive(!ads);
+    if (engine::SceneObject* b = rewindBtn.Alive()) b->SetActive(ads);
+    if (engine::SceneObject* bar = tapTimingBar.Alive()) bar->SetActive(ads);
+    if (!ads) {
+        if (engine::SceneObject* b = getMoreBtn.Alive()) b->SetActive(false);
+    }
+    return ads;
 }
 
 void SuccessUI::Notify(const char* screen, bool shown) {
@@ -196,6 +233,8 @@ void SuccessUI::ShowFailUI(const Arg&) {
 void SuccessUI::ShowFailUICall() {
     engine::Haptics::Play(GetRuntime().GetPlatform(), engine::HapticPattern::Failure,
                           GetTime().unscaledTime);
+    if (engine::TextLabel* label = failText.Alive())
+        label->SetText(FailLine(MaskLevelController::PlayerFailCause));
     ShowScreen(failObj.Alive(), "fail");
     HideInGameUI();
     if (engine::SceneObject* b = settingsButton.Alive()) b->SetActive(false);

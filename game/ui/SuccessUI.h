@@ -16,6 +16,7 @@
 #include "engine/core/Arg.h"
 #include "engine/core/Object.h"
 #include "framework/ScriptBase.h"
+#include "game/course/MaskLevelController.h"
 
 namespace engine {
 class SceneObject;
@@ -46,6 +47,13 @@ public:
     // Optional: shows the coins the success screen pays ("+12"), and the get-more reward
     // added to them once it was granted.
     engine::Ref<engine::TextLabel> coinsText;
+    // Optional: the fail screen's line that names what ended the run.
+    engine::Ref<engine::TextLabel> failText;
+    // Optional: the replay button (behind a rewarded ad), and the note shown in place of the
+    // ad buttons and the multiplier bar when no ad network is connected. Without the note the
+    // ad buttons are always shown.
+    engine::Ref<engine::SceneObject> rewindBtn;
+    engine::Ref<engine::SceneObject> noAdNote;
 
     // Placement of the rewarded ad behind the get-more reward.
     static constexpr const char* kGetMorePlacement = "get_more";
@@ -75,6 +83,10 @@ public:
     static float NeedleAngle(float localZDegrees);
     static const char* LabelFor(float angle);
     static int FactorFor(float angle);
+    // What the level end's multiplier pays, as the success screen shows it ("x4 = +1,324").
+    static std::string MultiplierLine(int multiplier, int bonus);
+    // The fail screen's line for what took the runner's mask to level 0.
+    static const char* FailLine(FailCause cause);
 
     // Told whenever a screen is shown or hidden ("success", "fail", "adSafety"): run reports.
     static std::function<void(const char* screen, bool shown)> ScreenObserver;
@@ -91,6 +103,8 @@ private:
     void ShowScreen(engine::SceneObject* screen, const char* name);
     static void Notify(const char* screen, bool shown);
     void HideInGameUI();
+    // Without an ad network, swaps the ad buttons and the bar for the note (when there is one).
+    bool ShowAdChoices();
     void UpdateCoinsText(int coins);
     bool ReadNeedle(float& angle);
 

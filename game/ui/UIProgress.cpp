@@ -8,6 +8,7 @@
 #include "engine/ui/AnchoredRect.h"
 #include "engine/ui/Image.h"
 #include "game/mask/PlayerController.h"
+#include "game/motion/CharacterSetter.h"
 
 namespace game {
 
@@ -23,11 +24,16 @@ void UIProgress::OnEnabled() {
 }
 
 void UIProgress::OnStart() {
-    // Without a tracked object set in the scene, follow the runner: the one object that drives
-    // a PlayerController (looked up once, here).
+    // Without a tracked object set in the scene, follow the scene's first playable character;
+    // a scene without a character setter follows the runner, the one object that drives a
+    // PlayerController (looked up once, here).
     if (!trackObject) {
-        if (auto* player = GetRuntime().FindComponent<PlayerController>())
+        if (CharacterSetter* setter = CharacterSetter::Instance) {
+            if (engine::SceneObject* first = setter->GetCharacter(0))
+                trackObject = engine::Ref<engine::SceneObject>(first);
+        } else if (auto* player = GetRuntime().FindComponent<PlayerController>()) {
             trackObject = engine::Ref<engine::SceneObject>(player->Owner());
+        }
     }
     if (engine::SceneObject* end = GetRuntime().FindWithTag("EndPoint"))
         endPoint = engine::Ref<engine::SceneObject>(end);

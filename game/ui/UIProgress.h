@@ -1,6 +1,7 @@
 #pragma once
 // The progress bar of the head-up display: a marker slides from `beginPos` to `endPos` and the
-// fill grows from `fillBegin` to `fillMax` as the tracked object (the runner) closes in on the
+// fill grows from `fillBegin` to `fillMax` as the tracked object (the scene's first character,
+// or the runner where no character setter is) closes in on the
 // end of the course. It measures the start distance once, follows after every frame and freezes
 // for good when the player wins.
 #include "engine/core/Arg.h"

@@ -23,7 +23,7 @@ using nlohmann::json;
 // Button centres in pixels from the bottom left of the 540 x 960 screen.
 constexpr const char* kNext = "270 275";
 constexpr const char* kRewind = "270 180";
-constexpr const char* kRetry = "270 405";
+constexpr const char* kRetry = "270 170";
 constexpr const char* kGetMore = "270 395";
 
 class FlowScenario : public testsupport::ExecutableRun {

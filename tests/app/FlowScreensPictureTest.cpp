@@ -1,6 +1,7 @@
 // Renders the ScreensFixture scene offscreen before and after its end and checks the pictures: the
-// success screen (gold title, green GET button, blue NEXT button) and the fail screen (red title,
-// orange RETRY button) are on screen only once the level is over, and the head-up label is gone.
+// success screen (gold title, blue NEXT button and, without an ad network, the note that no ad
+// is available in place of the green GET button) and the fail screen (red title, orange RETRY
+// button) are on screen only once the level is over, and the head-up label is gone.
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -40,6 +41,7 @@ const Pixel kBlue = [](int r, int g, int b) { return b > 190 && r < 110 && g > 9
 const Pixel kRed = [](int r, int g, int b) { return r > 200 && g < 120 && b < 110; };
 const Pixel kOrange = [](int r, int g, int b) { return r > 210 && g > 90 && g < 150 && b < 70; };
 const Pixel kWhite = [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; };
+const Pixel kPale = [](int r, int g, int b) { return r > 150 && g > 150 && b > 190 && b - r > 15; };
 
 class FlowScreensPicture : public testsupport::ExecutableRun {
 protected:
@@ -69,9 +71,10 @@ protected:
 // Regions of the 540 x 960 picture (top left origin).
 constexpr int kTitle[] = {60, 130, 480, 175};
 constexpr int kGet[] = {120, 530, 420, 600};
+constexpr int kNoAd[] = {110, 550, 430, 580};
 constexpr int kNext[] = {140, 655, 400, 715};
-constexpr int kFailTitle[] = {100, 190, 440, 235};
-constexpr int kRetry[] = {130, 515, 410, 595};
+constexpr int kFailTitle[] = {100, 145, 440, 190};
+constexpr int kRetry[] = {130, 755, 410, 825};
 constexpr int kHudLabel[] = {170, 45, 370, 90};
 
 TEST_F(FlowScreensPicture, SuccessScreenAppearsOnlyAfterTheLevelEnds) {
@@ -86,7 +89,8 @@ TEST_F(FlowScreensPicture, SuccessScreenAppearsOnlyAfterTheLevelEnds) {
     EXPECT_LT(share(during, kNext, kBlue), 0.01);
     EXPECT_GT(share(during, kHudLabel, kWhite), 0.05);  // the level label while playing
     EXPECT_GT(share(after, kTitle, kGold), 0.08);       // text strokes, not a filled box
-    EXPECT_GT(share(after, kGet, kGreen), 0.6);
+    EXPECT_LT(share(after, kGet, kGreen), 0.01);        // no ad network: no ad button
+    EXPECT_GT(share(after, kNoAd, kPale), 0.05);
     EXPECT_GT(share(after, kNext, kBlue), 0.6);
     EXPECT_LT(share(after, kHudLabel, kWhite), 0.01);  // the head-up display is hidden
 }

@@ -52,10 +52,10 @@ TEST_F(HudScenario, HeadUpDisplayIsOnScreenDuringTheRun) {
     unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 3);
     if (!px) GTEST_SKIP() << "no screenshot (no offscreen GL ES 3 context)";
     ASSERT_EQ(w, 540);
-    // The dark panels of the level label and the coin counter at the top, with light text and a
-    // gold coin in them; the sky elsewhere at that height is light blue.
+    // The dark panels of the level label and the coin counter in the top row (14 to 64 px),
+    // with light text and a gold coin in them; the sky elsewhere at that height is light blue.
     int dark = 0, light = 0, gold = 0;
-    for (int y = 30; y < 80; ++y)
+    for (int y = 18; y < 60; ++y)
         for (int x = 190; x < 520; ++x) {
             const unsigned char* p = px + (y * w + x) * 3;
             dark += p[0] < 90 && p[1] < 100 && p[2] < 140;

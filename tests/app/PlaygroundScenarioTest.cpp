@@ -221,8 +221,8 @@ TEST_F(PlaygroundScenario, ScreenshotShowsTheMaskWearingWhatItCollected) {
     // The face itself, seen from above: eyes, glasses, beard and the rest darken much of it,
     // where the plain mask is light skin.
     const int faceRegion = 40 * 45;  // inside the face, clear of the track around it
-    EXPECT_LT(CountPixels(plain, 250, 745, 290, 790, black), faceRegion / 20);
-    EXPECT_GT(CountPixels(dressed, 250, 745, 290, 790, black), faceRegion / 5);
+    EXPECT_LT(CountPixels(plain, 250, 735, 290, 780, black), faceRegion / 20);
+    EXPECT_GT(CountPixels(dressed, 250, 735, 290, 780, black), faceRegion / 5);
 }
 
 TEST_F(PlaygroundScenario, ColumnMasksShowAheadOfTheRunnersMask) {

@@ -185,7 +185,7 @@ TEST_F(CourseTemplates, EveryMaskHasALevelAMergeAndABadge) {
         // Above the mask, and the label says the starting level once the frame is over.
         EXPECT_GT(bgs[0]->Owner()->Position().y, mask->Position().y + 1.0f);
         ASSERT_NE(texts[0]->levelText.Get(), nullptr);
-        EXPECT_EQ(texts[0]->levelText->text, "LEVEL 1");
+        EXPECT_EQ(texts[0]->levelText->text, "Lv 1");
         EXPECT_EQ(bgs[0]->GetComponent<engine::Image>()->color, bgs[0]->lowerColor);
         world_.Rt().DestroyNow(mask);
     }

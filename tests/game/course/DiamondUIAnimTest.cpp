@@ -90,6 +90,32 @@ TEST_F(CoinBurst, CopiesSpringUpWhereTheMoneyWasEarnedAndFlyIntoTheIcon) {
     EXPECT_EQ(layer->ChildCount(), 0u);
 }
 
+// From the bottom middle, where the runner meets the money, the coins go across to the icon's
+// column and up it: never through the middle of the screen above the runner, where the track
+// ahead shows.
+TEST_F(CoinBurst, CopiesKeepOutOfTheMiddleOfTheScreenOnTheirWay) {
+    auto* cam = world.Rt().FindComponent<engine::Camera>();
+    DiamondUIAnim::BeginWorldPosition = cam->ViewportToWorldPoint({0.5f, 0.15f, 10.0f});
+    Events::InvokeEvent(EventName::CoinEarned, engine::Arg(1));
+    ASSERT_EQ(layer->ChildCount(), 1u);
+    engine::Ref<engine::SceneObject> copy(layer->Child(0));
+    const auto* rect = copy->GetComponent<engine::AnchoredRect>();
+    const engine::UiRect screen =
+        layer->GetComponent<engine::AnchoredRect>()->CanvasRect();  // the whole canvas
+    int frames = 0, inTheMiddle = 0;
+    while (copy.Alive() && frames < 90) {
+        world.Step();
+        ++frames;
+        if (!copy.Alive()) break;
+        const engine::UiRect r = rect->CanvasRect();
+        const Vec2 centre = (r.min + r.max) * 0.5f;
+        const Vec2 v = (centre - screen.min) / (screen.max - screen.min);
+        if (v.x > 0.3f && v.x < 0.7f && v.y > 0.3f) ++inTheMiddle;
+    }
+    EXPECT_FALSE(copy.Alive()) << "the copy landed";
+    EXPECT_EQ(inTheMiddle, 0);
+}
+
 TEST_F(CoinBurst, CountZeroShowsNothingAndResetsToOne) {
     DiamondUIAnim::InstantiateCount = 0;
     Events::InvokeEvent(EventName::CoinEarned, engine::Arg());

@@ -123,6 +123,32 @@ TEST_F(LevelBadge, BadgeOfAMaskAtZeroFadesAndGoes) {
     EXPECT_TRUE(badges[2].root->ActiveSelf());
 }
 
+// A mask taken into the runner's column puts its badge away (pieces given to other masks, or
+// another mask joining, leave it alone) and shows it again when it falls out of the column.
+TEST_F(LevelBadge, BadgeStepsAsideWhileItsMaskRidesInTheColumn) {
+    auto* collectable = low->AddComponent<game::Collectable>();
+    collectable->collectableType = game::CollectableType::Mask;
+    auto* otherMask = high->AddComponent<game::Collectable>();
+    otherMask->collectableType = game::CollectableType::Mask;
+    auto* group = badges[2].root->GetComponent<engine::CanvasGroup>();
+    const auto raise = [](OrvGameBase::EventName name, game::Collectable* c) {
+        OrvGameBase::Events::InvokeEvent(name, engine::Arg(static_cast<engine::Component*>(c)));
+    };
+    raise(OrvGameBase::EventName::AddCollactableToStack, otherMask);
+    Give(low, 1);
+    world.Step(20);
+    EXPECT_EQ(group->alpha, 1.0f);
+    raise(OrvGameBase::EventName::AddCollactableToStack, collectable);
+    world.Step(20);
+    EXPECT_EQ(group->alpha, 0.0f);
+    EXPECT_EQ(badges[1].root->GetComponent<engine::CanvasGroup>()->alpha, 0.0f);
+    EXPECT_EQ(badges[0].root->GetComponent<engine::CanvasGroup>()->alpha, 1.0f);
+    raise(OrvGameBase::EventName::RemoveCollectableFromStack, collectable);
+    world.Step(20);
+    EXPECT_EQ(group->alpha, 1.0f);
+    EXPECT_TRUE(badges[2].root->ActiveSelf());
+}
+
 TEST_F(LevelBadge, LabelWithoutItsMaskFollowsNone) {
     ASSERT_EQ(coursetest::Index(runner), 0);
     SceneObject* orphan = world.Create("orphan");

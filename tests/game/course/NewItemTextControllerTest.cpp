@@ -88,6 +88,23 @@ TEST_F(PopUps, PoolIsUsedInTurnAndARunningTextIsRestartedAtTheNewPlace) {
     EXPECT_EQ(texts[1]->Position().x, 1.0f);
 }
 
+// Two gains in quick succession: the newer word replaces the older one instead of showing
+// over it, and the older one does not come back.
+TEST_F(PopUps, ANewPopUpReplacesTheOneStillShowing) {
+    Make(3);
+    Events::InvokeEvent(EventName::TouchHold, engine::Arg());
+    Request({0, 2, 5}, 1);
+    world.Step(6);
+    ASSERT_GT(Alpha(texts[0]), 0.5f);
+    Request({0, 2, 6}, 1);
+    world.Step(5);
+    EXPECT_EQ(Alpha(texts[0]), 0.0f);
+    EXPECT_GT(Alpha(texts[1]), 0.5f);
+    world.Step(20);
+    EXPECT_EQ(Alpha(texts[0]), 0.0f);
+    EXPECT_EQ(Alpha(texts[2]), 0.0f);  // never shown, never touched
+}
+
 TEST_F(PopUps, ZeroOrNegativeGainsAndOtherArgumentsShowNothing) {
     Make(2);
     Events::InvokeEvent(EventName::TouchHold, engine::Arg());

@@ -12,14 +12,16 @@ namespace {
 
 using OrvGameBase::EventName;
 
-TEST(TempMoneyText, ShowsTheBareNumberUntilTheFirstChangeThenDollarsAndPulses) {
+TEST(TempMoneyText, ShowsDollarsFromTheStartAndPulsesOnEveryChange) {
     testsupport::TestWorld world;
-    game::MaskLevelMoney::CurrentMoney = 0;
+    game::MaskLevelMoney::CurrentMoney = 7;
     auto* o = world.Create("Money label");
     auto* label = o->AddComponent<engine::TextLabel>();
+    label->SetText("0");
     o->AddComponent<game::TempMoneyText>();
     world.Step();
-    EXPECT_EQ(label->GetText(), "0");
+    EXPECT_EQ(label->GetText(), "$7");
+    game::MaskLevelMoney::CurrentMoney = 0;
 
     // The argument is not what is shown; the total is.
     OrvGameBase::Events::InvokeEvent(EventName::TempMoneyChanged, engine::Arg(5));

@@ -32,11 +32,13 @@ constexpr int kColumn = 5;
 Vec3 ColumnMask(int i) {
     return {0.0f, kRunnerY, kRunnerZ + 2.0f + 2.0f * static_cast<float>(i)};
 }
-// The head-up display's level label and progress bar cover the top 125 px of 960 in the
-// middle of the picture, where the track runs.
-constexpr float kHudBottom = 0.87f;
-// At the runner's 7 units a second, 20 units is about three seconds to react.
-constexpr float kReactAhead = 20.0f;
+// The head-up display's two rows (level label, progress bar, money slot) cover the top 210 of
+// the interface's 1920 units, where the far track runs.
+constexpr float kHudBottom = 1.0f - 210.0f / 1920.0f;
+// At the runner's 7 units a second, 21 units is about three seconds to react.
+constexpr float kReactAhead = 21.0f;
+// The tallest threat to see coming: a course mask with its badge, a saw's disc.
+constexpr float kThreatTop = 3.0f;
 
 struct Shape {
     int width, height;
@@ -123,9 +125,15 @@ TEST_P(CameraRigTemplate, ColumnBadgesAndPopUpsCoverNoMask) {
 }
 
 TEST_P(CameraRigTemplate, TrackAheadIsInViewInTimeToReact) {
-    const Vec3 ahead = View({0.0f, 0.0f, kRunnerZ + kReactAhead});
-    EXPECT_GT(ahead.z, 0.0f);
-    EXPECT_LT(ahead.y, kHudBottom);
+    // Upright, as the game is played, everything that stands on the track within three
+    // seconds shows below the display, in every lane; a landscape window, whose display takes
+    // a thinner band, at least shows the track there.
+    for (const float x : {-1.9f, 0.0f, 1.9f}) {
+        SCOPED_TRACE(x);
+        const Vec3 ahead = View({x, Aspect() < 1.0f ? kThreatTop : 0.0f, kRunnerZ + kReactAhead});
+        EXPECT_GT(ahead.z, 0.0f);
+        EXPECT_LT(ahead.y, Aspect() < 1.0f ? kHudBottom : 0.95f);
+    }
     // The runner stays in the lower half, where the finger is, not under the bottom edge.
     const Vec3 runner = View({0.0f, kRunnerY, kRunnerZ});
     EXPECT_GT(runner.y, 0.05f);
@@ -143,6 +151,29 @@ TEST_P(CameraRigTemplate, TrackFillsTheWidthAndTheTopLooksAtTheGround) {
     // The ray through the top middle of the picture still points down: no band of sky.
     const Vec3 top = main->ViewportToWorldPoint({0.5f, 1.0f, 10.0f}) - main->Owner()->Position();
     EXPECT_LT(top.y, 0.0f);
+}
+
+// A knock-off punches in with the runner's mask's hit camera for a moment: the blade that hit
+// (a saw's disc, 0.8 round its hub 1.55 above the track, just ahead of the runner) stays a
+// small thing under the top of the mask in the lower part of the picture, and the runner's
+// lane ahead shows above the mask.
+TEST_P(CameraRigTemplate, HitCameraKeepsTheBladeLowAndTheLaneAheadInView) {
+    if (Aspect() > 1.0f) GTEST_SKIP() << "played upright";
+    SceneObject* mask = world.Rt().Instantiate(AssetRef{"templates/Mask.template"});
+    ASSERT_NE(mask, nullptr);
+    mask->SetPosition(kRunnerMask);
+    SceneObject* hitCam = mask->Find("Hit Camera");
+    ASSERT_NE(hitCam, nullptr);
+    hitCam->SetActive(true);
+    world.Step(12);
+    const float bladeTop = View({0.0f, 1.55f + 0.8f, kRunnerZ + 0.5f}).y;
+    const float bladeBottom = View({0.0f, 1.55f - 0.8f, kRunnerZ + 0.5f}).y;
+    EXPECT_LT(bladeTop, View(kRunnerMask + Vec3(0, kMaskHalfHeight, 0)).y);
+    EXPECT_LT(bladeTop, 0.5f);
+    EXPECT_LT(bladeTop - bladeBottom, 0.15f);
+    const Vec3 ahead = View({0.0f, 0.0f, kRunnerZ + 12.0f});
+    EXPECT_GT(ahead.y, View(kRunnerMask + Vec3(0, kMaskHalfHeight, 0)).y);
+    EXPECT_LT(ahead.y, 1.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, CameraRigTemplate,

@@ -182,9 +182,10 @@ TEST_F(InterfaceTemplate, DragHintGoesAtTheFirstTouchOnTheCourse) {
     (void)out;
 }
 
-// The head-up display's top row laid out at phone and window shapes (no drawing needed): the
-// settings button, the level label, the coin counter and the progress bar with its end marks
-// stay inside the screen and clear of each other, with room to spare between them.
+// The head-up display's top rows laid out at phone and window shapes (no drawing needed): the
+// settings button, the level label, the coin counter, the money slot and the progress bar with
+// its end marks stay inside the screen and clear of each other, with room to spare between
+// them.
 SceneObject* Named(SceneObject* o, const std::string& name) {
     if (o->Name() == name) return o;
     for (SceneObject* c : o->Children())
@@ -196,8 +197,10 @@ TEST(InterfaceTemplateLayout, HeadUpPanelsKeepClearOfEachOtherAtEveryShape) {
     struct Shape {
         int width, height;
     };
-    const char* names[] = {"Settings Button", "Level Panel", "Coin Panel",
+    // The progress bar and its marks come last: they overlap each other by design.
+    const char* names[] = {"Settings Button", "Level Panel", "Coin Panel",   "Money Slot",
                            "Progress",        "Finish Mark", "Runner Marker"};
+    constexpr size_t kBarParts = 3;
     for (const Shape& shape : {Shape{540, 960}, Shape{1080, 1920}, Shape{390, 844},
                                Shape{1080, 2400}, Shape{360, 800}, Shape{960, 540}}) {
         SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
@@ -218,9 +221,10 @@ TEST(InterfaceTemplateLayout, HeadUpPanelsKeepClearOfEachOtherAtEveryShape) {
             EXPECT_LE(r.max.y, screen.max.y) << name;
             rects.push_back(r);
         }
-        // The first three are one row, the progress bar and its marks the row below.
+        // The first three are one row, the money slot and the progress bar with its marks
+        // the row below.
         constexpr float kGap = 12.0f;  // canvas units, a few pixels on the smallest phone
-        for (size_t i = 0; i < 3; ++i)
+        for (size_t i = 0; i + kBarParts < rects.size(); ++i)
             for (size_t j = i + 1; j < rects.size(); ++j) {
                 const UiRect& a = rects[i];
                 const UiRect& b = rects[j];

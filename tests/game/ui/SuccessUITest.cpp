@@ -2,16 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/audio/SoundSource.h"
+#include "engine/platform/AdNetwork.h"
+#include "engine/platform/ConnectedAdNetwork.h"
 #include "engine/platform/Haptics.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/TextLabel.h"
 #include "framework/Events.h"
+#include "game/course/MaskLevelController.h"
 #include "game/flow/Ads.h"
 #include "game/flow/CommonAudio.h"
 #include "game/flow/GameLoop.h"
@@ -51,6 +55,7 @@ struct Screens {
         SceneObject* root = world.Create("Screens");
         success = Group(world.Create("Success", root));
         fail = Group(world.Create("Fail", root));
+        failText = world.Create("Fail Text", fail)->AddComponent<engine::TextLabel>();
         getMore = world.Create("Get More", success);
         if (buttonGroup) getMore->AddComponent<CanvasGroup>()->interactable = false;
         getMore->SetActive(false);
@@ -75,6 +80,7 @@ struct Screens {
         ui->getText = engine::Ref<engine::TextLabel>(getText);
         ui->multiplierText = engine::Ref<engine::TextLabel>(multiplier);
         ui->coinsText = engine::Ref<engine::TextLabel>(coins);
+        ui->failText = engine::Ref<engine::TextLabel>(failText);
         ui->inGameUI = engine::Ref<SceneObject>(hud);
         ui->settingsButton = engine::Ref<SceneObject>(settings);
         ui->adSafety = engine::Ref<SceneObject>(safety);
@@ -99,7 +105,7 @@ struct Screens {
     testsupport::TestWorld world;
     engine::Haptics* haptics = nullptr;
     SceneObject *success, *fail, *getMore, *needle, *bar, *hud, *settings, *safety;
-    engine::TextLabel *getText, *multiplier, *coins;
+    engine::TextLabel *getText, *multiplier, *coins, *failText;
     SuccessUI* ui = nullptr;
 };
 
@@ -126,7 +132,7 @@ TEST(SuccessUI, SuccessPathRequestsTheAdThenAnnouncesThenShowsAndPays) {
     });
     const double endTime = s.world.Rt().GetTime().time;
     GameLoop::LevelEnd(Arg(3));
-    EXPECT_EQ(s.multiplier->GetText(), "x3");
+    EXPECT_EQ(s.multiplier->GetText(), "x3 = +8");
     EXPECT_EQ(s.ui->waitingCoins, 8);  // 4 collected x (3 - 1)
     // Nothing shows before the delay.
     while (s.world.Rt().GetTime().time - endTime < 0.48)
@@ -161,6 +167,8 @@ TEST(SuccessUI, SuccessPathRequestsTheAdThenAnnouncesThenShowsAndPays) {
     EXPECT_FALSE(s.fail->ActiveSelf());
 }
 
+// The multiplier line says what the multiplier paid: the factor and the bonus it brought;
+// without a factor above 1 there is nothing to say.
 TEST(SuccessUI, MultiplierFromTheLevelEndArgument) {
     struct Case {
         Arg arg;
@@ -168,8 +176,8 @@ TEST(SuccessUI, MultiplierFromTheLevelEndArgument) {
         int bonus;  // with 5 coins collected
     };
     const std::vector<Case> cases = {
-        {Arg(), "x1", 5},    {Arg(2), "x2", 5},       {Arg(4), "x4", 15},   {Arg(0), "x0", 5},
-        {Arg(-3), "x-3", 5}, {Arg("three"), "x1", 5}, {Arg(1.5f), "x1", 5},
+        {Arg(), "", 5},   {Arg(2), "x2 = +5", 5}, {Arg(4), "x4 = +15", 15}, {Arg(0), "", 5},
+        {Arg(-3), "", 5}, {Arg("three"), "", 5},  {Arg(1.5f), "", 5},
     };
     for (const Case& c : cases) {
         Screens s;
@@ -179,6 +187,83 @@ TEST(SuccessUI, MultiplierFromTheLevelEndArgument) {
         s.Settle();
         EXPECT_EQ(s.multiplier->GetText(), c.label) << c.arg.Describe();
         EXPECT_EQ(GameLoop::Coin(), c.bonus) << c.arg.Describe();
+    }
+}
+
+TEST(SuccessUI, MultiplierLineGroupsThousands) {
+    struct Case {
+        int multiplier, bonus;
+        const char* line;
+    };
+    const Case cases[] = {
+        {4, 1324, "x4 = +1,324"},
+        {5, 999, "x5 = +999"},
+        {2, 1000, "x2 = +1,000"},
+        {3, 0, "x3 = +0"},
+        {5, 2147483647, "x5 = +2,147,483,647"},
+        {2, -1500, "x2 = -1,500"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SuccessUI::MultiplierLine(c.multiplier, c.bonus), c.line) << c.bonus;
+    EXPECT_EQ(SuccessUI::MultiplierLine(2, INT_MIN), "x2 = -2,147,483,648");
+}
+
+// The fail screen names what took the runner's mask to level 0, as the hit that did it told
+// the mask; a later hit in the same fall does not rename it, and a new run starts unnamed.
+TEST(SuccessUI, FailScreenNamesWhatEndedTheRun) {
+    using game::FailCause;
+    struct Case {
+        FailCause cause;
+        const char* line;
+    };
+    const Case cases[] = {
+        {FailCause::HigherMask, "A higher mask broke yours!"},
+        {FailCause::Blade, "A blade cut your mask down!"},
+        {FailCause::Fall, "Your mask fell off the track!"},
+        {FailCause::Unknown, "Your mask fell apart!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Screens s;
+        auto* mask = s.world.Create("Runner Mask")->AddComponent<game::MaskLevelController>();
+        mask->isPlayer = true;
+        mask->currentLevel = 3;
+        game::MaskLevelController::PlayerFailCause = FailCause::Blade;  // left by a last run
+        s.world.Step(2);
+        EXPECT_EQ(game::MaskLevelController::PlayerFailCause, FailCause::Unknown);
+        mask->LevelDown(1, FailCause::Fall);  // a hit that leaves a level names nothing
+        mask->LevelDown(5, c.cause);
+        if (c.cause != FailCause::Unknown)
+            mask->LevelDown(1, c.cause == FailCause::Blade ? FailCause::Fall : FailCause::Blade);
+        s.Settle();
+        EXPECT_TRUE(s.fail->ActiveSelf());
+        EXPECT_EQ(s.failText->GetText(), c.line);
+    }
+}
+
+// Without an ad network nothing could ever pay the get-more reward or the replay: the note
+// says so in their place and the bar stops; with a network the ad buttons are offered.
+TEST(SuccessUI, WithoutAnAdNetworkTheNoteReplacesTheAdButtons) {
+    for (const bool connected : {false, true}) {
+        SCOPED_TRACE(connected ? "network" : "no network");
+        Screens s;
+        std::shared_ptr<engine::TestAdNetwork> network;
+        if (connected) {
+            network = engine::TestAdNetwork::Connect(s.world.Rt());
+            s.world.Rt().Service<engine::ConnectedAdNetwork>().network = network;
+        }
+        SceneObject* rewind = s.world.Create("Rewind", s.success);
+        SceneObject* note = s.world.Create("No Ad", s.success);
+        note->SetActive(false);
+        s.ui->rewindBtn = engine::Ref<SceneObject>(rewind);
+        s.ui->noAdNote = engine::Ref<SceneObject>(note);
+        OrvGameBase::Events::InvokeEvent(EventName::LevelEnd, Arg());
+        s.Settle();
+        EXPECT_TRUE(s.success->ActiveSelf());
+        EXPECT_EQ(note->ActiveSelf(), !connected);
+        EXPECT_EQ(s.getMore->ActiveSelf(), connected);
+        EXPECT_EQ(rewind->ActiveSelf(), connected);
+        EXPECT_EQ(s.bar->ActiveSelf(), connected);
     }
 }
 

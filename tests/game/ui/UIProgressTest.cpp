@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "framework/Events.h"
 #include "game/mask/PlayerController.h"
+#include "game/motion/CharacterSetter.h"
 #include "tests/support/TestWorld.h"
 
 using engine::Vec2;
@@ -96,6 +97,43 @@ TEST_F(ProgressBar, RunnerStartingOnTheEndShowsTheBarFull) {
     At(90);
     EXPECT_NEAR(fill->fillAmount, 0.9f, 1e-5);
     EXPECT_EQ(UIProgress::Progress(0, 0), 1.0f);
+}
+
+// Without a tracked object the bar follows the character setter's first character (not the
+// runner, and not the character shown).
+TEST_F(ProgressBar, TracksTheCharacterSettersFirstCharacterWhenNothingIsSet) {
+    engine::SceneObject* first = world.Create("First Character");
+    first->SetPosition({0, 0, 40});
+    engine::SceneObject* second = world.Create("Second Character");
+    second->SetPosition({0, 0, 80});
+    auto* setter = world.Create("Characters")->AddComponent<game::CharacterSetter>();
+    setter->characters = {engine::Ref<engine::SceneObject>(first),
+                          engine::Ref<engine::SceneObject>(second)};
+    setter->beginWith = 1;
+    At(0);  // the runner stands 100 from the end, the first character 60
+    EXPECT_EQ(bar->trackObject.Alive(), first);
+    EXPECT_FLOAT_EQ(bar->beginDistance, 60.0f);
+    first->SetPosition({0, 0, 70});
+    At(90);
+    EXPECT_NEAR(marker->anchoredPosition.x, -300.0f + 600.0f * 0.5f, 1e-3);
+}
+
+TEST_F(ProgressBar, ATrackedObjectSetInTheSceneWinsOverTheCharacters) {
+    engine::SceneObject* chosen = world.Create("Chosen");
+    chosen->SetPosition({0, 0, 90});
+    auto* setter = world.Create("Characters")->AddComponent<game::CharacterSetter>();
+    setter->characters = {engine::Ref<engine::SceneObject>(world.Create("Unused"))};
+    bar->trackObject = engine::Ref<engine::SceneObject>(chosen);
+    At(0);
+    EXPECT_EQ(bar->trackObject.Alive(), chosen);
+    EXPECT_FLOAT_EQ(bar->beginDistance, 10.0f);
+}
+
+TEST_F(ProgressBar, ACharacterSetterWithoutAFirstCharacterIsLogged) {
+    auto* setter = world.Create("Characters")->AddComponent<game::CharacterSetter>();
+    setter->characters = {engine::Ref<engine::SceneObject>()};
+    At(50);
+    EXPECT_TRUE(world.Log().Contains("Assign track objects!"));
 }
 
 }  // namespace
