@@ -112,7 +112,7 @@ def tower(cubes=TOWER_CUBES, interval=5):
             comp("TextLabel", text=str(i * interval), fontSize=60, color=[1, 1, 1, 1])]))
     plate_y = 0.002 / (CUBE_H * 0.96)
     # A column taller than the default one is seen from further back.
-    back = max(0, n - TOWER_CUBES) * CUBE_H * 1.3
+    back = max(0, n - TOWER_CUBES) * CUBE_H * 2.0
     t += [
         obj("highScore", parent="tower", name="High Score", active=False, pos=[0, CUBE_H / 2, 0],
             scale=[CUBE_W, CUBE_H * 0.96, CUBE_W], comps=[mesh("box", "TowerGold")]),
