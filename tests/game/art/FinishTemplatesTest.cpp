@@ -3,8 +3,11 @@
 // own state, and the tower's column, marker and references fit its score arithmetic.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/anim/AnimationController.h"
 #include "engine/anim/AnimationSystem.h"
@@ -93,8 +96,25 @@ TEST_F(FinishTemplates, AvenueListsItsMannequinsOnBothSides) {
     }
 }
 
+// Every column height the levels use (Tower.template, TowerN.template).
+std::vector<std::string> TowerTemplates() {
+    std::vector<std::string> out;
+    for (const auto& e :
+         std::filesystem::directory_iterator(std::string(MASKRUN_ASSETS_DIR) + "/templates/course")) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("Tower", 0) == 0 && e.path().extension() == ".template")
+            out.push_back("templates/course/" + name);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 TEST_F(FinishTemplates, TowerColumnMatchesItsScoresAndMarker) {
-    SceneObject* towerObject = Make("templates/course/Tower.template");
+  const std::vector<std::string> towers = TowerTemplates();
+  ASSERT_FALSE(towers.empty());
+  for (const std::string& path : towers) {
+    SCOPED_TRACE(path);
+    SceneObject* towerObject = Make(path);
     auto* tower = towerObject->GetComponent<game::TowerFinish>();
     ASSERT_NE(tower, nullptr);
     EXPECT_TRUE(tower->CheckFields().empty());
@@ -123,6 +143,12 @@ TEST_F(FinishTemplates, TowerColumnMatchesItsScoresAndMarker) {
     EXPECT_TRUE(tower->towerCam && tower->highScoreCam && tower->handTarget);
     EXPECT_FALSE(tower->towerCam->ActiveSelf());
     EXPECT_FALSE(tower->highScoreCam->ActiveSelf());
+    // The hand waits out of sight under the ground and comes up beside the track.
+    ASSERT_TRUE(tower->hand);
+    EXPECT_LT(tower->hand->Position().y, 0.0f);
+    EXPECT_GT(tower->handTarget->Position().y, 0.5f);
+    EXPECT_GT(tower->handTarget->Position().x, 1.0f);
+  }
 }
 
 }  // namespace
