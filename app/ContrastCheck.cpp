@@ -136,8 +136,7 @@ private:
         for (engine::SceneObject* panel : node.Children()) {
             if (!panel->ActiveInScene()) continue;
             auto* image = panel->GetComponent<engine::Image>();
-            if (!image || panel->ChildCount() == 0 ||
-                image->color.a < kLeastPanelAlpha) {
+            if (!image || panel->ChildCount() == 0 || image->color.a < kLeastPanelAlpha) {
                 if (!image) CheckPanelsUnder(*panel);
                 continue;
             }
@@ -199,7 +198,8 @@ private:
     // Whether `part` sits under another collectable or mask below `root`.
     static bool OwnedByAnother(const engine::SceneObject& part, const engine::SceneObject& root) {
         for (const engine::SceneObject* p = &part; p && p != &root; p = p->Parent())
-            if (p->GetComponent<game::Collectable>() || p->GetComponent<game::MaskLevelController>())
+            if (p->GetComponent<game::Collectable>() ||
+                p->GetComponent<game::MaskLevelController>())
                 return true;
         return false;
     }

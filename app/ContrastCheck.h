@@ -9,9 +9,9 @@
 //   at least kPanelRatio;
 // - each mask face, face piece and hazard, lit as the level lights it, against the lit track:
 //   at least kObjectRatio for the part of it that stands out most (a piece's outline counts).
-// Colours are the materials' and images' own colours (a texture's pattern or shape is left out); the light is the
-// level's sun, ambient light and the sun's angle on the track and on a face turned to the
-// camera. Each problem names the file, the object, its material and the ratio.
+// Colours are the materials' and images' own colours (a texture's pattern or shape is left out);
+// the light is the level's sun, ambient light and the sun's angle on the track and on a face turned
+// to the camera. Each problem names the file, the object, its material and the ratio.
 #include <string>
 #include <vector>
 

@@ -66,9 +66,8 @@ std::vector<PieceMeshBuilder::Entry> MakeCatalogue() {
     // Earrings: hoops, then drops.
     c.push_back(
         {"PieceEarings0", Pair(kTorus, {0.57f, -0.17f, 0}, {0.2f, 0.22f, 0.2f}, {0, 0, 90})});
-    c.push_back(
-        {"PieceEarings1", Join(Pair(kSphere, {0.57f, -0.2f, 0}, {0.12f, 0.12f, 0.12f}),
-                               Pair(kCylinder, {0.57f, -0.1f, 0}, {0.03f, 0.12f, 0.03f}))});
+    c.push_back({"PieceEarings1", Join(Pair(kSphere, {0.57f, -0.2f, 0}, {0.12f, 0.12f, 0.12f}),
+                                       Pair(kCylinder, {0.57f, -0.1f, 0}, {0.03f, 0.12f, 0.03f}))});
     // Glasses: round frames, then shades.
     c.push_back({"PieceGlasses0",
                  Join(Join(Pair(kTorus, {0.2f, 0.12f, -0.33f}, {0.26f, 0.2f, 0.26f}, {90, 0, 0}),

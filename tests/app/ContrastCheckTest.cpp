@@ -60,20 +60,24 @@ TEST_F(ContrastCheck, WhatVanishesIntoTheTrackOrTheSkyIsNamedWithItsRatio) {
         std::string from, to;
         std::vector<std::string> lines;  // each is the start of a line of the output
     } cases[] = {
-        {"a track of the head-up panels' own navy", track,
+        {"a track of the head-up panels' own navy",
+         track,
          R"("name": "Track", "baseColor": [0.1, 0.12, 0.22])",
          {level + "Settings Button': head-up panel (colour 0.08, 0.10, 0.18 at 60%) stands only "}},
-        {"a night sky of that navy", sky, R"("skyHorizon": [0.1, 0.12, 0.22])",
+        {"a night sky of that navy",
+         sky,
+         R"("skyHorizon": [0.1, 0.12, 0.22])",
          {level + "Settings Button': head-up panel (colour 0.08, 0.10, 0.18 at 60%) stands only "}},
-        {"a track as pale as the masks", track,
+        {"a track as pale as the masks",
+         track,
          R"("name": "Track", "baseColor": [1.0, 1.0, 0.96])",
          {level + "Runner Mask': mask face (material 'MaskBody') stands only "}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fault);
-        const testsupport::RunResult r = testsupport::RunCommand(
-            std::string(MASKRUN_EXECUTABLE) + " validate --assets '" +
-            Planted(c.from, c.to).string() + "' 2>&1");
+        const testsupport::RunResult r =
+            testsupport::RunCommand(std::string(MASKRUN_EXECUTABLE) + " validate --assets '" +
+                                    Planted(c.from, c.to).string() + "' 2>&1");
         EXPECT_EQ(r.exitCode, 1) << r.output;
         for (const std::string& line : c.lines)
             EXPECT_NE(("\n" + r.output).find("\n" + line), std::string::npos) << line << "\n"

@@ -116,8 +116,8 @@ TEST(Mannequin, NormalMannequinPaysValueAndBonusAThiefPaysNothing) {
 TEST(Mannequin, PayOutBurstStartsAboveTheMaskInTheWorldHoweverTheMaskIsTilted) {
     // A mask of the column may arrive tumbled: on its side, upside down, leaning forward.
     for (const Vec3 euler : {Vec3(0, 0, 0), Vec3(0, 0, 90), Vec3(180, 0, 0), Vec3(-60, 30, 0)}) {
-        SCOPED_TRACE(testing::Message() << "mask at Euler " << euler.x << ", " << euler.y << ", "
-                                        << euler.z);
+        SCOPED_TRACE(testing::Message()
+                     << "mask at Euler " << euler.x << ", " << euler.y << ", " << euler.z);
         MannequinWorld fresh;
         engine::SceneObject* mask = fresh.Arrive(CollectableType::Mask, 4);
         mask->SetEuler(euler);
