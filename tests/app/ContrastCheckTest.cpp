@@ -6,12 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/ExecutableRun.h"
+#include "tests/support/PlantedAssets.h"
 
 namespace {
 
@@ -36,18 +35,7 @@ class ContrastCheck : public testsupport::ExecutableRun {
 protected:
     // Copies the shipped assets with `from` replaced by `to` in Level1's scene file.
     fs::path Planted(const std::string& from, const std::string& to) {
-        const fs::path copy = dir_ / "assets";
-        fs::remove_all(copy);
-        fs::copy(MASKRUN_ASSETS_DIR, copy, fs::copy_options::recursive);
-        const fs::path scene = copy / "scenes" / "Level1.scene";
-        std::stringstream text;
-        text << std::ifstream(scene).rdbuf();
-        std::string s = text.str();
-        const size_t at = s.find(from);
-        EXPECT_NE(at, std::string::npos) << "cannot plant: " << from;
-        if (at != std::string::npos) s.replace(at, from.size(), to);
-        std::ofstream(scene) << s;
-        return copy;
+        return testsupport::PlantedAssets(dir_, "scenes/Level1.scene", from, to);
     }
 };
 
