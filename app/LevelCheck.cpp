@@ -1,5 +1,7 @@
 #include "app/LevelCheck.h"
 
+#include "app/ContrastCheck.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -176,6 +178,8 @@ std::vector<std::string> CheckLevels(const std::shared_ptr<engine::AssetFolder>&
             if (!renderer->material.empty())
                 uses.push_back({path, renderer->Owner()->Name(), renderer->material});
         CheckLevel(rt, path, own);
+        for (std::string& p : CheckContrast(rt, path))
+            own.push_back(std::move(p));
         found.emplace_back(path, std::move(own));
     }
     for (auto& [path, own] : found) {

@@ -4,11 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "tests/support/ExecutableRun.h"
+#include "tests/support/PlantedAssets.h"
 
 namespace {
 
@@ -26,19 +25,7 @@ class LevelCheck : public testsupport::ExecutableRun {
 protected:
     // Copies the shipped assets and replaces `from` with `to` in Level1's scene file.
     fs::path BrokenCopy(const std::string& from, const std::string& to) {
-        const fs::path copy = dir_ / "assets";
-        fs::remove_all(copy);
-        fs::copy(MASKRUN_ASSETS_DIR, copy, fs::copy_options::recursive);
-        const fs::path scene = copy / "scenes" / "Level1.scene";
-        std::ifstream in(scene);
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string s = text.str();
-        const size_t at = s.find(from);
-        EXPECT_NE(at, std::string::npos) << "the fault cannot be planted: " << from;
-        if (at != std::string::npos) s.replace(at, from.size(), to);
-        std::ofstream(scene) << s;
-        return copy;
+        return testsupport::PlantedAssets(dir_, "scenes/Level1.scene", from, to);
     }
     testsupport::RunResult Validate(const fs::path& assets) {
         const std::string cmd =

@@ -51,7 +51,8 @@ std::vector<std::string> LevelList() {
 bool EndsAtATower(const std::string& level) {
     std::ifstream in(std::string(MASKRUN_ASSETS_DIR) + "/scenes/" + level + ".scene");
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return text.find("\"templates/course/Tower.template\"") != std::string::npos;
+    // The default column is Tower.template; a column of another height is TowerN.template.
+    return text.find("\"templates/course/Tower") != std::string::npos;
 }
 
 class LevelCycleScenario : public testsupport::ExecutableRun {};
@@ -68,6 +69,7 @@ TEST_F(LevelCycleScenario, StoredProgressFollowsEachLevelOfTheListAndWrapsToTheF
         const json& rep = r.report;
         ASSERT_EQ(rep["scene"], levels[i]) << "the stored level plays its scene of the list";
         ASSERT_EQ(rep["outcome"], "success") << "the bot must win every level of the list";
+        EXPECT_EQ(r.output.find("warning"), std::string::npos) << r.output;
         // What the previous process stored is where this one starts.
         EXPECT_EQ(rep["levelBefore"], static_cast<int>(i + 1));
         EXPECT_EQ(rep["coinsBefore"], coins);
