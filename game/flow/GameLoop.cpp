@@ -37,6 +37,7 @@ bool GameLoop::Rewind = false;
 int GameLoop::CoinsCollectedInLevel = 0;
 int GameLoop::CoinsEarnedInLevel = 0;
 bool GameLoop::isExtrasLoaded = false;
+bool GameLoop::CycleBonus = false;
 std::optional<std::vector<int>> GameLoop::UsableScenes;
 std::unique_ptr<engine::PrefsStore> GameLoop::PracticeProgress;
 
@@ -221,7 +222,47 @@ int GameLoop::GetSceneIndex(int sceneIndex) {
 
 void GameLoop::LoadLevel() {
     Events::InvokeEvent(EventName::SceneChanged, Arg());
-    engine::Runtime::Active().RequestLoadScene(GetSceneIndex(Level() - 1));
+    engine::Runtime::Active().RequestLoadScene(CycleSceneIndex());
+}
+
+// ---- the bonus stage in the cycle ---------------------------------------------------------
+
+int GameLoop::BonusStagesReached() {
+    return (Level() - 1) / kBonusEvery;
+}
+
+int GameLoop::BonusStagesPlayed() {
+    return Prefs().GetIntInRange(kBonusPlayedKey, BonusStagesReached(), 0, kIntMax);
+}
+
+bool GameLoop::BonusDue() {
+    return BonusStagesReached() > BonusStagesPlayed() && BonusSceneIndex() >= 0;
+}
+
+int GameLoop::BonusSceneIndex() {
+    engine::Runtime& rt = engine::Runtime::Active();
+    const std::string wanted = std::string("/") + kBonusScene + ".scene";
+    for (int i = 0; i < rt.SceneCount(); ++i) {
+        const std::string path = "/" + rt.ScenePath(i);
+        if (path.size() >= wanted.size() &&
+            path.compare(path.size() - wanted.size(), wanted.size(), wanted) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int GameLoop::CycleSceneIndex() {
+    if (BonusDue()) return BonusSceneIndex();
+    return GetSceneIndex(Level() - 1);
+}
+
+void GameLoop::StartBonusCount() {
+    // Absent (a store from before the bonus stage, or a fresh one): nothing is owed. A stored
+    // level moved back (a migration) owes nothing until it is reached again.
+    engine::PrefsStore& prefs = Prefs();
+    const int reached = BonusStagesReached();
+    if (!prefs.HasKey(kBonusPlayedKey) || BonusStagesPlayed() > reached)
+        prefs.SetInt(kBonusPlayedKey, reached);
 }
 
 void GameLoop::LoadSpecificLevel(int level) {
@@ -259,6 +300,12 @@ void GameLoop::StageBegin(const Arg&) {
 
 void GameLoop::LevelEnd(const Arg& obj) {
     Events::InvokeEvent(EventName::LevelEnd, obj);
+    if (CycleBonus) {
+        // The bonus stage is a stop between levels: the level to play stays the next one.
+        Prefs().SetInt(kBonusPlayedKey, BonusStagesReached());
+        IsLastStagePlayed = true;
+        return;
+    }
     // A practice scene is not a level of the cycle: its end moves no level on, so the next
     // load plays the stored level. The last level number stays the last, never negative.
     if (!InPracticeScene()) SetLevel(SaturatingAdd(Level(), 1));
@@ -316,6 +363,7 @@ void GameLoop::ResetProcessState() {
     Ads::ResetProcessState();
     Analytics::ResetProcessState();
     isExtrasLoaded = false;
+    CycleBonus = false;
     UsableScenes.reset();
     PracticeProgress.reset();
     Instance = nullptr;
@@ -346,13 +394,14 @@ void GameLoop::OnCreate() {
     const auto& levels = UsableSceneList();
     const bool levelScene =
         std::find(levels.begin(), levels.end(), rt.ActiveSceneIndex()) != levels.end();
-    if (dontLoadAutoLevel && !levelScene) {
+    CycleBonus = !levelScene && rt.ActiveSceneIndex() == BonusSceneIndex() && BonusDue();
+    if (dontLoadAutoLevel && !levelScene && !CycleBonus) {
         StartPractice();
     } else {
         PracticeProgress.reset();
     }
     if (!dontLoadAutoLevel && Enabled()) {
-        if (rt.ActiveSceneIndex() != GetSceneIndex(Level() - 1)) LoadLevel();
+        if (rt.ActiveSceneIndex() != CycleSceneIndex()) LoadLevel();
     }
     rt.GetTime().targetFrameRate = 60;
     MainCamera = engine::Ref<engine::Camera>(engine::Camera::Main(rt));
@@ -420,6 +469,7 @@ void GameLoop::MigrateVersion() {
     // first: it works on the stored level, and the practice copy takes the result.
     std::unique_ptr<engine::PrefsStore> practice = std::move(PracticeProgress);
     MigrateStoredLevel();
+    StartBonusCount();
     if (practice) {
         practice->SetInt("CurrentLevel", Level());
         PracticeProgress = std::move(practice);

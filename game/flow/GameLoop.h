@@ -97,6 +97,23 @@ public:
     void SetRenderScale() {}
     void InitUsableScenes();
 
+    // ---- the bonus stage in the cycle ----
+    // After every kBonusEvery-th level the cycle plays the bonus stage once, then goes on
+    // with the next level. The stored count of bonus stages played is set against the number
+    // the stored level has reached, so one write moves the cycle on at each step and a
+    // restart anywhere resumes it without skipping or repeating a stop.
+    static constexpr int kBonusEvery = 4;
+    static constexpr const char* kBonusScene = "Bonus";
+    static constexpr const char* kBonusPlayedKey = "BonusStagesPlayed";
+    // Bonus stages the stored level has reached (one after each kBonusEvery levels).
+    static int BonusStagesReached();
+    static int BonusStagesPlayed();
+    static bool BonusDue();
+    // True while the bonus stage is played as the cycle's stop (not opened for itself).
+    static bool InCycleBonus() { return CycleBonus; }
+    // The build index the cycle plays now: the bonus stage when one is due, else the level's.
+    static int CycleSceneIndex();
+
     // The build indexes of the level scenes (empty before they were listed).
     static const std::vector<int>& UsableSceneList();
     // Forgets the once-per-process state, as a fresh process would start (tests, tools).
@@ -118,6 +135,10 @@ private:
     void MigrateStoredLevel();
 
     void StartPractice();
+    // First start of a process: a store from before the bonus stage owes none.
+    static void StartBonusCount();
+    static int BonusSceneIndex();
+    static bool CycleBonus;
 
     static bool isExtrasLoaded;
     static std::optional<std::vector<int>> UsableScenes;

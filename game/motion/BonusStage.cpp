@@ -121,9 +121,11 @@ void BonusStage::Landed() {
     }
     const size_t index = static_cast<size_t>(outcome - 1);
     const int pay = index < payouts.size() ? payouts[index] : 0;
+    const int gems = index < gemPayouts.size() ? gemPayouts[index] : 0;
     GameLoop::AddCoin(pay, true);
+    if (gems > 0) GameLoop::AddOtherCurrency(gems, true);
     engine::Log::Info(std::string("bonus: ") + ColourName(outcome) + " pays " +
-                      std::to_string(pay));
+                      std::to_string(pay) + " and " + std::to_string(gems) + " gems");
     CallLater("Finish", endDelay);
 }
 

@@ -1,0 +1,119 @@
+#include "game/shop/ShopCatalog.h"
+
+#include <limits>
+
+#include "engine/platform/PrefsStore.h"
+#include "engine/runtime/Runtime.h"
+#include "game/flow/GameLoop.h"
+#include "game/motion/CharSelector.h"
+
+namespace game {
+
+// Where the coins are kept (the practice copy in a practice scene), so that what is bought
+// and what pays for it are stored side by side.
+engine::PrefsStore& ProgressStore();
+
+namespace {
+
+using K = ShopKind;
+using C = ShopCurrency;
+
+// A won level pays the good player about 110 to 160 coins and a bonus stage 20 to 60 more, so
+// the prices climb by about one level's earnings per item: an item every two or three levels.
+const std::vector<ShopItem> kItems = {
+    {"Scout", "SCOUT", K::Character, 0, 0, C::Coins},
+    {"Bare", "NO HAT", K::Look, 0, 0, C::Coins},
+    {"PartyHat", "PARTY HAT", K::Look, 1, 250, C::Coins},
+    {"Sprinter", "SPRINTER", K::Character, 1, 400, C::Coins},
+    {"Crown", "CROWN", K::Look, 2, 550, C::Coins},
+    {"Dancer", "DANCER", K::Character, 2, 700, C::Coins},
+    {"TopHat", "TOP HAT", K::Look, 3, 850, C::Coins},
+    {"Halo", "HALO", K::Look, 4, 12, C::Gems},
+};
+
+bool Valid(int index) {
+    return index >= 0 && static_cast<size_t>(index) < kItems.size();
+}
+
+std::string OwnedKey(const ShopItem& item) {
+    return std::string(ShopCatalog::kOwnedPrefix) + item.id;
+}
+
+engine::PrefsStore& Choices() {
+    return engine::Runtime::Active().Prefs();
+}
+
+}  // namespace
+
+const std::vector<ShopItem>& ShopCatalog::Items() {
+    return kItems;
+}
+
+int ShopCatalog::Find(const std::string& id) {
+    for (size_t i = 0; i < kItems.size(); ++i)
+        if (kItems[i].id == id) return static_cast<int>(i);
+    return -1;
+}
+
+bool ShopCatalog::Owned(int index) {
+    if (!Valid(index)) return false;
+    const ShopItem& item = kItems[static_cast<size_t>(index)];
+    return item.price == 0 || ProgressStore().GetInt(OwnedKey(item), 0) == 1;
+}
+
+int ShopCatalog::ChosenLook() {
+    const int stored = Choices().GetIntInRange(kLookKey, 0, 0, std::numeric_limits<int>::max());
+    for (size_t i = 0; i < kItems.size(); ++i) {
+        if (kItems[i].kind == K::Look && kItems[i].slot == stored)
+            return Owned(static_cast<int>(i)) ? stored : 0;
+    }
+    return 0;
+}
+
+bool ShopCatalog::Chosen(int index) {
+    if (!Valid(index)) return false;
+    const ShopItem& item = kItems[static_cast<size_t>(index)];
+    if (item.kind == K::Character) return CharSelector::GetSelectedCharacter() == item.slot;
+    return ChosenLook() == item.slot;
+}
+
+bool ShopCatalog::Choose(int index) {
+    if (!Owned(index)) return false;
+    const ShopItem& item = kItems[static_cast<size_t>(index)];
+    if (item.kind == K::Character) {
+        CharSelector::SetSelectedCharacter(item.slot);
+    } else {
+        Choices().SetInt(kLookKey, item.slot);
+    }
+    return true;
+}
+
+int ShopCatalog::Balance(ShopCurrency currency) {
+    return currency == C::Coins ? GameLoop::Coin() : GameLoop::OtherCurrency();
+}
+
+BuyResult ShopCatalog::Buy(int index) {
+    if (!Valid(index)) return BuyResult::NoSuchItem;
+    if (Owned(index)) return BuyResult::AlreadyOwned;
+    const ShopItem& item = kItems[static_cast<size_t>(index)];
+    if (Balance(item.currency) < item.price) return BuyResult::TooExpensive;
+    // Owned first: a process stopped between the two writes keeps what the player paid for.
+    ProgressStore().SetInt(OwnedKey(item), 1);
+    if (item.currency == C::Coins) {
+        GameLoop::SpendCoin(item.price, true);
+    } else {
+        GameLoop::SpendOtherCurrency(item.price, true);
+    }
+    Choose(index);
+    return BuyResult::Bought;
+}
+
+int ShopCatalog::NextCoinUnlock() {
+    for (size_t i = 0; i < kItems.size(); ++i) {
+        if (kItems[i].currency == C::Coins && !Owned(static_cast<int>(i)))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+}  // namespace game
