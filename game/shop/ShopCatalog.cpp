@@ -18,17 +18,19 @@ namespace {
 using K = ShopKind;
 using C = ShopCurrency;
 
-// A won level pays the good player about 110 to 160 coins and a bonus stage 20 to 60 more, so
-// the prices climb by about one level's earnings per item: an item every two or three levels.
+// The good player earns about 300 coins a level (250-330 at the finish, some 20 more on the
+// success screen) and some 70 at each bonus stage, so prices climb from two levels' earnings
+// to three: one item every two or three levels. The rarest look takes the gems of three bonus
+// stages won at their best.
 const std::vector<ShopItem> kItems = {
     {"Scout", "SCOUT", K::Character, 0, 0, C::Coins},
     {"Bare", "NO HAT", K::Look, 0, 0, C::Coins},
-    {"PartyHat", "PARTY HAT", K::Look, 1, 250, C::Coins},
-    {"Sprinter", "SPRINTER", K::Character, 1, 400, C::Coins},
-    {"Crown", "CROWN", K::Look, 2, 550, C::Coins},
-    {"Dancer", "DANCER", K::Character, 2, 700, C::Coins},
-    {"TopHat", "TOP HAT", K::Look, 3, 850, C::Coins},
-    {"Halo", "HALO", K::Look, 4, 12, C::Gems},
+    {"PartyHat", "PARTY HAT", K::Look, 1, 550, C::Coins},
+    {"Sprinter", "SPRINTER", K::Character, 1, 650, C::Coins},
+    {"Crown", "CROWN", K::Look, 2, 750, C::Coins},
+    {"Dancer", "DANCER", K::Character, 2, 850, C::Coins},
+    {"TopHat", "TOP HAT", K::Look, 3, 950, C::Coins},
+    {"Halo", "HALO", K::Look, 4, 9, C::Gems},
 };
 
 bool Valid(int index) {
