@@ -256,6 +256,11 @@ int GameLoop::CycleSceneIndex() {
     return GetSceneIndex(Level() - 1);
 }
 
+void GameLoop::JumpToLevel(int level) {
+    SetLevel(level);
+    Prefs().SetInt(kBonusPlayedKey, BonusStagesReached());
+}
+
 void GameLoop::StartBonusCount() {
     // Absent (a store from before the bonus stage, or a fresh one): nothing is owed. A stored
     // level moved back (a migration) owes nothing until it is reached again.

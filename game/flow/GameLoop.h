@@ -111,6 +111,9 @@ public:
     static bool BonusDue();
     // True while the bonus stage is played as the cycle's stop (not opened for itself).
     static bool InCycleBonus() { return CycleBonus; }
+    // Stores the level to play as a jump from outside the cycle (a designer's or a tool's
+    // choice): the cycle goes on from there owing no bonus stage.
+    static void JumpToLevel(int level);
     // The build index the cycle plays now: the bonus stage when one is due, else the level's.
     static int CycleSceneIndex();
 

@@ -135,7 +135,8 @@ void ShopRow::Refresh() {
     const bool owned = ShopCatalog::Owned(index);
     if (engine::TextLabel* l = nameLabel.Alive()) l->SetText(it.name);
     if (engine::TextLabel* l = priceLabel.Alive())
-        l->SetText(owned ? (it.price == 0 ? "FREE" : "OWNED") : std::to_string(it.price));
+        // A bought item's button says USE or IN USE; its price is paid and no longer shown.
+        l->SetText(it.price == 0 ? "FREE" : owned ? "" : std::to_string(it.price));
     if (engine::Image* i = priceIcon.Alive()) {
         i->texture = it.currency == ShopCurrency::Coins ? HudArt::kCoin : ShopArt::kGem;
         i->color = owned ? engine::Rgba{1, 1, 1, 0} : engine::Rgba{1, 1, 1, 1};
