@@ -37,6 +37,14 @@ void ShopPanel::OnEnabled() {
     // Touches over the interface never reach the bus, so the first touch raised on it is the
     // one that starts the run: from then on the start screen's button is gone.
     AddEvent(EventName::TouchBegin, ORV_LISTENER(&ShopPanel::RunStarted));
+    AddEvent(EventName::LevelEnd, ORV_LISTENER(&ShopPanel::LevelOver));
+    AddEvent(EventName::LevelFail, ORV_LISTENER(&ShopPanel::LevelOver));
+}
+
+void ShopPanel::LevelOver(const engine::Arg&) {
+    if (engine::SceneObject* b = openButton.Alive()) b->SetActive(false);
+    if (engine::SceneObject* c = counter.Alive()) c->SetActive(false);
+    Close();
 }
 
 void ShopPanel::OnStart() {
@@ -219,6 +227,8 @@ void UnlockBar::Write(int coins) {
     }
     if (engine::TextLabel* l = titleLabel.Alive()) l->SetText(title);
     if (engine::TextLabel* l = amountLabel.Alive()) l->SetText(amount);
+    if (engine::TextLabel* l = gemsLabel.Alive())
+        l->SetText(std::to_string(ShopCatalog::Balance(ShopCurrency::Gems)));
 }
 
 // ---- ShopLook --------------------------------------------------------------------------

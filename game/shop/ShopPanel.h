@@ -30,6 +30,9 @@ public:
     engine::Ref<engine::TextLabel> gemsLabel;
     engine::Ref<engine::TextLabel> messageLabel;
     bool offerShop = true;  // off: the counters and the unlock bar only (the bonus stage)
+    // The gem counter of the head-up display, put away when the level ends or fails (the end
+    // screens show over the place it takes; the unlock bar shows the gems then).
+    engine::Ref<engine::SceneObject> counter;
 
     void Open();
     void Close();
@@ -44,6 +47,7 @@ public:
 
 private:
     void RunStarted(const engine::Arg&);
+    void LevelOver(const engine::Arg&);
 };
 
 class ShopRow : public engine::Component {
@@ -66,6 +70,7 @@ public:
     engine::Ref<engine::Image> fill;
     engine::Ref<engine::TextLabel> titleLabel;
     engine::Ref<engine::TextLabel> amountLabel;
+    engine::Ref<engine::TextLabel> gemsLabel;
     float fillSeconds = 1.0f;  // from the coins before the pay to those after
     float fadeSeconds = 0.25f;  // as the success screen fades in
 

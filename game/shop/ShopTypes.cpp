@@ -18,6 +18,7 @@ void RegisterShopTypes() {
         .Field("gemsLabel", &ShopPanel::gemsLabel)
         .Field("messageLabel", &ShopPanel::messageLabel)
         .Field("offerShop", &ShopPanel::offerShop)
+        .Field("counter", &ShopPanel::counter)
         .Method("Open", &ShopPanel::Open)
         .Method("Close", &ShopPanel::Close);
     r.Register<ShopRow>("ShopRow")
@@ -35,6 +36,7 @@ void RegisterShopTypes() {
         .Field("fill", &UnlockBar::fill)
         .Field("titleLabel", &UnlockBar::titleLabel)
         .Field("amountLabel", &UnlockBar::amountLabel)
+        .Field("gemsLabel", &UnlockBar::gemsLabel)
         .Field("fillSeconds", &UnlockBar::fillSeconds)
         .Field("fadeSeconds", &UnlockBar::fadeSeconds);
     r.Register<ShopLook>("ShopLook");
