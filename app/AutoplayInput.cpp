@@ -10,9 +10,9 @@
 #include "game/course/FinishLine.h"
 #include "game/course/MaskMelter.h"
 #include "game/course/MaskSeller.h"
-#include "game/motion/BonusStage.h"
 #include "game/course/PunchBagAnimator.h"
 #include "game/course/SawAnimator.h"
+#include "game/motion/BonusStage.h"
 
 namespace app {
 

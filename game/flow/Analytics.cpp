@@ -96,7 +96,8 @@ void Analytics::LogLevelStart(const Arg& obj) {
     activeStage = 0;
     activeBonus = GameLoop::InCycleBonus() ? GameLoop::BonusStagesReached() : 0;
     Service(GetRuntime()).ProgressionEvent(ProgressionStatus::Start, ProgressionName());
-    if (activeBonus == 0) GetRuntime().Service<engine::PublisherSdk>().ReportLevelStarted(activeLevel);
+    if (activeBonus == 0)
+        GetRuntime().Service<engine::PublisherSdk>().ReportLevelStarted(activeLevel);
 }
 
 void Analytics::LogLevelSuccess(const Arg&) {
@@ -107,7 +108,8 @@ void Analytics::LogLevelSuccess(const Arg&) {
 
 void Analytics::LogLevelFail(const Arg&) {
     Service(GetRuntime()).ProgressionEvent(ProgressionStatus::Fail, ProgressionName());
-    if (activeBonus == 0) GetRuntime().Service<engine::PublisherSdk>().ReportLevelFailed(activeLevel);
+    if (activeBonus == 0)
+        GetRuntime().Service<engine::PublisherSdk>().ReportLevelFailed(activeLevel);
 }
 
 void Analytics::AdEvent(AdAction action, AdType type, const Arg& obj) {

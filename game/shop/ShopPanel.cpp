@@ -9,8 +9,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "framework/Events.h"
-#include "game/shop/ShopCatalog.h"
 #include "game/shop/ShopArt.h"
+#include "game/shop/ShopCatalog.h"
 #include "game/ui/HudArt.h"
 
 namespace game {
@@ -111,8 +111,8 @@ void ShopPanel::Press(int index) {
         switch (ShopCatalog::Buy(index)) {
             case BuyResult::Bought:
                 message = item.name + " BOUGHT!";
-                engine::Log::Info("shop: bought " + item.id + " for " +
-                                  std::to_string(item.price) + " " + CurrencyWord(item.currency));
+                engine::Log::Info("shop: bought " + item.id + " for " + std::to_string(item.price) +
+                                  " " + CurrencyWord(item.currency));
                 break;
             case BuyResult::TooExpensive:
                 message = "NOT ENOUGH " + std::string(CurrencyWord(item.currency));

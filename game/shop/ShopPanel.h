@@ -71,7 +71,7 @@ public:
     engine::Ref<engine::TextLabel> titleLabel;
     engine::Ref<engine::TextLabel> amountLabel;
     engine::Ref<engine::TextLabel> gemsLabel;
-    float fillSeconds = 1.0f;  // from the coins before the pay to those after
+    float fillSeconds = 1.0f;   // from the coins before the pay to those after
     float fadeSeconds = 0.25f;  // as the success screen fades in
 
     // The fill toward the next item for a balance: 0 to 1 (1 when nothing is left to buy).

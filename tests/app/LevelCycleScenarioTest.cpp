@@ -1,7 +1,8 @@
 // One full cycle of the build's level list across process restarts: each level is played by
 // the autoplay bot in its own process on one data directory, and what each process stored (the
 // level, the coins, the high score) is what the next one starts from; after every fourth level
-// the bonus stage plays once; after the last level the list starts again at its first. The list is read from the build, so levels can be added.
+// the bonus stage plays once; after the last level the list starts again at its first. The list is
+// read from the build, so levels can be added.
 #include <gtest/gtest.h>
 
 #include <algorithm>
