@@ -86,6 +86,11 @@ TEST_F(LevelCycleScenario, StoredProgressFollowsEachLevelOfTheListAndWrapsToTheF
         // After every fourth level the bonus stage: it pays coins and gems and leaves the
         // level to play, the next one.
         SCOPED_TRACE("the bonus stage after it");
+        // A process stopped in the bonus stage leaves it due: the next one plays it.
+        const testsupport::RunResult cut = Run("--frames 30");
+        ASSERT_EQ(cut.exitCode, 0) << cut.output;
+        ASSERT_EQ(cut.report["scene"], "Bonus");
+        EXPECT_EQ(cut.report["levelAfter"], static_cast<int>(i + 2));
         const testsupport::RunResult b = Run("--autoplay");
         ASSERT_EQ(b.exitCode, 0) << b.output;
         ASSERT_EQ(b.report["scene"], "Bonus");
@@ -97,6 +102,13 @@ TEST_F(LevelCycleScenario, StoredProgressFollowsEachLevelOfTheListAndWrapsToTheF
         EXPECT_GT(Count(b.report, "OtherCurrencyEarned"), 0) << "and gems";
         coins = b.report["coinsAfter"].get<int>();
         ++bonuses;
+        // A lost level after the bonus stage: the next process plays the same level again.
+        const testsupport::RunResult lost = Run("--autoplay=bad");
+        ASSERT_EQ(lost.exitCode, 0) << lost.output;
+        ASSERT_EQ(lost.report["scene"], levels[(i + 1) % levels.size()]);
+        ASSERT_EQ(lost.report["outcome"], "fail");
+        EXPECT_EQ(lost.report["levelAfter"], static_cast<int>(i + 2));
+        coins = lost.report["coinsAfter"].get<int>();
     }
     EXPECT_GT(highScore, 0) << "no level of the list set a high score";
     EXPECT_EQ(bonuses, static_cast<int>(levels.size() / 4));
