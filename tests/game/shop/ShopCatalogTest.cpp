@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "framework/EventName.h"
 #include "game/flow/GameLoop.h"
 #include "game/motion/CharSelector.h"
@@ -114,6 +118,40 @@ TEST(ShopCatalog, TheNextUnlockIsTheFirstCoinItemNotOwned) {
     for (const char* id : {"Crown", "Dancer", "TopHat"})
         ShopCatalog::Buy(Index(id));
     EXPECT_EQ(ShopCatalog::NextCoinUnlock(), -1) << "the gem item is no coin unlock";
+}
+
+}  // namespace
+
+namespace {
+
+nlohmann::json ReadTemplate(const std::string& name) {
+    std::ifstream in(std::string(MASKRUN_ASSETS_DIR) + "/templates/" + name);
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+TEST(ShopAssets, TheShopScreenHasARowPerItemInTheCatalogsOrderAndTheLooksASlotPerLook) {
+    const auto shop = ReadTemplate("ui/Shop.template");
+    ASSERT_TRUE(shop.is_object());
+    std::vector<std::string> rows;
+    for (const auto& o : shop["objects"])
+        for (const auto& c : o.value("components", nlohmann::json::array()))
+            if (c["type"] == "ShopRow") rows.push_back(c["fields"]["item"].get<std::string>());
+    std::vector<std::string> ids;
+    int lastLook = 0;
+    for (const auto& item : ShopCatalog::Items()) {
+        ids.push_back(item.id);
+        if (item.kind == game::ShopKind::Look) lastLook = std::max(lastLook, item.slot);
+    }
+    EXPECT_EQ(rows, ids);
+
+    // The looks' parent holds one child per slot, in slot order.
+    const auto looks = ReadTemplate("shop/Looks.template");
+    ASSERT_TRUE(looks.is_object());
+    const std::string root = looks["objects"][0]["id"].get<std::string>();
+    int children = 0;
+    for (const auto& o : looks["objects"])
+        children += o.value("parent", std::string()) == root;
+    EXPECT_EQ(children, lastLook + 1);
 }
 
 }  // namespace
