@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <sstream>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -20,6 +21,7 @@
 #include "game/mask/AutoIndex.h"
 #include "game/mask/MaskStateBehaviour.h"
 #include "game/mask/PlayerController.h"
+#include "game/shop/ShopCatalog.h"
 
 namespace game {
 
@@ -270,6 +272,59 @@ void GameLoop::StartBonusCount() {
         prefs.SetInt(kBonusPlayedKey, reached);
 }
 
+void GameLoop::PayBonusStage(int coins, int gems) {
+    if (!CycleBonus) {
+        AddCoin(coins, true);
+        if (gems > 0) AddOtherCurrency(gems, true);
+        return;
+    }
+    // The store writes one key at a time, so the whole step (the balances it leaves and the
+    // bonus stages played) is written first as one record, then applied; the record is
+    // dropped once everything it says is stored. The balances are final values, not amounts,
+    // so applying a record twice changes nothing.
+    const int coinsAfter = SaturatingAdd(Coin(), coins);
+    const int gemsAfter = SaturatingAdd(OtherCurrency(), std::max(gems, 0));
+    Prefs().SetString(kBonusPayKey, std::to_string(BonusStagesReached()) + " " +
+                                        std::to_string(coinsAfter) + " " +
+                                        std::to_string(gemsAfter));
+    FinishBonusPay();
+    CoinsEarnedInLevel = SaturatingAdd(CoinsEarnedInLevel, coins);
+    Events::InvokeEvent(EventName::CoinEarned, Arg(Coin()));
+    if (gems > 0) Events::InvokeEvent(EventName::OtherCurrencyEarned, Arg(OtherCurrency()));
+}
+
+void GameLoop::FinishBonusPay() {
+    // Always the player's store: the record is only ever written while the cycle plays.
+    engine::PrefsStore& prefs = engine::Runtime::Active().Prefs();
+    if (!prefs.HasKey(kBonusPayKey)) return;
+    const std::string record = prefs.GetString(kBonusPayKey, "");
+    std::istringstream in(record);
+    long long played = -1, coins = 0, gems = 0;
+    std::string rest;
+    if (in >> played >> coins >> gems && !(in >> rest) && played >= 0 && played <= kIntMax &&
+        coins >= std::numeric_limits<int>::min() && coins <= kIntMax && gems >= 0 &&
+        gems <= kIntMax) {
+        prefs.SetInt("CurrentCoin", static_cast<int>(coins));
+        prefs.SetInt("OtherCurrency", static_cast<int>(gems));
+        prefs.SetInt(kBonusPlayedKey, static_cast<int>(played));
+    } else {
+        engine::Log::Warning(std::string("store key \"") + kBonusPayKey + "\": '" + record +
+                             "' is not a bonus pay (bonus stages played, coins, gems); dropped");
+    }
+    prefs.DeleteKey(kBonusPayKey);
+}
+
+void GameLoop::ReplayStop(int level, bool bonusStage) {
+    if (!bonusStage) {
+        LoadSpecificLevel(level);
+        return;
+    }
+    // The level stays the one after the bonus stage; the bonus stage played is owed again.
+    SetLevel(level);
+    Prefs().SetInt(kBonusPlayedKey, std::max(BonusStagesReached() - 1, 0));
+    LoadLevel();
+}
+
 void GameLoop::LoadSpecificLevel(int level) {
     SetLevel(level);
     LoadLevel();
@@ -388,11 +443,16 @@ void GameLoop::StartPractice() {
     for (const char* key : kProgressKeys) {
         if (stored.HasKey(key)) copy->SetInt(key, stored.GetInt(key));
     }
+    // What the player owns is shown and worn as owned; a purchase here stays on the copy.
+    for (const std::string& key : ShopCatalog::OwnedKeys()) {
+        if (stored.HasKey(key)) copy->SetInt(key, stored.GetInt(key));
+    }
     PracticeProgress = std::move(copy);
 }
 
 void GameLoop::OnCreate() {
     if (!UsableScenes) InitUsableScenes();
+    FinishBonusPay();
     engine::Runtime& rt = GetRuntime();
     // A scene outside the level list that stays open (a scene that hands over to the stored
     // level, like the start scene, is not played) plays on a copy of the progress.

@@ -116,6 +116,15 @@ public:
     static void JumpToLevel(int level);
     // The build index the cycle plays now: the bonus stage when one is due, else the level's.
     static int CycleSceneIndex();
+    // Pays what the bonus stage won. In the cycle the pay and the step past the bonus stage
+    // are one change: a process stopped at any point before the next level either never paid
+    // and plays the bonus stage again, or has both (finished at its next start), never the
+    // pay twice. Opened for itself, the bonus stage pays its practice copy.
+    static void PayBonusStage(int coins, int gems);
+    static constexpr const char* kBonusPayKey = "BonusPayPending";
+    // Plays again the stop of the cycle just finished (REPLAY on its success screen): the
+    // bonus stage once more when it was the bonus stage reached at `level`, else `level`.
+    static void ReplayStop(int level, bool bonusStage);
 
     // The build indexes of the level scenes (empty before they were listed).
     static const std::vector<int>& UsableSceneList();
@@ -140,6 +149,8 @@ private:
     void StartPractice();
     // First start of a process: a store from before the bonus stage owes none.
     static void StartBonusCount();
+    // Applies a bonus pay left recorded but unfinished by a stopped process, then forgets it.
+    static void FinishBonusPay();
     static int BonusSceneIndex();
     static bool CycleBonus;
 

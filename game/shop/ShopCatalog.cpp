@@ -72,10 +72,35 @@ int ShopCatalog::ChosenLook() {
     return 0;
 }
 
+int ShopCatalog::CharacterItem(int slot) {
+    for (size_t i = 0; i < kItems.size(); ++i) {
+        if (kItems[i].kind == K::Character && kItems[i].slot == slot) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool ShopCatalog::CharacterOwned(int slot) {
+    const int item = CharacterItem(slot);
+    return item < 0 || Owned(item);
+}
+
+int ShopCatalog::ChosenCharacter() {
+    const int stored = CharSelector::GetSelectedCharacter();
+    return CharacterOwned(stored) ? stored : 0;
+}
+
+std::vector<std::string> ShopCatalog::OwnedKeys() {
+    std::vector<std::string> keys;
+    for (const ShopItem& item : kItems) {
+        if (item.price > 0) keys.push_back(OwnedKey(item));
+    }
+    return keys;
+}
+
 bool ShopCatalog::Chosen(int index) {
     if (!Valid(index)) return false;
     const ShopItem& item = kItems[static_cast<size_t>(index)];
-    if (item.kind == K::Character) return CharSelector::GetSelectedCharacter() == item.slot;
+    if (item.kind == K::Character) return ChosenCharacter() == item.slot;
     return ChosenLook() == item.slot;
 }
 

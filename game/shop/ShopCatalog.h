@@ -38,6 +38,14 @@ struct ShopCatalog {
 
     // The worn look's slot (0, bare, when the stored one is not owned or not a look).
     static int ChosenLook();
+    // The item selling the runner's character in `slot`, or -1 (the shop does not sell it).
+    static int CharacterItem(int slot);
+    // Whether the character in `slot` may run: owned, or not sold by the shop at all.
+    static bool CharacterOwned(int slot);
+    // The running character's slot: the stored choice when owned, else 0 (the free one).
+    static int ChosenCharacter();
+    // The store keys that say what is owned.
+    static std::vector<std::string> OwnedKeys();
     // The first item along the list not owned yet that coins buy, or -1 when all are owned.
     static int NextCoinUnlock();
     static int Balance(ShopCurrency currency);

@@ -11,9 +11,12 @@
 #include "engine/platform/PublisherSdk.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/TextLabel.h"
+#include "game/flow/Ads.h"
 #include "game/flow/Analytics.h"
 #include "game/flow/GameLoop.h"
+#include "game/motion/BonusStage.h"
 #include "game/ui/LevelText.h"
+#include "game/ui/SuccessUI.h"
 #include "nlohmann/json.hpp"
 #include "tests/support/TestWorld.h"
 
@@ -68,6 +71,34 @@ public:
         Settle();
     }
     Runtime& Rt() { return world_.Rt(); }
+    template <typename T>
+    T* Find() {
+        const auto found = world_.Rt().FindComponents<T>();
+        return found.empty() ? nullptr : found.front();
+    }
+    // The mask thrown at the green target lands (the stage's end follows 1.5 s later).
+    void LandOnGreen() {
+        auto* stage = Find<game::BonusStage>();
+        ASSERT_NE(stage, nullptr) << "not in the bonus stage but in " << Scene();
+        stage->Decided(Arg(1.0f));
+        ASSERT_TRUE(stage->landed);
+    }
+    // REPLAY (AD) on the success screen of the stop just won, the ad watched to its end.
+    void Replay() {
+        Settle();  // the screen reads the level it was loaded for after its first frame
+        auto* screen = Find<game::SuccessUI>();
+        auto* ads = Find<game::Ads>();
+        ASSERT_TRUE(screen && ads);
+        screen->Rewind();
+        ads->OnRewardedSuccess();
+        Settle();
+    }
+    // Past the stage's end after the landing (1.5 s): the stage ends the level itself.
+    void PassTheEnd() { world_.Step(100); }
+    void Next() {
+        GameLoop::LoadLevel();  // the success screen's NEXT
+        Settle();
+    }
 
 private:
     static ObjectTree Build(const std::string& path) {
@@ -78,6 +109,9 @@ private:
         auto* loop = tree.Add("Game Loop")->AddComponent<GameLoop>();
         loop->excludeLevels = kExcluded;
         loop->dontLoadAutoLevel = NameOf(path) == "Bonus";
+        // The stage's rules without a runner or a mask: a decided throw lands at once.
+        if (NameOf(path) == "Bonus") tree.Add("Bonus Stage")->AddComponent<game::BonusStage>();
+        tree.Add("Screens")->AddComponent<game::SuccessUI>();
         SceneObject* label = tree.Add("Level Label");
         label->AddComponent<TextLabel>();
         label->AddComponent<game::LevelText>();
@@ -150,6 +184,100 @@ TEST(BonusCycle, ReplayingTheFourthLevelPlaysTheBonusStageOnceAfterIt) {
     w.Win();
     EXPECT_EQ(w.Scene(), "Level2");
     EXPECT_EQ(GameLoop::Level(), 5);
+}
+
+TEST(BonusCycle, APlayerStoppedInTheBonusStageIsPaidOnceAndResumesWhereItWas) {
+    // Where the process stops: before the throw, after the mask landed (the pay shown, the
+    // stage's end 1.5 s away), or inside the pay itself with only its record written.
+    enum Stop { BeforeTheThrow, AfterTheLanding, InsideThePay, AfterADamagedRecord };
+    struct Case {
+        Stop stop;
+        bool paid;
+        const char* resumesIn;
+    } cases[] = {{BeforeTheThrow, false, "Bonus"},
+                 {AfterTheLanding, true, "Level2"},
+                 {InsideThePay, true, "Level2"},
+                 {AfterADamagedRecord, false, "Bonus"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.resumesIn + std::string(" stop ") + std::to_string(c.stop));
+        CycleWorld w;
+        w.Launch();
+        for (int i = 0; i < 4; ++i)
+            w.Win();
+        ASSERT_EQ(w.Scene(), "Bonus");
+        GameLoop::SetCoin(100);
+        GameLoop::SetOtherCurrency(2);
+        PrefsStore& store = w.Rt().Prefs();
+        switch (c.stop) {
+            case BeforeTheThrow:
+                break;
+            case AfterTheLanding:
+                w.LandOnGreen();
+                EXPECT_EQ(GameLoop::Coin(), 150) << "the pay shows when the mask lands";
+                break;
+            case InsideThePay:
+                store.SetString(GameLoop::kBonusPayKey, "1 150 5");
+                break;
+            case AfterADamagedRecord:
+                store.SetString(GameLoop::kBonusPayKey, "1 lots");
+                break;
+        }
+        // Two restarts: the second must not pay or move anything again.
+        for (int restart = 0; restart < 2; ++restart) {
+            w.Launch();
+            EXPECT_EQ(w.Scene(), c.resumesIn) << "restart " << restart;
+            EXPECT_EQ(GameLoop::Coin(), c.paid ? 150 : 100) << "restart " << restart;
+            EXPECT_EQ(GameLoop::OtherCurrency(), c.paid ? 5 : 2) << "restart " << restart;
+            EXPECT_FALSE(store.HasKey(GameLoop::kBonusPayKey));
+        }
+        EXPECT_EQ(GameLoop::Level(), 5);
+        if (!c.paid) {
+            // The stage owed is played and paid then, once.
+            w.LandOnGreen();
+            w.PassTheEnd();
+            w.Next();
+            EXPECT_EQ(w.Scene(), "Level2");
+            EXPECT_EQ(GameLoop::Coin(), 150);
+            EXPECT_EQ(GameLoop::OtherCurrency(), 5);
+        }
+    }
+}
+
+TEST(BonusCycle, ReplayOnASuccessScreenPlaysThatStopAgainAndTheCycleGoesOn) {
+    struct Case {
+        int wins;  // stops won before the replayed one
+        const char* replayed;
+        int levelAfter;  // the stored level once the replayed stop is won again
+    } cases[] = {{2, "Level3", 4}, {4, "Bonus", 5}, {3, "Level1", 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.replayed);
+        CycleWorld w;
+        w.Launch();
+        for (int i = 0; i < c.wins; ++i)
+            w.Win();
+        ASSERT_EQ(w.Scene(), c.replayed);
+        const bool bonus = w.Scene() == "Bonus";
+        if (bonus) {
+            w.LandOnGreen();
+            w.PassTheEnd();
+        } else {
+            GameLoop::LevelEnd(Arg());
+        }
+        w.Replay();
+        EXPECT_EQ(w.Scene(), c.replayed);
+        EXPECT_EQ(GameLoop::InCycleBonus(), bonus);
+        if (bonus) {
+            EXPECT_EQ(w.Label(), "BONUS 1");
+            w.LandOnGreen();
+            w.PassTheEnd();
+            w.Next();
+        } else {
+            w.Win();
+        }
+        EXPECT_EQ(GameLoop::Level(), c.levelAfter);
+        // The stop after the replayed one: the bonus stage after level 4, once.
+        EXPECT_EQ(w.Scene(), ExpectedStops(static_cast<size_t>(c.wins) + 2).back());
+    }
 }
 
 TEST(BonusCycle, AStoreFromBeforeTheBonusStageOwesNone) {
