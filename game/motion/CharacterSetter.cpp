@@ -84,7 +84,8 @@ void CharacterSetter::NextCharacter() {
 
 std::string CharacterSetter::LockText(int slot) {
     if (ShopCatalog::CharacterOwned(slot)) return "";
-    const ShopItem& item = ShopCatalog::Items()[static_cast<size_t>(ShopCatalog::CharacterItem(slot))];
+    const ShopItem& item =
+        ShopCatalog::Items()[static_cast<size_t>(ShopCatalog::CharacterItem(slot))];
     return "LOCKED: " + std::to_string(item.price) +
            (item.currency == ShopCurrency::Coins ? " COINS" : " GEMS") + " IN THE SHOP";
 }

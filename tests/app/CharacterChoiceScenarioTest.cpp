@@ -36,7 +36,8 @@ protected:
     }
 };
 
-TEST_F(CharacterChoiceScenario, ATapChoosesAnOwnedCharacterThatSurvivesARestartAndRunsTheNextLevel) {
+TEST_F(CharacterChoiceScenario,
+       ATapChoosesAnOwnedCharacterThatSurvivesARestartAndRunsTheNextLevel) {
     // Bought in the shop, the second character becomes the choice; not bought, it is only
     // shown (locked) and the free one stays the choice.
     struct Case {
