@@ -51,6 +51,16 @@ protected:
         o->SetActive(true);
         world.Step();
     }
+    // A level's runner: three characters under a selector that shows the stored choice.
+    SceneObject* Runner() {
+        SceneObject* runner = world.Create("Runner");
+        runner->SetActive(false);
+        for (const char* n : {"A", "B", "C"})
+            world.Create(n, runner);
+        runner->AddComponent<CharSelector>()->useStoredChoice = true;
+        runner->SetActive(true);
+        return runner;
+    }
     engine::AnimationController* Anim(int i) {
         return setter->GetCharacter(i)->GetComponent<engine::AnimationController>();
     }
@@ -152,12 +162,7 @@ TEST_F(Characters, TheChoiceIsStoredAndAStoredChoicePicksTheBeginCharacter) {
     } cases[] = {{1, 1}, {2, 2}, {7, 0}, {-3, 0}};
     for (const Case& c : cases) {
         world.Rt().Prefs().SetInt(CharSelector::kKey, c.stored);
-        SceneObject* runner = world.Create("Runner");
-        runner->SetActive(false);
-        for (const char* n : {"A", "B", "C"})
-            world.Create(n, runner);
-        runner->AddComponent<CharSelector>()->useStoredChoice = true;
-        runner->SetActive(true);
+        SceneObject* runner = Runner();
         for (size_t i = 0; i < 3; ++i)
             EXPECT_EQ(runner->Child(i)->ActiveSelf(), i == c.shown) << c.stored;
         EXPECT_EQ(CharSelector::BeginCharacter.Get(), runner->Child(c.shown));
@@ -190,12 +195,7 @@ TEST_F(Characters, ACharacterNotBoughtIsShownLockedWithItsPriceAndNeverRuns) {
     } cases[] = {{1, 0}, {2, 2}};
     for (const Case& c : cases) {
         world.Rt().Prefs().SetInt(CharSelector::kKey, c.stored);
-        SceneObject* runner = world.Create("Runner");
-        runner->SetActive(false);
-        for (const char* n : {"A", "B", "C"})
-            world.Create(n, runner);
-        runner->AddComponent<CharSelector>()->useStoredChoice = true;
-        runner->SetActive(true);
+        SceneObject* runner = Runner();
         for (size_t i = 0; i < 3; ++i)
             EXPECT_EQ(runner->Child(i)->ActiveSelf(), i == c.shown) << c.stored;
 
