@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <sstream>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -22,6 +21,7 @@
 #include "game/mask/MaskStateBehaviour.h"
 #include "game/mask/PlayerController.h"
 #include "game/shop/ShopCatalog.h"
+#include "game/shop/StoredChange.h"
 
 namespace game {
 
@@ -96,16 +96,16 @@ void GameLoop::SetPlayerName(const std::string& value) {
     Settings().SetString("PlayerName", value);
 }
 int GameLoop::Coin() {
-    return Prefs().GetInt("CurrentCoin", 0);
+    return Prefs().GetInt(kCoinKey, 0);
 }
 void GameLoop::SetCoin(int value) {
-    Prefs().SetInt("CurrentCoin", value);
+    Prefs().SetInt(kCoinKey, value);
 }
 int GameLoop::OtherCurrency() {
-    return Prefs().GetInt("OtherCurrency", 0);
+    return Prefs().GetInt(kOtherCurrencyKey, 0);
 }
 void GameLoop::SetOtherCurrency(int value) {
-    Prefs().SetInt("OtherCurrency", value);
+    Prefs().SetInt(kOtherCurrencyKey, value);
 }
 int GameLoop::HighScore() {
     return Prefs().GetInt("HighScore", 0);
@@ -278,40 +278,14 @@ void GameLoop::PayBonusStage(int coins, int gems) {
         if (gems > 0) AddOtherCurrency(gems, true);
         return;
     }
-    // The store writes one key at a time, so the whole step (the balances it leaves and the
-    // bonus stages played) is written first as one record, then applied; the record is
-    // dropped once everything it says is stored. The balances are final values, not amounts,
-    // so applying a record twice changes nothing.
-    const int coinsAfter = SaturatingAdd(Coin(), coins);
-    const int gemsAfter = SaturatingAdd(OtherCurrency(), std::max(gems, 0));
-    Prefs().SetString(kBonusPayKey, std::to_string(BonusStagesReached()) + " " +
-                                        std::to_string(coinsAfter) + " " +
-                                        std::to_string(gemsAfter));
-    FinishBonusPay();
+    StoredChange()
+        .Set(kCoinKey, SaturatingAdd(Coin(), coins))
+        .Set(kOtherCurrencyKey, SaturatingAdd(OtherCurrency(), std::max(gems, 0)))
+        .Set(kBonusPlayedKey, BonusStagesReached())
+        .Commit(Prefs());
     CoinsEarnedInLevel = SaturatingAdd(CoinsEarnedInLevel, coins);
     Events::InvokeEvent(EventName::CoinEarned, Arg(Coin()));
     if (gems > 0) Events::InvokeEvent(EventName::OtherCurrencyEarned, Arg(OtherCurrency()));
-}
-
-void GameLoop::FinishBonusPay() {
-    // Always the player's store: the record is only ever written while the cycle plays.
-    engine::PrefsStore& prefs = engine::Runtime::Active().Prefs();
-    if (!prefs.HasKey(kBonusPayKey)) return;
-    const std::string record = prefs.GetString(kBonusPayKey, "");
-    std::istringstream in(record);
-    long long played = -1, coins = 0, gems = 0;
-    std::string rest;
-    if (in >> played >> coins >> gems && !(in >> rest) && played >= 0 && played <= kIntMax &&
-        coins >= std::numeric_limits<int>::min() && coins <= kIntMax && gems >= 0 &&
-        gems <= kIntMax) {
-        prefs.SetInt("CurrentCoin", static_cast<int>(coins));
-        prefs.SetInt("OtherCurrency", static_cast<int>(gems));
-        prefs.SetInt(kBonusPlayedKey, static_cast<int>(played));
-    } else {
-        engine::Log::Warning(std::string("store key \"") + kBonusPayKey + "\": '" + record +
-                             "' is not a bonus pay (bonus stages played, coins, gems); dropped");
-    }
-    prefs.DeleteKey(kBonusPayKey);
 }
 
 void GameLoop::ReplayStop(int level, bool bonusStage) {
@@ -452,8 +426,10 @@ void GameLoop::StartPractice() {
 
 void GameLoop::OnCreate() {
     if (!UsableScenes) InitUsableScenes();
-    FinishBonusPay();
+    // A change a stopped process left half stored (a bonus pay, a purchase) is finished
+    // before the cycle picks its scene from the stored progress.
     engine::Runtime& rt = GetRuntime();
+    StoredChange::Recover(rt.Prefs());
     // A scene outside the level list that stays open (a scene that hands over to the stored
     // level, like the start scene, is not played) plays on a copy of the progress.
     const auto& levels = UsableSceneList();

@@ -64,6 +64,8 @@ public:
     static void SetHapticEnabled(bool value);
 
     // ---- currencies ----
+    static constexpr const char* kCoinKey = "CurrentCoin";
+    static constexpr const char* kOtherCurrencyKey = "OtherCurrency";
     static void AddCoin(int amount, bool invokeEvent);
     static void SpendCoin(int amount, bool invokeEvent);
     static void CollectCoin(const engine::Arg& o);
@@ -117,11 +119,10 @@ public:
     // The build index the cycle plays now: the bonus stage when one is due, else the level's.
     static int CycleSceneIndex();
     // Pays what the bonus stage won. In the cycle the pay and the step past the bonus stage
-    // are one change: a process stopped at any point before the next level either never paid
-    // and plays the bonus stage again, or has both (finished at its next start), never the
-    // pay twice. Opened for itself, the bonus stage pays its practice copy.
+    // are one StoredChange: a process stopped at any point before the next level either
+    // never paid and plays the bonus stage again, or has both (finished at its next start),
+    // never the pay twice. Opened for itself, the bonus stage pays its practice copy.
     static void PayBonusStage(int coins, int gems);
-    static constexpr const char* kBonusPayKey = "BonusPayPending";
     // Plays again the stop of the cycle just finished (REPLAY on its success screen): the
     // bonus stage once more when it was the bonus stage reached at `level`, else `level`.
     static void ReplayStop(int level, bool bonusStage);
@@ -149,8 +150,6 @@ private:
     void StartPractice();
     // First start of a process: a store from before the bonus stage owes none.
     static void StartBonusCount();
-    // Applies a bonus pay left recorded but unfinished by a stopped process, then forgets it.
-    static void FinishBonusPay();
     static int BonusSceneIndex();
     static bool CycleBonus;
 

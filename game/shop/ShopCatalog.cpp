@@ -2,10 +2,14 @@
 
 #include <limits>
 
+#include "engine/core/Arg.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/runtime/Runtime.h"
+#include "framework/EventName.h"
+#include "framework/Events.h"
 #include "game/flow/GameLoop.h"
 #include "game/motion/CharSelector.h"
+#include "game/shop/StoredChange.h"
 
 namespace game {
 
@@ -124,13 +128,16 @@ BuyResult ShopCatalog::Buy(int index) {
     if (Owned(index)) return BuyResult::AlreadyOwned;
     const ShopItem& item = kItems[static_cast<size_t>(index)];
     if (Balance(item.currency) < item.price) return BuyResult::TooExpensive;
-    // Owned first: a process stopped between the two writes keeps what the player paid for.
-    ProgressStore().SetInt(OwnedKey(item), 1);
-    if (item.currency == C::Coins) {
-        GameLoop::SpendCoin(item.price, true);
-    } else {
-        GameLoop::SpendOtherCurrency(item.price, true);
-    }
+    // Owned and paid for as one change: a process stopped anywhere in it has both or neither.
+    const bool coins = item.currency == C::Coins;
+    StoredChange()
+        .Set(OwnedKey(item), 1)
+        .Set(coins ? GameLoop::kCoinKey : GameLoop::kOtherCurrencyKey,
+             Balance(item.currency) - item.price)
+        .Commit(ProgressStore());
+    OrvGameBase::Events::InvokeEvent(
+        coins ? OrvGameBase::EventName::CoinSpent : OrvGameBase::EventName::OtherCurrencySpent,
+        engine::Arg(Balance(item.currency)));
     Choose(index);
     return BuyResult::Bought;
 }

@@ -15,6 +15,7 @@
 #include "game/flow/Analytics.h"
 #include "game/flow/GameLoop.h"
 #include "game/motion/BonusStage.h"
+#include "game/shop/StoredChange.h"
 #include "game/ui/LevelText.h"
 #include "game/ui/SuccessUI.h"
 #include "nlohmann/json.hpp"
@@ -216,10 +217,12 @@ TEST(BonusCycle, APlayerStoppedInTheBonusStageIsPaidOnceAndResumesWhereItWas) {
                 EXPECT_EQ(GameLoop::Coin(), 150) << "the pay shows when the mask lands";
                 break;
             case InsideThePay:
-                store.SetString(GameLoop::kBonusPayKey, "1 150 5");
+                // As the pay writes it, first of all.
+                store.SetString(game::StoredChange::kKey,
+                                "CurrentCoin=150;OtherCurrency=5;BonusStagesPlayed=1");
                 break;
             case AfterADamagedRecord:
-                store.SetString(GameLoop::kBonusPayKey, "1 lots");
+                store.SetString(game::StoredChange::kKey, "CurrentCoin=150;OtherCurrency=lots");
                 break;
         }
         // Two restarts: the second must not pay or move anything again.
@@ -228,7 +231,7 @@ TEST(BonusCycle, APlayerStoppedInTheBonusStageIsPaidOnceAndResumesWhereItWas) {
             EXPECT_EQ(w.Scene(), c.resumesIn) << "restart " << restart;
             EXPECT_EQ(GameLoop::Coin(), c.paid ? 150 : 100) << "restart " << restart;
             EXPECT_EQ(GameLoop::OtherCurrency(), c.paid ? 5 : 2) << "restart " << restart;
-            EXPECT_FALSE(store.HasKey(GameLoop::kBonusPayKey));
+            EXPECT_FALSE(store.HasKey(game::StoredChange::kKey));
         }
         EXPECT_EQ(GameLoop::Level(), 5);
         if (!c.paid) {
