@@ -32,7 +32,8 @@ std::optional<std::vector<std::pair<std::string, int>>> Parse(const std::string&
         const char* first = item.data() + eq + 1;
         const char* last = item.data() + item.size();
         const auto [ptr, ec] = std::from_chars(first, last, value);
-        if (!ValidKey(key) || first == last || ec != std::errc() || ptr != last) return std::nullopt;
+        if (!ValidKey(key) || first == last || ec != std::errc() || ptr != last)
+            return std::nullopt;
         values.emplace_back(key, value);
         at = end + 1;
     }

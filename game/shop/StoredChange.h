@@ -26,7 +26,8 @@ public:
     static void Recover(engine::PrefsStore& store);
 
 private:
-    static void Apply(engine::PrefsStore& store, const std::vector<std::pair<std::string, int>>& values);
+    static void Apply(engine::PrefsStore& store,
+                      const std::vector<std::pair<std::string, int>>& values);
     std::vector<std::pair<std::string, int>> values_;
 };
 
