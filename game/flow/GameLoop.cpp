@@ -426,9 +426,9 @@ void GameLoop::StartPractice() {
 
 void GameLoop::OnCreate() {
     if (!UsableScenes) InitUsableScenes();
+    engine::Runtime& rt = GetRuntime();
     // A change a stopped process left half stored (a bonus pay, a purchase) is finished
     // before the cycle picks its scene from the stored progress.
-    engine::Runtime& rt = GetRuntime();
     StoredChange::Recover(rt.Prefs());
     // A scene outside the level list that stays open (a scene that hands over to the stored
     // level, like the start scene, is not played) plays on a copy of the progress.
