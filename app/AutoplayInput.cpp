@@ -12,6 +12,7 @@
 #include "game/course/MaskSeller.h"
 #include "game/course/PunchBagAnimator.h"
 #include "game/course/SawAnimator.h"
+#include "game/motion/BonusStage.h"
 
 namespace app {
 
@@ -60,6 +61,9 @@ void AutoplayInput::Survey() {
     sightings_.clear();
     sceneFrame_ = rt_.GetTime().frameCount;
     runner_ = engine::Ref<engine::SceneObject>(rt_.FindWithTag("Runner"));
+    const auto stages = rt_.FindComponents<game::BonusStage>();
+    bonus_ = engine::Ref<game::BonusStage>(stages.empty() ? nullptr : stages.front());
+    bonusTapped_ = false;
     down_ = false;
     regrab_ = false;
     fingerX_ = kRestX;
@@ -197,6 +201,10 @@ float AutoplayInput::ChooseLane(const engine::Vec3& runner) const {
 
 void AutoplayInput::Poll(long frame, double, engine::TouchInput& out) {
     if (*surveyDue_) Survey();
+    if (bonus_) {
+        PlayBonus(frame, out);
+        return;
+    }
     engine::SceneObject* runner = runner_.Get();
     if (!runner || frame - sceneFrame_ < kFirstTouchFrames) return;
     const engine::Vec3 at = runner->Position();
@@ -237,6 +245,40 @@ void AutoplayInput::Poll(long frame, double, engine::TouchInput& out) {
     const bool moved = std::fabs(drag) > 0.01f;
     out.Add({0, moved ? engine::TouchPhase::Moved : engine::TouchPhase::Stationary,
              engine::Vec2(fingerX_, kFingerY), engine::Vec2(drag, 0.0f)});
+}
+
+// ---- the bonus stage ----------------------------------------------------------------------
+
+void AutoplayInput::PlayBonus(long frame, engine::TouchInput& out) {
+    // The swipe that starts the run: four touches 3 frames apart, left to right.
+    constexpr long kSwipeStart = 30;
+    constexpr float kSwipeX[] = {150.0f, 230.0f, 310.0f, 390.0f};
+    constexpr float kBonusY = 480.0f;
+    const long t = frame - sceneFrame_ - kSwipeStart;
+    if (t >= 0 && t <= 9 && t % 3 == 0) {
+        const long step = t / 3;
+        const auto phase = step == 0   ? engine::TouchPhase::Began
+                           : step == 3 ? engine::TouchPhase::Ended
+                                       : engine::TouchPhase::Moved;
+        out.Add({0, phase, engine::Vec2(kSwipeX[step], kBonusY), engine::Vec2(0.0f)});
+        return;
+    }
+    game::BonusStage* stage = bonus_.Alive();
+    if (!stage || style_ == Style::Bad || bonusTapped_ || stage->outcome != 0) return;
+    engine::SceneObject* who = stage->runner.Alive();
+    engine::SceneObject* line = stage->throwLine.Alive();
+    if (!who || !line) return;
+    if (down_) {
+        down_ = false;
+        bonusTapped_ = true;
+        out.Add({0, engine::TouchPhase::Ended, engine::Vec2(kRestX, kBonusY), engine::Vec2(0.0f)});
+        return;
+    }
+    // Within a step of the line the bar reads its best.
+    if (std::fabs(who->Position().z - line->Position().z) < 0.1f * stage->speed) {
+        down_ = true;
+        out.Add({0, engine::TouchPhase::Began, engine::Vec2(kRestX, kBonusY), engine::Vec2(0.0f)});
+    }
 }
 
 }  // namespace app

@@ -16,6 +16,10 @@
 #include "game/course/MaskLevelController.h"
 #include "game/mask/Collectable.h"
 
+namespace game {
+class BonusStage;
+}
+
 namespace engine {
 class Runtime;
 class SceneObject;
@@ -48,6 +52,10 @@ public:
     static constexpr float kLanes[] = {-1.9f, -0.95f, 0.0f, 0.95f, 1.9f};
 
 private:
+    // The bonus stage: a swipe starts the run, and the good bot taps as the runner crosses
+    // the throw line (the bar's best); the bad one lets the bar run out.
+    void PlayBonus(long frame, engine::TouchInput& out);
+
     // Builds the list of course objects once per scene load.
     void Survey();
     // The lane to head for from what lies ahead of the runner at `runner`.
@@ -63,6 +71,8 @@ private:
     Style style_;
     std::vector<Sighting> sightings_;
     engine::Ref<engine::SceneObject> runner_;
+    engine::Ref<game::BonusStage> bonus_;  // set in the bonus stage's scene
+    bool bonusTapped_ = false;
     long sceneFrame_ = -1;  // frame of the latest scene load, -1: survey due
     // Set by the runtime's scene-load callback, which cannot be taken back: the callback holds
     // only a weak handle, so a bot replaced while the runtime lives is not written to after.

@@ -292,7 +292,7 @@ int RunGame(const GameOptions& options) {
     if (options.debugDraw && renderer) tools.ShowHapticsOnly();
     game::GameLoop::ResetProcessState();
 
-    if (options.level) game::GameLoop::SetLevel(*options.level);
+    if (options.level) game::GameLoop::JumpToLevel(*options.level);
 
     RunReport report;
     report.seed = options.seed;

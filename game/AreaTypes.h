@@ -15,5 +15,6 @@ void RegisterBarTypes();       // the timing-bar panel
 void RegisterMotionTypesA();   // designer tweens, drag rotation, character choice and rig
 void RegisterMotionTypesB();  // waypoints, ballistic follow, look-at and hand IK, animation helpers
 void RegisterFeedbackTypes();  // particles, shake, flash and sounds on the run's events
+void RegisterShopTypes();      // the shop, the next-unlock bar and the mask's looks
 
 }  // namespace game

@@ -77,6 +77,7 @@ void RegisterGameTypes() {
     RegisterMotionTypesA();
     RegisterMotionTypesB();
     RegisterFeedbackTypes();
+    RegisterShopTypes();
 }
 
 }  // namespace game

@@ -265,7 +265,7 @@ int main(int argc, char** argv) {
     engine::SceneRenderer* renderer = p.renderer;
     p.rt->OnSceneLoaded([renderer](int) { renderer->Preload(); });
     game::GameLoop::ResetProcessState();
-    if (options.level > 0) game::GameLoop::SetLevel(options.level);
+    if (options.level > 0) game::GameLoop::JumpToLevel(options.level);
     OrvGameBase::Events::SetRaiseObserver(
         [](OrvGameBase::EventName name, const engine::Arg&) { RecordEvent(name); });
 

@@ -19,6 +19,7 @@ using OrvGameBase::EventName;
 
 int Analytics::activeLevel = 0;
 int Analytics::activeStage = 0;
+int Analytics::activeBonus = 0;
 bool Analytics::isConstructed = false;
 
 namespace {
@@ -82,23 +83,33 @@ void Analytics::OnEnabled() {
     AddEvent(EventName::AdFail_REWARDED, ORV_LISTENER(&Analytics::LogRewardedFail));
 }
 
+std::string Analytics::ProgressionName() {
+    if (activeBonus > 0) return "bonus_" + GetLevelNumber(activeBonus);
+    return GetLevelNumber(activeLevel);
+}
+
+// A bonus stage is reported to the game-analytics service under its own name; the publisher
+// counts levels only, so it hears nothing of it.
 void Analytics::LogLevelStart(const Arg& obj) {
     // LevelBegin always carries the level number; anything else keeps the last one.
     if (auto level = obj.As<int>()) activeLevel = *level;
     activeStage = 0;
-    Service(GetRuntime()).ProgressionEvent(ProgressionStatus::Start, GetLevelNumber(activeLevel));
-    GetRuntime().Service<engine::PublisherSdk>().ReportLevelStarted(activeLevel);
+    activeBonus = GameLoop::InCycleBonus() ? GameLoop::BonusStagesReached() : 0;
+    Service(GetRuntime()).ProgressionEvent(ProgressionStatus::Start, ProgressionName());
+    if (activeBonus == 0)
+        GetRuntime().Service<engine::PublisherSdk>().ReportLevelStarted(activeLevel);
 }
 
 void Analytics::LogLevelSuccess(const Arg&) {
-    Service(GetRuntime())
-        .ProgressionEvent(ProgressionStatus::Complete, GetLevelNumber(activeLevel));
-    GetRuntime().Service<engine::PublisherSdk>().ReportLevelCompleted(activeLevel);
+    Service(GetRuntime()).ProgressionEvent(ProgressionStatus::Complete, ProgressionName());
+    if (activeBonus == 0)
+        GetRuntime().Service<engine::PublisherSdk>().ReportLevelCompleted(activeLevel);
 }
 
 void Analytics::LogLevelFail(const Arg&) {
-    Service(GetRuntime()).ProgressionEvent(ProgressionStatus::Fail, GetLevelNumber(activeLevel));
-    GetRuntime().Service<engine::PublisherSdk>().ReportLevelFailed(activeLevel);
+    Service(GetRuntime()).ProgressionEvent(ProgressionStatus::Fail, ProgressionName());
+    if (activeBonus == 0)
+        GetRuntime().Service<engine::PublisherSdk>().ReportLevelFailed(activeLevel);
 }
 
 void Analytics::AdEvent(AdAction action, AdType type, const Arg& obj) {
@@ -141,6 +152,7 @@ void Analytics::LogStageFail(const Arg&) {
 void Analytics::ResetProcessState() {
     activeLevel = 0;
     activeStage = 0;
+    activeBonus = 0;
     isConstructed = false;
 }
 

@@ -20,6 +20,8 @@ class Analytics : public OrvGameBase::ScriptBase {
 public:
     static int activeLevel;
     static int activeStage;
+    // The number of the bonus stage being played (1 after the fourth level, ...), 0 in a level.
+    static int activeBonus;
     // Stage number of the last stage-start report; the network-name field of ad events.
     int customStageBasedEventNumber = 0;
 
@@ -46,6 +48,9 @@ public:
     static int GetCombinedLevelNumber();
     // The placement field of an ad event: the argument when it is a string, else "undefined".
     static std::string PlacementOf(const engine::Arg& obj);
+    // The progression name of what is played: the padded level number, or "bonus_" and the
+    // padded bonus stage number while the cycle plays a bonus stage.
+    static std::string ProgressionName();
 
     static void ResetProcessState();
 

@@ -20,6 +20,8 @@
 #include "game/mask/AutoIndex.h"
 #include "game/mask/MaskStateBehaviour.h"
 #include "game/mask/PlayerController.h"
+#include "game/shop/ShopCatalog.h"
+#include "game/shop/StoredChange.h"
 
 namespace game {
 
@@ -37,6 +39,7 @@ bool GameLoop::Rewind = false;
 int GameLoop::CoinsCollectedInLevel = 0;
 int GameLoop::CoinsEarnedInLevel = 0;
 bool GameLoop::isExtrasLoaded = false;
+bool GameLoop::CycleBonus = false;
 std::optional<std::vector<int>> GameLoop::UsableScenes;
 std::unique_ptr<engine::PrefsStore> GameLoop::PracticeProgress;
 
@@ -93,16 +96,16 @@ void GameLoop::SetPlayerName(const std::string& value) {
     Settings().SetString("PlayerName", value);
 }
 int GameLoop::Coin() {
-    return Prefs().GetInt("CurrentCoin", 0);
+    return Prefs().GetInt(kCoinKey, 0);
 }
 void GameLoop::SetCoin(int value) {
-    Prefs().SetInt("CurrentCoin", value);
+    Prefs().SetInt(kCoinKey, value);
 }
 int GameLoop::OtherCurrency() {
-    return Prefs().GetInt("OtherCurrency", 0);
+    return Prefs().GetInt(kOtherCurrencyKey, 0);
 }
 void GameLoop::SetOtherCurrency(int value) {
-    Prefs().SetInt("OtherCurrency", value);
+    Prefs().SetInt(kOtherCurrencyKey, value);
 }
 int GameLoop::HighScore() {
     return Prefs().GetInt("HighScore", 0);
@@ -221,7 +224,79 @@ int GameLoop::GetSceneIndex(int sceneIndex) {
 
 void GameLoop::LoadLevel() {
     Events::InvokeEvent(EventName::SceneChanged, Arg());
-    engine::Runtime::Active().RequestLoadScene(GetSceneIndex(Level() - 1));
+    engine::Runtime::Active().RequestLoadScene(CycleSceneIndex());
+}
+
+// ---- the bonus stage in the cycle ---------------------------------------------------------
+
+int GameLoop::BonusStagesReached() {
+    return (Level() - 1) / kBonusEvery;
+}
+
+int GameLoop::BonusStagesPlayed() {
+    return Prefs().GetIntInRange(kBonusPlayedKey, BonusStagesReached(), 0, kIntMax);
+}
+
+bool GameLoop::BonusDue() {
+    return BonusStagesReached() > BonusStagesPlayed() && BonusSceneIndex() >= 0;
+}
+
+int GameLoop::BonusSceneIndex() {
+    engine::Runtime& rt = engine::Runtime::Active();
+    const std::string wanted = std::string("/") + kBonusScene + ".scene";
+    for (int i = 0; i < rt.SceneCount(); ++i) {
+        const std::string path = "/" + rt.ScenePath(i);
+        if (path.size() >= wanted.size() &&
+            path.compare(path.size() - wanted.size(), wanted.size(), wanted) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int GameLoop::CycleSceneIndex() {
+    if (BonusDue()) return BonusSceneIndex();
+    return GetSceneIndex(Level() - 1);
+}
+
+void GameLoop::JumpToLevel(int level) {
+    SetLevel(level);
+    Prefs().SetInt(kBonusPlayedKey, BonusStagesReached());
+}
+
+void GameLoop::StartBonusCount() {
+    // Absent (a store from before the bonus stage, or a fresh one): nothing is owed. A stored
+    // level moved back (a migration) owes nothing until it is reached again.
+    engine::PrefsStore& prefs = Prefs();
+    const int reached = BonusStagesReached();
+    if (!prefs.HasKey(kBonusPlayedKey) || BonusStagesPlayed() > reached)
+        prefs.SetInt(kBonusPlayedKey, reached);
+}
+
+void GameLoop::PayBonusStage(int coins, int gems) {
+    if (!CycleBonus) {
+        AddCoin(coins, true);
+        if (gems > 0) AddOtherCurrency(gems, true);
+        return;
+    }
+    StoredChange()
+        .Set(kCoinKey, SaturatingAdd(Coin(), coins))
+        .Set(kOtherCurrencyKey, SaturatingAdd(OtherCurrency(), std::max(gems, 0)))
+        .Set(kBonusPlayedKey, BonusStagesReached())
+        .Commit(Prefs());
+    CoinsEarnedInLevel = SaturatingAdd(CoinsEarnedInLevel, coins);
+    Events::InvokeEvent(EventName::CoinEarned, Arg(Coin()));
+    if (gems > 0) Events::InvokeEvent(EventName::OtherCurrencyEarned, Arg(OtherCurrency()));
+}
+
+void GameLoop::ReplayStop(int level, bool bonusStage) {
+    if (!bonusStage) {
+        LoadSpecificLevel(level);
+        return;
+    }
+    // The level stays the one after the bonus stage; the bonus stage played is owed again.
+    SetLevel(level);
+    Prefs().SetInt(kBonusPlayedKey, std::max(BonusStagesReached() - 1, 0));
+    LoadLevel();
 }
 
 void GameLoop::LoadSpecificLevel(int level) {
@@ -259,6 +334,12 @@ void GameLoop::StageBegin(const Arg&) {
 
 void GameLoop::LevelEnd(const Arg& obj) {
     Events::InvokeEvent(EventName::LevelEnd, obj);
+    if (CycleBonus) {
+        // The bonus stage is a stop between levels: the level to play stays the next one.
+        Prefs().SetInt(kBonusPlayedKey, BonusStagesReached());
+        IsLastStagePlayed = true;
+        return;
+    }
     // A practice scene is not a level of the cycle: its end moves no level on, so the next
     // load plays the stored level. The last level number stays the last, never negative.
     if (!InPracticeScene()) SetLevel(SaturatingAdd(Level(), 1));
@@ -316,6 +397,7 @@ void GameLoop::ResetProcessState() {
     Ads::ResetProcessState();
     Analytics::ResetProcessState();
     isExtrasLoaded = false;
+    CycleBonus = false;
     UsableScenes.reset();
     PracticeProgress.reset();
     Instance = nullptr;
@@ -335,24 +417,32 @@ void GameLoop::StartPractice() {
     for (const char* key : kProgressKeys) {
         if (stored.HasKey(key)) copy->SetInt(key, stored.GetInt(key));
     }
+    // What the player owns is shown and worn as owned; a purchase here stays on the copy.
+    for (const std::string& key : ShopCatalog::OwnedKeys()) {
+        if (stored.HasKey(key)) copy->SetInt(key, stored.GetInt(key));
+    }
     PracticeProgress = std::move(copy);
 }
 
 void GameLoop::OnCreate() {
     if (!UsableScenes) InitUsableScenes();
     engine::Runtime& rt = GetRuntime();
+    // A change a stopped process left half stored (a bonus pay, a purchase) is finished
+    // before the cycle picks its scene from the stored progress.
+    StoredChange::Recover(rt.Prefs());
     // A scene outside the level list that stays open (a scene that hands over to the stored
     // level, like the start scene, is not played) plays on a copy of the progress.
     const auto& levels = UsableSceneList();
     const bool levelScene =
         std::find(levels.begin(), levels.end(), rt.ActiveSceneIndex()) != levels.end();
-    if (dontLoadAutoLevel && !levelScene) {
+    CycleBonus = !levelScene && rt.ActiveSceneIndex() == BonusSceneIndex() && BonusDue();
+    if (dontLoadAutoLevel && !levelScene && !CycleBonus) {
         StartPractice();
     } else {
         PracticeProgress.reset();
     }
     if (!dontLoadAutoLevel && Enabled()) {
-        if (rt.ActiveSceneIndex() != GetSceneIndex(Level() - 1)) LoadLevel();
+        if (rt.ActiveSceneIndex() != CycleSceneIndex()) LoadLevel();
     }
     rt.GetTime().targetFrameRate = 60;
     MainCamera = engine::Ref<engine::Camera>(engine::Camera::Main(rt));
@@ -420,6 +510,7 @@ void GameLoop::MigrateVersion() {
     // first: it works on the stored level, and the practice copy takes the result.
     std::unique_ptr<engine::PrefsStore> practice = std::move(PracticeProgress);
     MigrateStoredLevel();
+    StartBonusCount();
     if (practice) {
         practice->SetInt("CurrentLevel", Level());
         PracticeProgress = std::move(practice);

@@ -64,6 +64,8 @@ public:
     static void SetHapticEnabled(bool value);
 
     // ---- currencies ----
+    static constexpr const char* kCoinKey = "CurrentCoin";
+    static constexpr const char* kOtherCurrencyKey = "OtherCurrency";
     static void AddCoin(int amount, bool invokeEvent);
     static void SpendCoin(int amount, bool invokeEvent);
     static void CollectCoin(const engine::Arg& o);
@@ -97,6 +99,34 @@ public:
     void SetRenderScale() {}
     void InitUsableScenes();
 
+    // ---- the bonus stage in the cycle ----
+    // After every kBonusEvery-th level the cycle plays the bonus stage once, then goes on
+    // with the next level. The stored count of bonus stages played is set against the number
+    // the stored level has reached, so one write moves the cycle on at each step and a
+    // restart anywhere resumes it without skipping or repeating a stop.
+    static constexpr int kBonusEvery = 4;
+    static constexpr const char* kBonusScene = "Bonus";
+    static constexpr const char* kBonusPlayedKey = "BonusStagesPlayed";
+    // Bonus stages the stored level has reached (one after each kBonusEvery levels).
+    static int BonusStagesReached();
+    static int BonusStagesPlayed();
+    static bool BonusDue();
+    // True while the bonus stage is played as the cycle's stop (not opened for itself).
+    static bool InCycleBonus() { return CycleBonus; }
+    // Stores the level to play as a jump from outside the cycle (a designer's or a tool's
+    // choice): the cycle goes on from there owing no bonus stage.
+    static void JumpToLevel(int level);
+    // The build index the cycle plays now: the bonus stage when one is due, else the level's.
+    static int CycleSceneIndex();
+    // Pays what the bonus stage won. In the cycle the pay and the step past the bonus stage
+    // are one StoredChange: a process stopped at any point before the next level either
+    // never paid and plays the bonus stage again, or has both (finished at its next start),
+    // never the pay twice. Opened for itself, the bonus stage pays its practice copy.
+    static void PayBonusStage(int coins, int gems);
+    // Plays again the stop of the cycle just finished (REPLAY on its success screen): the
+    // bonus stage once more when it was the bonus stage reached at `level`, else `level`.
+    static void ReplayStop(int level, bool bonusStage);
+
     // The build indexes of the level scenes (empty before they were listed).
     static const std::vector<int>& UsableSceneList();
     // Forgets the once-per-process state, as a fresh process would start (tests, tools).
@@ -118,6 +148,10 @@ private:
     void MigrateStoredLevel();
 
     void StartPractice();
+    // First start of a process: a store from before the bonus stage owes none.
+    static void StartBonusCount();
+    static int BonusSceneIndex();
+    static bool CycleBonus;
 
     static bool isExtrasLoaded;
     static std::optional<std::vector<int>> UsableScenes;

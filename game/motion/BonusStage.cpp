@@ -121,9 +121,12 @@ void BonusStage::Landed() {
     }
     const size_t index = static_cast<size_t>(outcome - 1);
     const int pay = index < payouts.size() ? payouts[index] : 0;
-    GameLoop::AddCoin(pay, true);
+    const int gems = index < gemPayouts.size() ? gemPayouts[index] : 0;
+    // Paid when the mask lands; in the cycle this also steps past the bonus stage, so a
+    // process stopped before its end neither loses the pay nor plays it again.
+    GameLoop::PayBonusStage(pay, gems);
     engine::Log::Info(std::string("bonus: ") + ColourName(outcome) + " pays " +
-                      std::to_string(pay));
+                      std::to_string(pay) + " and " + std::to_string(gems) + " gems");
     CallLater("Finish", endDelay);
 }
 

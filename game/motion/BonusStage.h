@@ -39,6 +39,8 @@ public:
     // Where each outcome throws, and what it pays: index 0 green, 1 yellow, 2 red.
     std::vector<engine::Ref<engine::SceneObject>> targets;
     std::vector<int> payouts{50, 20, 5};
+    // The second currency each target pays besides, in the same order.
+    std::vector<int> gemPayouts{3, 2, 1};
     float endDelay = 1.5f;
 
     bool running = false;

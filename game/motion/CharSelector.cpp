@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/runtime/Runtime.h"
+#include "game/shop/ShopCatalog.h"
 
 namespace game {
 
@@ -21,7 +22,9 @@ void CharSelector::OnCreate() {
     }
     size_t chosen = 0;
     if (useStoredChoice) {
-        const int stored = GetSelectedCharacter();
+        // Only an owned character runs: a stored choice the shop has not sold reads as the
+        // free one.
+        const int stored = ShopCatalog::ChosenCharacter();
         if (stored >= 0 && static_cast<size_t>(stored) < self->ChildCount())
             chosen = static_cast<size_t>(stored);
         for (size_t i = 0; i < self->ChildCount(); ++i)

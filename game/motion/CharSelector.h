@@ -3,7 +3,8 @@
 // object, activated when it is created) and keeps the player's last choice in the store under
 // "LastSelectedCharacter". With `useStoredChoice` the stored choice picks the child instead
 // (the others are deactivated), which is how a level begins with the chosen character; a stored
-// index that is negative or past the children reads as the first.
+// index that is negative, past the children or of a character not owned (ShopCatalog) reads as
+// the first.
 #include "engine/core/Component.h"
 
 namespace engine {

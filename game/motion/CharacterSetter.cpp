@@ -7,6 +7,7 @@
 #include "engine/ui/TextLabel.h"
 #include "framework/TouchType.h"
 #include "game/motion/CharSelector.h"
+#include "game/shop/ShopCatalog.h"
 
 namespace game {
 
@@ -48,7 +49,7 @@ void CharacterSetter::OnStart() {
         characters[0] = CharSelector::BeginCharacter;
     }
     CurrentChar = engine::Ref<engine::SceneObject>();
-    int index = beginWithStoredChoice ? CharSelector::GetSelectedCharacter() : beginWith;
+    int index = beginWithStoredChoice ? ShopCatalog::ChosenCharacter() : beginWith;
     // A start index outside the list (a stored choice from a longer list) begins with slot 0.
     if (!GetCharacter(index)) index = 0;
     SetCharacter(index);
@@ -77,7 +78,16 @@ void CharacterSetter::NextCharacter() {
     if (characters.empty()) return;
     const int next = (CurrentIndex() + 1) % static_cast<int>(characters.size());
     SetCharacter(next);
-    if (CurrentIndex() == next) CharSelector::SetSelectedCharacter(next);
+    if (CurrentIndex() == next && ShopCatalog::CharacterOwned(next))
+        CharSelector::SetSelectedCharacter(next);
+}
+
+std::string CharacterSetter::LockText(int slot) {
+    if (ShopCatalog::CharacterOwned(slot)) return "";
+    const ShopItem& item =
+        ShopCatalog::Items()[static_cast<size_t>(ShopCatalog::CharacterItem(slot))];
+    return "LOCKED: " + std::to_string(item.price) +
+           (item.currency == ShopCurrency::Coins ? " COINS" : " GEMS") + " IN THE SHOP";
 }
 
 void CharacterSetter::SetCharacter(int index) {
@@ -104,6 +114,7 @@ void CharacterSetter::SetCharacter(int index) {
         next->SetActive(true);
     }
     if (engine::TextLabel* label = nameLabel.Alive()) label->SetText(next->Name());
+    if (engine::TextLabel* label = lockLabel.Alive()) label->SetText(LockText(index));
     if (!AnimatorOf(next)) return;
     for (auto* cam : {vcam.Alive(), vcamSelection.Alive(), vcamEnd.Alive()}) {
         if (cam) cam->SetFollow(next);

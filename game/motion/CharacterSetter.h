@@ -4,6 +4,7 @@
 // time), puts it exactly where the old one stood and points the virtual cameras at it. Slot 0
 // of `characters` is replaced at start by CharSelector.BeginCharacter when there is one. The
 // newest setter of a scene wins (the older one is destroyed).
+#include <string>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -36,6 +37,9 @@ public:
     bool switchOnTap = false;
     // Optional: shows the current character's name (the showcase's caption).
     engine::Ref<engine::TextLabel> nameLabel;
+    // Optional: under the caption, says that the shown character is not owned and what the
+    // shop sells it for ("LOCKED: 650 COINS IN THE SHOP"); empty for an owned one.
+    engine::Ref<engine::TextLabel> lockLabel;
 
     void OnCreate() override;
     void OnStart() override;
@@ -49,8 +53,10 @@ public:
     void SetCharacter(int index);
     engine::SceneObject* GetCharacter(int index) const;
     // Shows the next character of the list, wrapping, and stores it as the player's choice
-    // (a tap on the showcase).
+    // when it is owned (a tap on the showcase); a locked one is only shown.
     void NextCharacter();
+    // What `lockLabel` says for the character in `slot` (empty when owned).
+    static std::string LockText(int slot);
     int CurrentIndex() const;
 };
 

@@ -154,6 +154,7 @@ void RegisterMotionTypesB() {
         .Above(0)
         .Field("targets", &BonusStage::targets)
         .Field("payouts", &BonusStage::payouts)
+        .Field("gemPayouts", &BonusStage::gemPayouts)
         .Field("endDelay", &BonusStage::endDelay)
         .AtLeast(0)
         .Method("StartBar", &BonusStage::StartBar)

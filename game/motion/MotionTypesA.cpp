@@ -78,6 +78,7 @@ void RegisterMotionTypesA() {
         .Field("beginWithStoredChoice", &CharacterSetter::beginWithStoredChoice)
         .Field("switchOnTap", &CharacterSetter::switchOnTap)
         .Field("nameLabel", &CharacterSetter::nameLabel)
+        .Field("lockLabel", &CharacterSetter::lockLabel)
         .Method("InputDecided", &CharacterSetter::InputDecided)
         .Method("SetCharacter", &CharacterSetter::SetCharacter)
         .Method("NextCharacter", &CharacterSetter::NextCharacter);

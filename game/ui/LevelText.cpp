@@ -23,6 +23,11 @@ void LevelText::OnEnabled() {
 void LevelText::SetLevel(const engine::Arg&) {
     auto* label = GetComponent<engine::TextLabel>();
     if (!label) return;
+    // The cycle's bonus stage is no level: the counter says so instead of a number.
+    if (GameLoop::InCycleBonus()) {
+        label->SetText("BONUS " + std::to_string(GameLoop::BonusStagesReached()));
+        return;
+    }
     label->SetText(
         Format(prefix, GameLoop::Level(), offset, addStages, addStages ? GameLoop::Stage() : 0));
 }

@@ -249,11 +249,13 @@ void SuccessUI::NextLevel() {
 }
 
 void SuccessUI::Rewind() {
-    // The callback may come after this screen is gone: it only uses process-wide values.
-    Ads::ShowRewardedAd(kRewindPlacement, [](bool shown) {
+    // The callback may come after this screen is gone: it only uses process-wide values and
+    // what the screen ended (a level, or the cycle's bonus stage) as it was asked.
+    const bool bonusStage = GameLoop::InCycleBonus();
+    Ads::ShowRewardedAd(kRewindPlacement, [bonusStage](bool shown) {
         if (!shown) return;
         GameLoop::Rewind = true;
-        GameLoop::LoadSpecificLevel(CurrentLoadedLevel);
+        GameLoop::ReplayStop(CurrentLoadedLevel, bonusStage);
     });
 }
 

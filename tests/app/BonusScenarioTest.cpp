@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/platform/DataDirectory.h"
+#include "engine/platform/PrefsStore.h"
 #include "tests/support/ExecutableRun.h"
 
 namespace {
@@ -97,6 +100,44 @@ TEST_F(BonusScenario, EachBarColourThrowsToItsTargetAndPaysItsAmount) {
         EXPECT_EQ(rep["coinsAfter"], rep["coinsBefore"]);
         EXPECT_EQ(Count(rep, "LevelEnd"), 1);
     }
+}
+
+TEST_F(BonusScenario, AProcessStoppedBetweenTheLandingAndTheEndIsPaidOnceAndGoesOn) {
+    // A player whose cycle owes the bonus stage after level 4.
+    const auto seed = [this] {
+        std::filesystem::remove_all(dir_ / "data");
+        std::filesystem::create_directories(dir_ / "data");
+        auto store = engine::PrefsStore::Open(engine::DataDirectory::PrefsFile(dir_ / "data"));
+        store->SetInt("CurrentLevel", 5);
+        store->SetInt("BonusStagesPlayed", 0);
+        store->SetInt("CurrentCoin", 100);
+    };
+    seed();
+    const auto whole = Run("--autoplay");
+    ASSERT_EQ(whole.exitCode, 0) << whole.output;
+    ASSERT_EQ(whole.report["scene"], "Bonus");
+    ASSERT_EQ(whole.report["outcome"], "success");
+    const json* landed = First(whole.report, "OtherCurrencyEarned");
+    const json* ended = First(whole.report, "LevelEnd");
+    ASSERT_TRUE(landed && ended);
+    const long landing = (*landed)["frame"].get<long>();
+    ASSERT_GT((*ended)["frame"].get<long>(), landing + 30);
+
+    // The same play stopped half a second after the landing, before the stage's end.
+    seed();
+    const auto cut = Run("--autoplay --frames " + std::to_string(landing + 30));
+    ASSERT_EQ(cut.exitCode, 0) << cut.output;
+    ASSERT_EQ(cut.report["scene"], "Bonus");
+    EXPECT_NE(cut.report["outcome"], "success");
+    EXPECT_EQ(Count(cut.report, "OtherCurrencyEarned"), 1);
+    EXPECT_EQ(cut.report["coinsAfter"], 150);
+
+    const auto next = Run("--autoplay --seconds 1");
+    ASSERT_EQ(next.exitCode, 0) << next.output;
+    EXPECT_EQ(next.report["scene"], "Level5") << "the bonus stage played again";
+    EXPECT_EQ(next.report["levelBefore"], 5);
+    EXPECT_EQ(next.report["coinsBefore"], 150);
+    EXPECT_EQ(Count(next.report, "OtherCurrencyEarned"), 0);
 }
 
 }  // namespace

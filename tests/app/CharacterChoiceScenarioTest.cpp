@@ -1,12 +1,15 @@
 // Plays the character showcase through the real executable: a scripted tap switches to the
-// second character and a drag turns it; the choice survives a restart (the showcase shows it
-// again) and the runner of the next run wears it.
+// second character and a drag turns it; when the character is owned the choice survives a
+// restart (the showcase shows it again) and the runner of the next run wears it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 
+#include "engine/platform/DataDirectory.h"
+#include "engine/platform/PrefsStore.h"
 #include "tests/support/ExecutableRun.h"
 
 namespace {
@@ -33,24 +36,41 @@ protected:
     }
 };
 
-TEST_F(CharacterChoiceScenario, ATapChoosesACharacterThatSurvivesARestartAndRunsTheNextLevel) {
-    const auto fresh = Run("--scene Playground --seconds 1" + kTrace);
-    ASSERT_EQ(fresh.exitCode, 0) << fresh.output;
-    EXPECT_EQ(Shown(fresh.report), std::set<std::string>{"Scout"});
+TEST_F(CharacterChoiceScenario,
+       ATapChoosesAnOwnedCharacterThatSurvivesARestartAndRunsTheNextLevel) {
+    // Bought in the shop, the second character becomes the choice; not bought, it is only
+    // shown (locked) and the free one stays the choice.
+    struct Case {
+        bool owned;
+        const char* chosen;
+    } cases[] = {{true, "Sprinter"}, {false, "Scout"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        std::filesystem::remove_all(dir_ / "data");
+        if (c.owned) {
+            std::filesystem::create_directories(dir_ / "data");
+            engine::PrefsStore::Open(engine::DataDirectory::PrefsFile(dir_ / "data"))
+                ->SetInt("OwnedSprinter", 1);
+        }
+        const auto fresh = Run("--scene Playground --seconds 1" + kTrace);
+        ASSERT_EQ(fresh.exitCode, 0) << fresh.output;
+        EXPECT_EQ(Shown(fresh.report), std::set<std::string>{"Scout"});
 
-    const auto choose = Run("--scene Characters --frames 120 --input '" + kScript + "'" + kTrace);
-    ASSERT_EQ(choose.exitCode, 0) << choose.output;
-    EXPECT_EQ(Taps(choose.report), 1);
-    EXPECT_EQ(Shown(choose.report, 40), std::set<std::string>{"Sprinter"});
-    EXPECT_EQ(Shown(choose.report).count("Scout"), 1u);  // before the tap
+        const auto choose =
+            Run("--scene Characters --frames 120 --input '" + kScript + "'" + kTrace);
+        ASSERT_EQ(choose.exitCode, 0) << choose.output;
+        EXPECT_EQ(Taps(choose.report), 1);
+        EXPECT_EQ(Shown(choose.report, 40), std::set<std::string>{"Sprinter"});
+        EXPECT_EQ(Shown(choose.report).count("Scout"), 1u);  // before the tap
 
-    const auto again = Run("--scene Characters --frames 30" + kTrace);
-    ASSERT_EQ(again.exitCode, 0) << again.output;
-    EXPECT_EQ(Shown(again.report), std::set<std::string>{"Sprinter"});
+        const auto again = Run("--scene Characters --frames 30" + kTrace);
+        ASSERT_EQ(again.exitCode, 0) << again.output;
+        EXPECT_EQ(Shown(again.report), std::set<std::string>{c.chosen});
 
-    const auto level = Run("--scene Playground --seconds 1" + kTrace);
-    ASSERT_EQ(level.exitCode, 0) << level.output;
-    EXPECT_EQ(Shown(level.report), std::set<std::string>{"Sprinter"});
+        const auto level = Run("--scene Playground --seconds 1" + kTrace);
+        ASSERT_EQ(level.exitCode, 0) << level.output;
+        EXPECT_EQ(Shown(level.report), std::set<std::string>{c.chosen});
+    }
 }
 
 TEST_F(CharacterChoiceScenario, PlayStartsTheLevelWithoutSwitchingTheCharacter) {

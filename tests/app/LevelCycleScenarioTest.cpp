@@ -1,7 +1,8 @@
 // One full cycle of the build's level list across process restarts: each level is played by
 // the autoplay bot in its own process on one data directory, and what each process stored (the
-// level, the coins, the high score) is what the next one starts from; after the last level the
-// list starts again at its first. The list is read from the build, so levels can be added.
+// level, the coins, the high score) is what the next one starts from; after every fourth level
+// the bonus stage plays once; after the last level the list starts again at its first. The list is
+// read from the build, so levels can be added.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,7 +61,7 @@ class LevelCycleScenario : public testsupport::ExecutableRun {};
 TEST_F(LevelCycleScenario, StoredProgressFollowsEachLevelOfTheListAndWrapsToTheFirst) {
     const std::vector<std::string> levels = LevelList();
     ASSERT_GE(levels.size(), 2u) << "the build lists fewer than two levels";
-    int coins = 0, highScore = 0;
+    int coins = 0, highScore = 0, bonuses = 0;
     for (size_t i = 0; i < levels.size(); ++i) {
         SCOPED_TRACE("level " + std::to_string(i + 1) + " (" + levels[i] + ")");
         const testsupport::RunResult r = Run("--autoplay");
@@ -83,10 +84,38 @@ TEST_F(LevelCycleScenario, StoredProgressFollowsEachLevelOfTheListAndWrapsToTheF
             EXPECT_EQ(rep["highScore"], highScore);
         coins = rep["coinsAfter"].get<int>();
         highScore = rep["highScore"].get<int>();
+        if ((i + 1) % 4 != 0) continue;
+        // After every fourth level the bonus stage: it pays coins and gems and leaves the
+        // level to play, the next one.
+        SCOPED_TRACE("the bonus stage after it");
+        // A process stopped in the bonus stage leaves it due: the next one plays it.
+        const testsupport::RunResult cut = Run("--frames 30");
+        ASSERT_EQ(cut.exitCode, 0) << cut.output;
+        ASSERT_EQ(cut.report["scene"], "Bonus");
+        EXPECT_EQ(cut.report["levelAfter"], static_cast<int>(i + 2));
+        const testsupport::RunResult b = Run("--autoplay");
+        ASSERT_EQ(b.exitCode, 0) << b.output;
+        ASSERT_EQ(b.report["scene"], "Bonus");
+        EXPECT_EQ(b.report["outcome"], "success");
+        EXPECT_EQ(b.report["levelBefore"], static_cast<int>(i + 2));
+        EXPECT_EQ(b.report["levelAfter"], static_cast<int>(i + 2));
+        EXPECT_EQ(b.report["coinsBefore"], coins);
+        EXPECT_GT(b.report["coinsAfter"].get<int>(), coins) << "the bonus stage pays coins";
+        EXPECT_GT(Count(b.report, "OtherCurrencyEarned"), 0) << "and gems";
+        coins = b.report["coinsAfter"].get<int>();
+        ++bonuses;
+        // A lost level after the bonus stage: the next process plays the same level again.
+        const testsupport::RunResult lost = Run("--autoplay=bad");
+        ASSERT_EQ(lost.exitCode, 0) << lost.output;
+        ASSERT_EQ(lost.report["scene"], levels[(i + 1) % levels.size()]);
+        ASSERT_EQ(lost.report["outcome"], "fail");
+        EXPECT_EQ(lost.report["levelAfter"], static_cast<int>(i + 2));
+        coins = lost.report["coinsAfter"].get<int>();
     }
     EXPECT_GT(highScore, 0) << "no level of the list set a high score";
-    // After the last level the list starts again: the next process opens the first level with
-    // everything the cycle stored.
+    EXPECT_EQ(bonuses, static_cast<int>(levels.size() / 4));
+    // After the last level (and the bonus stage when the count is a multiple of four) the list
+    // starts again: the next process opens the first level with everything the cycle stored.
     const testsupport::RunResult again = Run("--frames 30");
     ASSERT_EQ(again.exitCode, 0) << again.output;
     EXPECT_EQ(again.report["scene"], levels.front());

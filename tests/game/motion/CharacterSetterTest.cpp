@@ -51,6 +51,16 @@ protected:
         o->SetActive(true);
         world.Step();
     }
+    // A level's runner: three characters under a selector that shows the stored choice.
+    SceneObject* Runner() {
+        SceneObject* runner = world.Create("Runner");
+        runner->SetActive(false);
+        for (const char* n : {"A", "B", "C"})
+            world.Create(n, runner);
+        runner->AddComponent<CharSelector>()->useStoredChoice = true;
+        runner->SetActive(true);
+        return runner;
+    }
     engine::AnimationController* Anim(int i) {
         return setter->GetCharacter(i)->GetComponent<engine::AnimationController>();
     }
@@ -135,6 +145,9 @@ TEST_F(Characters, IndicesOutsideTheListAreIgnored) {
 
 TEST_F(Characters, TheChoiceIsStoredAndAStoredChoicePicksTheBeginCharacter) {
     EXPECT_EQ(CharSelector::GetSelectedCharacter(), 0);  // fresh store
+    // A player who bought both characters the shop sells.
+    world.Rt().Prefs().SetInt("OwnedSprinter", 1);
+    world.Rt().Prefs().SetInt("OwnedDancer", 1);
     setter->NextCharacter();
     setter->NextCharacter();
     EXPECT_EQ(CharSelector::GetSelectedCharacter(), 2);
@@ -149,15 +162,52 @@ TEST_F(Characters, TheChoiceIsStoredAndAStoredChoicePicksTheBeginCharacter) {
     } cases[] = {{1, 1}, {2, 2}, {7, 0}, {-3, 0}};
     for (const Case& c : cases) {
         world.Rt().Prefs().SetInt(CharSelector::kKey, c.stored);
-        SceneObject* runner = world.Create("Runner");
-        runner->SetActive(false);
-        for (const char* n : {"A", "B", "C"})
-            world.Create(n, runner);
-        runner->AddComponent<CharSelector>()->useStoredChoice = true;
-        runner->SetActive(true);
+        SceneObject* runner = Runner();
         for (size_t i = 0; i < 3; ++i)
             EXPECT_EQ(runner->Child(i)->ActiveSelf(), i == c.shown) << c.stored;
         EXPECT_EQ(CharSelector::BeginCharacter.Get(), runner->Child(c.shown));
+    }
+}
+
+TEST_F(Characters, ACharacterNotBoughtIsShownLockedWithItsPriceAndNeverRuns) {
+    // The player owns the third character (the shop's DANCER) but not the second (SPRINTER).
+    world.Rt().Prefs().SetInt("OwnedDancer", 1);
+    engine::TextLabel* lock = world.Create("Lock")->AddComponent<engine::TextLabel>();
+    setter->lockLabel = Ref<engine::TextLabel>(lock);
+    struct Tap {
+        const char* shown;
+        const char* lockText;
+        int choice;  // the stored choice after the tap
+    } taps[] = {{"B", "LOCKED: 650 COINS IN THE SHOP", 0}, {"C", "", 2}, {"A", "", 0}};
+    for (const Tap& t : taps) {
+        setter->NextCharacter();
+        EXPECT_EQ(CharacterSetter::CurrentChar.Alive()->Name(), t.shown);
+        EXPECT_EQ(label->text, t.shown);
+        EXPECT_EQ(lock->text, t.lockText) << t.shown;
+        EXPECT_EQ(CharSelector::GetSelectedCharacter(), t.choice) << t.shown;
+    }
+
+    // A stored choice the store does not own (written before the shop, or edited) runs and
+    // shows the free character, in a level's runner and on the showcase alike.
+    struct Case {
+        int stored;
+        size_t shown;
+    } cases[] = {{1, 0}, {2, 2}};
+    for (const Case& c : cases) {
+        world.Rt().Prefs().SetInt(CharSelector::kKey, c.stored);
+        SceneObject* runner = Runner();
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(runner->Child(i)->ActiveSelf(), i == c.shown) << c.stored;
+
+        SceneObject* o = world.Create("Showcase Setter");
+        o->SetActive(false);
+        auto* showcase = o->AddComponent<CharacterSetter>();
+        showcase->characters = {Ref<SceneObject>(), Ref<SceneObject>(selector->Child(1)),
+                                Ref<SceneObject>(selector->Child(2))};
+        showcase->beginWithStoredChoice = true;
+        o->SetActive(true);
+        world.Step(2);
+        EXPECT_EQ(showcase->CurrentIndex(), static_cast<int>(c.shown)) << c.stored;
     }
 }
 
