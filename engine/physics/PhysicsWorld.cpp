@@ -45,14 +45,21 @@ btTransform Pose(const Vec3& p, const Quat& r) {
 }
 
 // Group and mask, plus: the parts of one body never meet each other (a trigger riding on a
-// body would otherwise touch that body's own shape).
+// body would otherwise touch that body's own shape), nor do two bodies of one contact group.
 struct WorldFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask)) return false;
         if (!(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) return false;
         const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
         const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
-        return a->getUserIndex2() == 0 || a->getUserIndex2() != b->getUserIndex2();
+        if (a->getUserIndex2() != 0 && a->getUserIndex2() == b->getUserIndex2()) return false;
+        if (a->getUserIndex() == kBodyObject && b->getUserIndex() == kBodyObject) {
+            const int group = static_cast<const RigidBody*>(a->getUserPointer())->ContactGroup();
+            if (group != 0 &&
+                group == static_cast<const RigidBody*>(b->getUserPointer())->ContactGroup())
+                return false;
+        }
+        return true;
     }
 };
 
@@ -330,9 +337,9 @@ void PhysicsWorld::Rebuild() {
         const bool wantStandalone = c->isTrigger || !body;
         const bool isStandalone = c->object_ != nullptr;
         const bool isPart = !isStandalone && c->body_ && c->shape_;
-        if (!c->dirty_ && body == c->body_ && scale == c->builtScale_ &&
-            wantStandalone == isStandalone && (isStandalone || isPart)) {
-            continue;
+        if (!c->dirty_ && body == c->body_ && wantStandalone == isStandalone &&
+            (isStandalone || isPart)) {
+            if (scale == c->builtScale_ || RescalePart(*c, scale)) continue;
         }
         Detach(*c);
         c->body_ = body;
@@ -349,6 +356,35 @@ void PhysicsWorld::Rebuild() {
     for (RigidBody* b : bodies_) {
         if (b->dirty_ || !b->body_) RebuildBody(*b);
     }
+}
+
+bool PhysicsWorld::RescalePart(Collider& c, const Vec3& scale) {
+    // A kinematic body's part (the masks a ripple pulses, say) takes its new shape where it
+    // sits: the body stays in the world with its pairs, where a rebuild would take it out and
+    // make the broadphase find all its pairs again. A dynamic body's inertia follows its shape,
+    // and a static collider's box is kept apart: those are rebuilt as before.
+    RigidBody* body = c.body_;
+    if (c.object_ || !body || !body->isKinematic || !body->body_) return false;
+    const auto it = std::find(body->parts_.begin(), body->parts_.end(), &c);
+    if (it == body->parts_.end()) return false;
+    std::unique_ptr<btCollisionShape> shape = c.MakeShape(scale);
+    if (body->compound_) {
+        const int index = static_cast<int>(it - body->parts_.begin());
+        const Vec3 offset = c.childRotation_ * (c.center * scale);
+        btCompoundShapeChild& child = body->compound_->getChildList()[index];
+        if (child.m_childShape != c.shape_.get()) return false;
+        child.m_childShape = shape.get();
+        child.m_childShapeType = shape->getShapeType();
+        child.m_childMargin = shape->getMargin();
+        body->compound_->updateChildTransform(
+            index, Pose(c.childPosition_ + offset, c.childRotation_), true);
+    } else {
+        if (body->body_->getCollisionShape() != c.shape_.get()) return false;
+        body->body_->setCollisionShape(shape.get());
+    }
+    c.shape_ = std::move(shape);
+    c.builtScale_ = scale;
+    return true;
 }
 
 void PhysicsWorld::RebuildBody(RigidBody& b) {

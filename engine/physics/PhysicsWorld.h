@@ -91,6 +91,9 @@ private:
 
     void Rebuild();
     void RebuildBody(RigidBody& b);
+    // Gives a kinematic body's part its shape at `scale` without rebuilding the body; false
+    // when the collider is not such a part (the caller rebuilds it then).
+    bool RescalePart(Collider& c, const Vec3& scale);
     void MakeStandalone(Collider& c);
     void Detach(Collider& c);
     void SyncBeforeStep();
