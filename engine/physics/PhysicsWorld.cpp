@@ -230,6 +230,10 @@ void PhysicsWorld::RemoveBody(RigidBody& b) {
     b.body_.reset();
     b.compound_.reset();
     b.inWorld_ = false;
+    if (b.reshaped_) {
+        reshaped_.erase(std::remove(reshaped_.begin(), reshaped_.end(), &b), reshaped_.end());
+        b.reshaped_ = false;
+    }
     bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &b), bodies_.end());
     if (!closing_) {
         Unwatch(*b.Owner(), nullptr, &b);
@@ -384,7 +388,30 @@ bool PhysicsWorld::RescalePart(Collider& c, const Vec3& scale) {
     }
     c.shape_ = std::move(shape);
     c.builtScale_ = scale;
+    if (!body->reshaped_) {
+        body->reshaped_ = true;
+        reshaped_.push_back(body);
+    }
     return true;
+}
+
+void PhysicsWorld::ForgetReshapedContacts() {
+    // Contact points are kept in the bodies' frames, not the shapes', so a shape that shrank
+    // would keep touching through its old points: a reshaped body's points are found afresh in
+    // the coming step, as they are for a rebuilt body.
+    if (reshaped_.empty()) return;
+    auto reshaped = [](const btCollisionObject* o) {
+        return o->getUserIndex() == kBodyObject &&
+               static_cast<const RigidBody*>(o->getUserPointer())->reshaped_;
+    };
+    const int manifolds = dispatcher_->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold& m = *dispatcher_->getManifoldByIndexInternal(i);
+        if (reshaped(m.getBody0()) || reshaped(m.getBody1())) m.clearManifold();
+    }
+    for (RigidBody* b : reshaped_)
+        b->reshaped_ = false;
+    reshaped_.clear();
 }
 
 void PhysicsWorld::RebuildBody(RigidBody& b) {
@@ -483,7 +510,15 @@ void PhysicsWorld::SyncBeforeStep() {
         if (w.colliders.empty()) continue;
         const Vec3 scale = o->LossyScale();
         for (Collider* c : w.colliders) {
-            if (reparented || scale != c->builtScale_) Recheck(*c);
+            if (reparented) {
+                Recheck(*c);
+            } else if (scale != c->builtScale_ && !c->queued_ && c->inWorld_) {
+                // Only the scale: the rebuild looks at it without taking it for a new shape,
+                // so a kinematic body's part can take the scale in place.
+                c->queued_ = true;
+                recheck_.push_back(c);
+                changed_ = true;
+            }
         }
     }
     if (changed_) Rebuild();
@@ -575,6 +610,7 @@ void PhysicsWorld::BalanceRestingTree() {
 void PhysicsWorld::Step(float seconds) {
     if (!(seconds > 0.0f)) return;
     SyncBeforeStep();
+    ForgetReshapedContacts();
     BalanceRestingTree();
     world_->stepSimulation(seconds, 0, seconds);
     WriteBackAfterStep();

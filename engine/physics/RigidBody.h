@@ -111,6 +111,7 @@ private:
     bool hasMoveRotation_ = false;
     bool inWorld_ = false;
     bool dirty_ = true;
+    bool reshaped_ = false;  // a part took a new scale in place since the last step
 };
 
 }  // namespace engine

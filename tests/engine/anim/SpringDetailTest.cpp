@@ -96,7 +96,8 @@ TEST(SpringDetailTest, NearRigsMatchFullDetailToTheBitAndFarRigsStayClose) {
         if (f >= 60) {  // past the first swing, so the sway is what is compared
             for (int b = 0; b < 2; ++b) {
                 // The bones rest at the identity: their turn away from it is the swing.
-                swing = std::max(swing, AngleBetween(full.bones[3][b]->LocalRotation(), Quat(1, 0, 0, 0)));
+                swing = std::max(swing,
+                                 AngleBetween(full.bones[3][b]->LocalRotation(), Quat(1, 0, 0, 0)));
                 worstHalf = std::max(worstHalf, AngleBetween(full.bones[2][b]->LocalRotation(),
                                                              lod.bones[2][b]->LocalRotation()));
                 worstQuarter =
