@@ -1,6 +1,7 @@
 #include "engine/anim/AnimationSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 
@@ -149,13 +150,19 @@ void AnimationSystem::UpdateSprings(float dt) {
     const Camera* camera = detail_.enabled ? Camera::Main(runtime_) : nullptr;
     Vec3 eye(0.0f);
     std::optional<ViewFrustum> view;
+    // The distances are those of a camera of 60 degrees: a narrower lens shows a rig as large
+    // from further away, so they stretch by the ratio of the lenses' half-angle tangents.
+    float zoom = 1.0f;
     if (camera) {
         eye = camera->Owner()->Position();
         view.emplace(camera->ProjectionMatrix() * camera->ViewMatrix());
+        const float halfAngle = glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f)) * 0.5f;
+        zoom = std::tan(glm::radians(30.0f)) / std::tan(halfAngle);
     }
-    const float full2 = detail_.full * detail_.full;
-    const float half2 = detail_.half * detail_.half;
-    const float quarter2 = detail_.quarter * detail_.quarter;
+    const float zoom2 = zoom * zoom;
+    const float full2 = detail_.full * detail_.full * zoom2;
+    const float half2 = detail_.half * detail_.half * zoom2;
+    const float quarter2 = detail_.quarter * detail_.quarter * zoom2;
     // Steps a rig takes: every frame, every 2nd, every 4th, none; and the sub-steps they take.
     constexpr uint32_t kStride[4] = {1, 2, 4, 0};
     constexpr float kSubstep[4] = {1.0f / 120.0f, 1.0f / 60.0f, 1.0f / 30.0f, 0.0f};

@@ -56,6 +56,7 @@ public:
     bool SpringBonesRun() const { return springsRun_; }
 
     // Level of detail of the spring bones, seen from the main camera: a rig within `full` metres
+    // (for a 60-degree lens; a narrower one stretches the distances as it enlarges the view)
     // and in view steps every frame, exactly as without it; further out it steps every second
     // frame (within `half`), every fourth (within `quarter`, or out of view but within `full`)
     // with longer sub-steps, and beyond that, or out of view further away, not at all. A rig
@@ -64,9 +65,9 @@ public:
     // share every decision. With no camera, or `enabled` off, every spring steps every frame.
     struct SpringDetail {
         bool enabled = true;
-        float full = 20.0f;
-        float half = 45.0f;
-        float quarter = 90.0f;
+        float full = 30.0f;
+        float half = 60.0f;
+        float quarter = 120.0f;
         float rigRadius = 1.5f;  // what of a rig may stick out from a bone, for the view test
     };
     void SetSpringDetail(const SpringDetail& detail) { detail_ = detail; }

@@ -70,10 +70,10 @@ struct DetailScene {
 };
 
 TEST(SpringDetailTest, NearRigsMatchFullDetailToTheBitAndFarRigsStayClose) {
-    // Near and in view; in view at 30 m (every 2nd frame); 60 m (every 4th); 200 m (not at all);
+    // Near and in view; in view at 45 m (every 2nd frame); 90 m (every 4th); 200 m (not at all);
     // behind the camera (not at all).
-    const std::vector<Vec3> places = {Vec3(0, 0, 6),  Vec3(1, 0, 12),  Vec3(0, 0, 30),
-                                      Vec3(0, 0, 60), Vec3(0, 0, 200), Vec3(0, 0, -30)};
+    const std::vector<Vec3> places = {Vec3(0, 0, 6),  Vec3(1, 0, 12),  Vec3(0, 0, 45),
+                                      Vec3(0, 0, 90), Vec3(0, 0, 200), Vec3(0, 0, -40)};
     DetailScene full(false, places), lod(true, places);
     float worstHalf = 0.0f, worstQuarter = 0.0f, swing = 0.0f;
     int halfChanges = 0, quarterChanges = 0, farChanges = 0;
@@ -152,6 +152,24 @@ TEST(SpringDetailTest, ARigThatSatOutFramesGoesOnFromItsPoseWithoutAJump) {
     // Held still, a bone left at rest moves by a fraction of a degree a frame as the spring goes
     // on; a rig that swung from the stale place it was left at would turn by tens of degrees.
     EXPECT_LT(worstStep, 1.0f);
+}
+
+// A narrower lens shows a rig as large from further away: its distances stretch with it.
+TEST(SpringDetailTest, ANarrowLensKeepsFarRigsAtFullDetail) {
+    for (const float fov : {60.0f, 25.0f}) {
+        DetailScene full(false, {Vec3(0, 0, 45)}), lod(true, {Vec3(0, 0, 45)});
+        lod.eye->GetComponent<Camera>()->fieldOfView = fov;
+        int same = 0;
+        for (int f = 0; f < 120; ++f) {
+            full.Frame(f);
+            lod.Frame(f);
+            same += full.bones[0][0]->LocalRotation() == lod.bones[0][0]->LocalRotation();
+        }
+        if (fov < 30.0f)
+            EXPECT_EQ(same, 120) << "at " << fov << " degrees";
+        else
+            EXPECT_LT(same, 60) << "at " << fov << " degrees";
+    }
 }
 
 TEST(SpringDetailTest, WithoutACameraEverySpringStepsEveryFrame) {
