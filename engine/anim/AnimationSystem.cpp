@@ -173,8 +173,9 @@ void AnimationSystem::UpdateSprings(float dt) {
             group = s.detailGroup_;
             level = 0;
             if (view) {
-                // The bone's present place: a parked rig's last step may be far behind it.
-                const Vec3 anchor = s.Owner()->Position();
+                // Where the bone was at its last step, known without a walk up the parents; a
+                // parked rig's last step may be far behind it, so its present place is found.
+                const Vec3 anchor = s.parked_ ? s.Owner()->Position() : s.lastAnchor_;
                 const Vec3 d = anchor - eye;
                 const float dist2 = glm::dot(d, d);
                 if (!view->Intersects(anchor, detail_.rigRadius))

@@ -64,7 +64,8 @@ struct BonePose {
     Vec3 scale;
 };
 
-BonePose PoseOf(const SceneObject& bone) {
+// Kept inline in the step, where it is most of the walk's cost to call.
+[[gnu::always_inline]] inline BonePose PoseOf(const SceneObject& bone) {
     BonePose pose{bone.LocalPosition(), Quat(1, 0, 0, 0), bone.LocalScale()};
     bool first = true;
     for (const SceneObject* o = bone.Parent(); o; o = o->Parent()) {
