@@ -144,22 +144,26 @@ int main(int argc, char** argv) {
     }
     const engine::Arg arg(1);
     OrvGameBase::Events::InvokeEvent(EventName::TouchHold, arg);  // warm
+    // kRaises raises against as many plain loops, in turns; the raises' allocations are counted.
+    const auto raisesAgainstPlain = [&](long& allocations) {
+        return benchtable::RunInterleaved(
+            [&] {
+                const long before = gAllocations.load();
+                for (int i = 0; i < kRaises; ++i)
+                    OrvGameBase::Events::InvokeEvent(EventName::TouchHold, arg);
+                allocations += gAllocations.load() - before;
+            },
+            [&] {
+                for (int i = 0; i < kRaises; ++i) {
+                    for (auto& l : plain)
+                        l(arg);
+                    benchmark::ClobberMemory();
+                }
+            },
+            9);
+    };
     long busAllocations = 0;
-    const benchtable::Interleaved r = benchtable::RunInterleaved(
-        [&] {
-            const long before = gAllocations.load();
-            for (int i = 0; i < kRaises; ++i)
-                OrvGameBase::Events::InvokeEvent(EventName::TouchHold, arg);
-            busAllocations += gAllocations.load() - before;
-        },
-        [&] {
-            for (int i = 0; i < kRaises; ++i) {
-                for (auto& l : plain)
-                    l(arg);
-                benchmark::ClobberMemory();
-            }
-        },
-        9);
+    const benchtable::Interleaved r = raisesAgainstPlain(busAllocations);
     benchmark::DoNotOptimize(gSinks[0].sum);
     std::printf(
         "bus raise at 8 listeners: %.1f ns, plain loop %.1f ns, interleaved ratio %.2f, "
@@ -186,21 +190,7 @@ int main(int argc, char** argv) {
         });
         OrvGameBase::Events::InvokeEvent(EventName::TouchHold, arg);  // warm
         long observedAllocations = 0;
-        const benchtable::Interleaved o = benchtable::RunInterleaved(
-            [&] {
-                const long before = gAllocations.load();
-                for (int i = 0; i < kRaises; ++i)
-                    OrvGameBase::Events::InvokeEvent(EventName::TouchHold, arg);
-                observedAllocations += gAllocations.load() - before;
-            },
-            [&] {
-                for (int i = 0; i < kRaises; ++i) {
-                    for (auto& l : plain)
-                        l(arg);
-                    benchmark::ClobberMemory();
-                }
-            },
-            9);
+        const benchtable::Interleaved o = raisesAgainstPlain(observedAllocations);
         OrvGameBase::Events::SetRaiseObserver(nullptr);
         // The overlay's text names the events it kept: shown, so the noting is not optimised
         // away and the names are seen to come out right.

@@ -154,20 +154,24 @@ ExecutableRun RunExecutable(const std::string& command) {
     return run;
 }
 
-// Milliseconds of each drawn frame (frame logic, drawing and the GL finish) of the playground
-// script at 540x960, in process; the rasteriser's threads as LP_NUM_THREADS sets them.
-std::vector<double> PlaygroundRenderFrames(int frames) {
-    std::vector<double> ms;
+// A 540x960 offscreen GL ES 3 context for the in-process drawing, or null (said why).
+std::unique_ptr<engine::Window> OffscreenWindow() {
     engine::Window::Options o;
     o.width = 540;
     o.height = 960;
     o.offscreen = true;
     std::string why;
     auto window = engine::Window::Open(o, &why);
-    if (!window) {
-        std::printf("render: no offscreen GL ES 3 context (%s)\n", why.c_str());
-        return ms;
-    }
+    if (!window) std::printf("render: no offscreen GL ES 3 context (%s)\n", why.c_str());
+    return window;
+}
+
+// Milliseconds of each drawn frame (frame logic, drawing and the GL finish) of the playground
+// script at 540x960, in process; the rasteriser's threads as LP_NUM_THREADS sets them.
+std::vector<double> PlaygroundRenderFrames(int frames) {
+    std::vector<double> ms;
+    auto window = OffscreenWindow();
+    if (!window) return ms;
     game::GameLoop::ResetProcessState();
     auto assets = std::make_shared<engine::AssetFolder>(MASKRUN_ASSETS_DIR);
     std::ifstream in(std::string(MASKRUN_ASSETS_DIR) + "/input/playground.input");
@@ -201,16 +205,8 @@ std::vector<double> PlaygroundRenderFrames(int frames) {
 // so the runner goes the whole course, meeting what it meets.
 std::vector<double> LevelRenderFrames(int level, int frames) {
     std::vector<double> ms;
-    engine::Window::Options o;
-    o.width = 540;
-    o.height = 960;
-    o.offscreen = true;
-    std::string why;
-    auto window = engine::Window::Open(o, &why);
-    if (!window) {
-        std::printf("render: no offscreen GL ES 3 context (%s)\n", why.c_str());
-        return ms;
-    }
+    auto window = OffscreenWindow();
+    if (!window) return ms;
     game::GameLoop::ResetProcessState();
     auto assets = std::make_shared<engine::AssetFolder>(MASKRUN_ASSETS_DIR);
     {
