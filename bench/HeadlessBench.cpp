@@ -13,7 +13,6 @@
 //                                 (what the full run times in child processes)
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +24,7 @@
 
 #include <GLES3/gl3.h>
 
+#include "app/AutoplayInput.h"
 #include "bench/BenchTable.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/input/ScriptedInput.h"
@@ -34,6 +34,8 @@
 #include "engine/scene/AssetFolder.h"
 #include "engine/scene/BuildList.h"
 #include "engine/scene/SceneLoader.h"
+#include "framework/EventName.h"
+#include "framework/Events.h"
 #include "game/GameTypes.h"
 #include "game/flow/GameLoop.h"
 
@@ -200,9 +202,9 @@ std::vector<double> PlaygroundRenderFrames(int frames) {
     return ms;
 }
 
-// Milliseconds of each drawn frame of a real level at 540x960, in process, from its first
-// frame until it ends (at most `frames`): a finger down at once and sweeping from side to side,
-// so the runner goes the whole course, meeting what it meets.
+// Milliseconds of each drawn frame of a real level at 540x960, in process, played by the bot
+// (as `maskrun --autoplay` plays it) from the first frame until the level ends or fails (at most
+// `frames`).
 std::vector<double> LevelRenderFrames(int level, int frames) {
     std::vector<double> ms;
     auto window = OffscreenWindow();
@@ -213,27 +215,32 @@ std::vector<double> LevelRenderFrames(int level, int frames) {
         engine::Runtime rt;
         engine::SceneLoader(assets).Install(rt);
         rt.Service<engine::AnimationSystem>().SetAssets(assets);
-        auto in = std::make_unique<engine::ScriptedInput>();
-        engine::ScriptedInput* input = in.get();
-        rt.SetInputSource(std::move(in));
+        rt.SetInputSource(
+            std::make_unique<app::AutoplayInput>(rt, app::AutoplayInput::Style::Good));
         engine::SceneRenderer::SetAssetRoot(MASKRUN_ASSETS_DIR);
         auto& renderer = rt.Service<engine::SceneRenderer>();
         renderer.SetViewport(window->Width(), window->Height());
         renderer.SetAutoRender(true);
         rt.SetBuildList(engine::BuildList::Load(*assets));
         rt.OnSceneLoaded([&renderer](int) { renderer.Preload(); });
+        bool over = false;
+        OrvGameBase::Events::SetRaiseObserver(
+            [&over](OrvGameBase::EventName name, const engine::Arg&) {
+                if (name == OrvGameBase::EventName::LevelEnd ||
+                    name == OrvGameBase::EventName::LevelFail)
+                    over = true;
+            });
         game::GameLoop::SetLevel(level);
         rt.LoadSceneNow(level);
-        const int scene = rt.ActiveSceneIndex();
-        for (int f = 0; f < frames && rt.ActiveSceneIndex() == scene; ++f) {
-            const float x = 270.0f + 200.0f * std::sin(static_cast<float>(f) * 0.03f);
-            input->Inject(0, f == 0 ? engine::TouchPhase::Began : engine::TouchPhase::Moved,
-                          engine::Vec2(x, 200));
+        for (int f = 0; f < frames && !over; ++f) {
             ms.push_back(1e3 * benchtable::SecondsOf([&] {
                              rt.Frame(1.0 / 60.0);
                              glFinish();
                          }));
         }
+        OrvGameBase::Events::SetRaiseObserver(nullptr);
+        std::printf("render Level%d: %s after %zu frames\n", level,
+                    over ? "the level ended" : "stopped", ms.size());
     }
     return ms;
 }
