@@ -231,7 +231,12 @@ std::vector<double> LevelRenderFrames(int level, int frames) {
                     over = true;
             });
         game::GameLoop::SetLevel(level);
-        rt.LoadSceneNow(level);
+        // The load (and the preload it calls) happens within a frame in the game: it is kept as
+        // the first entry, so a level start's frames can be read off the front.
+        ms.push_back(1e3 * benchtable::SecondsOf([&] {
+                         rt.LoadSceneNow(level);
+                         glFinish();
+                     }));
         for (int f = 0; f < frames && !over; ++f) {
             ms.push_back(1e3 * benchtable::SecondsOf([&] {
                              rt.Frame(1.0 / 60.0);
@@ -378,7 +383,24 @@ int main(int argc, char** argv) {
                         measured, p99 / (1000.0 / 60.0));
     }
     // A whole real level drawn, the heaviest of the list.
-    const std::vector<double> level = LevelRenderFrames(12, 3600);
+    std::vector<double> level = LevelRenderFrames(12, 3600);
+    if (level.size() > 11) {
+        // A level start: the load's frame and the ten after it.
+        std::string start;
+        long dropped = 0;
+        for (size_t i = 0; i < 11; ++i) {
+            char one[32];
+            std::snprintf(one, sizeof one, "%s%.1f", i ? " " : "", level[i]);
+            start += one;
+            dropped += level[i] > 1000.0 / 60.0;
+        }
+        std::printf("level start, Level12, ms of the load's frame and the next ten: %s\n",
+                    start.c_str());
+        benchtable::Row("level start, Level12, frames over 16.7 ms (the load's and the next ten)",
+                        "0", std::to_string(dropped) + " (frames " + start + " ms)",
+                        static_cast<double>(dropped));
+        level.erase(level.begin());
+    }
     if (!level.empty()) {
         const double p50 = Percentile(level, 0.5), p99 = Percentile(level, 0.99);
         const long over =
