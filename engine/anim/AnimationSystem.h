@@ -1,7 +1,9 @@
 #pragma once
 // The runtime's animation service: reads and caches controller and clip files from the assets
 // folder, and once per frame (FrameSlot::Animation) advances every live animator, clip player
-// and spring bone, in that order.
+// and spring bone, in that order (spring bones far from the camera less often, see
+// SpringDetail).
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
