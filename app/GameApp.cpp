@@ -300,9 +300,12 @@ int RunGame(const GameOptions& options) {
     report.coinsBefore = MaskReport::StoredCoins(rt);
     std::string outcome = "none";
     ObserverGuard guard;
+    tools.SetEventNamer([](int event) {
+        return OrvGameBase::EventNameToString(static_cast<OrvGameBase::EventName>(event));
+    });
     OrvGameBase::Events::SetRaiseObserver([&](OrvGameBase::EventName name, const engine::Arg& arg) {
         if (name != OrvGameBase::EventName::LATE_UPDATE)
-            tools.NoteEvent(OrvGameBase::EventNameToString(name), rt.GetTime().frameCount);
+            tools.NoteEvent(static_cast<int>(name), rt.GetTime().frameCount);
         if (name == OrvGameBase::EventName::LevelEnd && outcome == "none") outcome = "success";
         if (name == OrvGameBase::EventName::LevelFail && outcome == "none") outcome = "fail";
         if (!options.reportFile.empty()) {
