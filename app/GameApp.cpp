@@ -267,9 +267,8 @@ int RunGame(const GameOptions& options) {
     if (!options.autoplay.empty()) {
         // The bot steers through a level and taps its way through the screens that end it.
         rt.SetInputSource(std::make_unique<AutoplayScreens>(
-            rt, std::make_unique<AutoplayInput>(rt, options.autoplay == "bad"
-                                                        ? AutoplayInput::Style::Bad
-                                                        : AutoplayInput::Style::Good)));
+            rt, std::make_unique<AutoplayInput>(rt, AutoplayStyle(options.autoplay),
+                                                options.seed)));
     } else if (windowed && options.inputFile.empty())
         rt.SetInputSource(window->MakeInputSource());
     else
