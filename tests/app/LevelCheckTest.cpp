@@ -1,6 +1,7 @@
-// `maskrun validate` on a copy of the assets with one planted fault in Level1 at a time: each
-// fault is one line naming the file, the object and the field, and the exit code is 1; the
-// harmless variants (a trigger across the track, a box that leaves a lane) pass.
+// `maskrun validate` on a copy of the assets with one planted fault at a time: each fault is one
+// line naming the file, the object and the field, and the exit code is 1; the harmless variants
+// (a trigger across the track, a box that leaves a lane, hazards side by side that leave the
+// middle, a style back after four others) pass.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,12 +25,17 @@ std::string Wall(const std::string& name, const std::string& collider, float wid
 
 class LevelCheck : public testsupport::ExecutableRun {
 protected:
-    // Copies the shipped assets and replaces `from` with `to` in Level1's scene file.
-    fs::path BrokenCopy(const std::string& from, const std::string& to) {
+    // Copies the shipped assets and replaces `from` with `to` in a level's scene file (Level1's
+    // unless named); `sceneFrom` first copies another level's file over it.
+    fs::path BrokenCopy(const std::string& from, const std::string& to,
+                        const std::string& level = "Level1", const std::string& sceneFrom = "") {
         const fs::path copy = dir_ / "assets";
         fs::remove_all(copy);
         fs::copy(MASKRUN_ASSETS_DIR, copy, fs::copy_options::recursive);
-        const fs::path scene = copy / "scenes" / "Level1.scene";
+        const fs::path scene = copy / "scenes" / (level + ".scene");
+        if (!sceneFrom.empty())
+            fs::copy_file(copy / "scenes" / (sceneFrom + ".scene"), scene,
+                          fs::copy_options::overwrite_existing);
         std::ifstream in(scene);
         std::stringstream text;
         text << in.rdbuf();
@@ -81,6 +87,55 @@ TEST_F(LevelCheck, EachPlantedFaultIsOneLineNamingFileObjectAndField) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
         const testsupport::RunResult r = Validate(BrokenCopy(c.from, c.to));
+        if (c.line.empty()) {
+            EXPECT_EQ(r.exitCode, 0) << r.output;
+            EXPECT_NE(r.output.find("no problems"), std::string::npos) << r.output;
+            continue;
+        }
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        EXPECT_NE(("\n" + r.output).find("\n" + c.line), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("maskrun validate: 1 problem(s)"), std::string::npos) << r.output;
+    }
+}
+
+std::string Cutter(const std::string& name, float x) {
+    return "\n    {\"id\": \"" + name + "\", \"name\": \"" + name +
+           "\", \"transform\": {\"position\": [" + std::to_string(x) +
+           ", 0, 150]}, \"components\": [{\"type\": \"Cutter\", \"fields\": {\"drop\": true}}, "
+           "{\"type\": \"BoxCollider\", \"fields\": {\"isTrigger\": true, \"size\": [2, 6, 0.4], "
+           "\"center\": [0, 2, 0]}}]},";
+}
+
+// The rules over the level cycle and the hazards: a level that opens as an earlier one, a
+// scenery style back too soon, and dropping cutters that close the track between them.
+TEST_F(LevelCheck, CycleAndHazardFaultsNameTheLevelThatBreaksThem) {
+    struct Case {
+        const char* fault;
+        std::string level, sceneFrom, from, to;
+        std::string line;  // the expected problem line starts with this; empty: no problem
+    };
+    const Case cases[] = {
+        {"a level that opens as an earlier one", "Level7", "Level1", "Scenery: town",
+         "Scenery: moon",
+         "scenes/Level7.scene: object 'Eyes': field 'position': opens as Level1 does (piece M, "
+         "bills M, mask M, piece M, gate across)"},
+        {"a scenery style two levels after itself", "Level5", "", "Scenery: city",
+         "Scenery: harbour",
+         "scenes/Level5.scene: object 'Scenery: harbour': field 'name': the scenery style "
+         "'harbour' is Level3's too, 2 level(s) before"},
+        {"a scenery style back after four others", "Level8", "", "Scenery: canyon",
+         "Scenery: harbour", ""},
+        {"cutters in every lane", "Level1", "", kLoopLine,
+         kLoopLine + Cutter("Left Cutter", -1.9f) + Cutter("Middle Cutter", 0.0f) +
+             Cutter("Right Cutter", 1.9f),
+         "scenes/Level1.scene: object 'Left Cutter': field 'position': at z 150.0 the hazards "
+         "leave 0.0 m of the track free (with 'Middle Cutter', 'Right Cutter')"},
+        {"cutters in both side lanes", "Level1", "", kLoopLine,
+         kLoopLine + Cutter("Left Cutter", -1.9f) + Cutter("Right Cutter", 1.9f), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const testsupport::RunResult r = Validate(BrokenCopy(c.from, c.to, c.level, c.sceneFrom));
         if (c.line.empty()) {
             EXPECT_EQ(r.exitCode, 0) << r.output;
             EXPECT_NE(r.output.find("no problems"), std::string::npos) << r.output;
