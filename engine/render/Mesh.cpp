@@ -90,8 +90,9 @@ std::shared_ptr<Mesh> Mesh::Build(PrimitiveType type, int segments) {
     switch (type) {
         case PrimitiveType::Box: {
             const float h = 0.5f;
-            AddQuad(*m, {-h, -h, h}, {0, 0, -1}, {0, 1, 0}, {-1, 0, 0});
-            AddQuad(*m, {h, -h, -h}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0});
+            // Each face is wound so that u x v points along its normal, like the others.
+            AddQuad(*m, {-h, -h, -h}, {0, 0, 1}, {0, 1, 0}, {-1, 0, 0});
+            AddQuad(*m, {h, -h, h}, {0, 0, -1}, {0, 1, 0}, {1, 0, 0});
             AddQuad(*m, {-h, -h, -h}, {1, 0, 0}, {0, 0, 1}, {0, -1, 0});
             AddQuad(*m, {-h, h, -h}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0});
             AddQuad(*m, {h, -h, -h}, {-1, 0, 0}, {0, 1, 0}, {0, 0, -1});

@@ -82,7 +82,8 @@ TEST_F(FinishDemoScenario, BillsSellerAndMannequinsPayAndTheMasksEndOnTheHeads) 
 }
 
 TEST_F(FinishDemoScenario, TowerParksTheColumnAndTheLastMaskStartsTheFinish) {
-    const testsupport::RunResult r = Run("--scene TowerDemo --input '" + Script("towerdemo") + "'");
+    const testsupport::RunResult r =
+        Run("--scene TowerDemo --input '" + Script("towerdemo") + "' --trace Hand,Runner");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const json& rep = r.report;
     EXPECT_EQ(rep["outcome"], "success");
@@ -103,7 +104,19 @@ TEST_F(FinishDemoScenario, TowerParksTheColumnAndTheLastMaskStartsTheFinish) {
     for (const Earned& e : CoinsEarned(rep))
         payouts += e.frame > win && e.frame <= end;
     EXPECT_EQ(payouts, 1);
-    EXPECT_TRUE(r.output.find("no hand is set") != std::string::npos) << r.output;
+    // The tower's hand comes up out of the ground beside the track before the rise; the runner
+    // stays where it stopped, on the track in front of the column.
+    EXPECT_EQ(r.output.find("no hand is set"), std::string::npos) << r.output;
+    std::vector<std::vector<float>> hand, runner;
+    for (const auto& t : rep["trace"])
+        (t["name"] == "Hand" ? hand : runner).push_back(t["position"].get<std::vector<float>>());
+    ASSERT_FALSE(hand.empty());
+    ASSERT_FALSE(runner.empty());
+    EXPECT_LT(hand.front()[1], 0.0f) << "the hand waits under the ground";
+    EXPECT_GT(hand.back()[1], 0.5f) << "and stands above it at the end";
+    EXPECT_GT(hand.back()[0], 1.0f) << "beside the track, on the right";
+    EXPECT_NEAR(runner.back()[0], 0.0f, 0.3f) << "the runner keeps to the middle";
+    EXPECT_LT(runner.back()[2], 32.0f - 3.0f) << "before the column (the tower stands at z 32)";
 }
 
 }  // namespace

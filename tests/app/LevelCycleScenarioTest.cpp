@@ -51,7 +51,8 @@ std::vector<std::string> LevelList() {
 bool EndsAtATower(const std::string& level) {
     std::ifstream in(std::string(MASKRUN_ASSETS_DIR) + "/scenes/" + level + ".scene");
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return text.find("\"templates/course/Tower.template\"") != std::string::npos;
+    // The default column is Tower.template; a column of another height is TowerN.template.
+    return text.find("\"templates/course/Tower") != std::string::npos;
 }
 
 class LevelCycleScenario : public testsupport::ExecutableRun {};

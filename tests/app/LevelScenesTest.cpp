@@ -71,16 +71,18 @@ TEST(LevelScenes, EveryGameLoopListsTheSameCycleOfTheRealLevels) {
     }
 }
 
+// Whether the scene places a template whose path starts with `templ` (a finish of another form
+// than the default is a template of its own, e.g. Tower8.template).
 bool Instances(const json& scene, const std::string& templ) {
     for (const auto& o : scene["objects"])
-        if (o.value("template", "") == templ) return true;
+        if (o.value("template", "").rfind(templ, 0) == 0) return true;
     return false;
 }
 
 TEST(LevelScenes, EachLevelHoldsOneLoopTouchAndTimeControllerAndItsFinish) {
     const std::pair<const char*, const char*> levels[] = {
-        {"scenes/Level1.scene", "templates/course/MannequinAvenue.template"},
-        {"scenes/Level2.scene", "templates/course/Tower.template"}};
+        {"scenes/Level1.scene", "templates/course/MannequinAvenue"},
+        {"scenes/Level2.scene", "templates/course/Tower"}};
     for (const auto& [path, finish] : levels) {
         SCOPED_TRACE(path);
         const json scene = Load(path);
