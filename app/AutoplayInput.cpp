@@ -235,8 +235,7 @@ float AutoplayInput::ChooseLane(const engine::Vec3& runner) {
         }
     }
     // A person now and then misjudges which way is better.
-    if (style_ == Style::Player && Uniform(random_, 0.0f, 1.0f) < habits_.slipChance)
-        return second;
+    if (style_ == Style::Player && Uniform(random_, 0.0f, 1.0f) < habits_.slipChance) return second;
     return best;
 }
 
@@ -307,9 +306,12 @@ AutoplayInput::Style AutoplayStyle(const std::string& name) {
 
 const char* AutoplayStyleName(AutoplayInput::Style style) {
     switch (style) {
-        case AutoplayInput::Style::Bad: return "bad";
-        case AutoplayInput::Style::Player: return "player";
-        case AutoplayInput::Style::Good: break;
+        case AutoplayInput::Style::Bad:
+            return "bad";
+        case AutoplayInput::Style::Player:
+            return "player";
+        case AutoplayInput::Style::Good:
+            break;
     }
     return "good";
 }

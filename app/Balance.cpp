@@ -153,7 +153,8 @@ std::vector<BalanceLevel> SummariseLevels(const std::vector<BalanceRun>& runs) {
                 if (!won) break;
                 ++l.playerWins;
                 l.meanRunnerLevel += r.runnerLevel;
-                if (r.lowestAfterFall >= 0 && (l.closestCall < 0 || r.lowestAfterFall < l.closestCall)) {
+                if (r.lowestAfterFall >= 0 &&
+                    (l.closestCall < 0 || r.lowestAfterFall < l.closestCall)) {
                     l.closestCall = r.lowestAfterFall;
                     l.closestCallSeed = r.seed;
                 }
@@ -220,8 +221,7 @@ std::string CurveSvg(const std::vector<BalanceLevel>& levels) {
         rate.c_str());
     svg += "<polyline points=\"" + level +
            "\" fill=\"none\" stroke=\"#c0602a\" stroke-width=\"2\" stroke-dasharray=\"6 4\"/>\n";
-    add("<text x=\"%d\" y=\"%d\" text-anchor=\"middle\">level</text>\n", kWidth / 2,
-        kHeight - 10);
+    add("<text x=\"%d\" y=\"%d\" text-anchor=\"middle\">level</text>\n", kWidth / 2, kHeight - 10);
     add("<text x=\"%d\" y=\"%d\" fill=\"#1f5fbf\">&#9632; win rate (left)</text>\n", kLeft,
         kHeight - 10);
     add("<text x=\"%d\" y=\"%d\" fill=\"#c0602a\" text-anchor=\"end\">- - mean final level "

@@ -32,9 +32,9 @@ struct BalanceLevel {
     std::string scene;
     int playerRuns = 0;
     int playerWins = 0;
-    double winRate = 0.0;              // percent of the player bot's runs won
-    double meanRunnerLevel = 0.0;      // over the player bot's won runs
-    int closestCall = -1;              // the lowest level a fall left a won run at, -1: none fell
+    double winRate = 0.0;          // percent of the player bot's runs won
+    double meanRunnerLevel = 0.0;  // over the player bot's won runs
+    int closestCall = -1;          // the lowest level a fall left a won run at, -1: none fell
     uint32_t closestCallSeed = 0;
     double goodMin = 0.0, goodMax = 0.0;  // the good bot's durations
     int goodWins = 0, goodRuns = 0, badWins = 0, badRuns = 0;

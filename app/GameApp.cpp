@@ -100,7 +100,7 @@ std::string UnknownSceneMessage(const std::string& wanted, const std::vector<std
     int runLength = 0;
     auto flush = [&] {
         if (runLength == 0) return;
-        const std::string part = runLength >= 3 ? runFirst + " to " + runLast
+        const std::string part = runLength >= 3   ? runFirst + " to " + runLast
                                  : runLength == 2 ? runFirst + ", " + runLast
                                                   : runFirst;
         names += (names.empty() ? "" : ", ") + part;
@@ -294,8 +294,8 @@ int RunGame(const GameOptions& options) {
     if (!options.autoplay.empty()) {
         // The bot steers through a level and taps its way through the screens that end it.
         rt.SetInputSource(std::make_unique<AutoplayScreens>(
-            rt, std::make_unique<AutoplayInput>(rt, AutoplayStyle(options.autoplay),
-                                                options.seed)));
+            rt,
+            std::make_unique<AutoplayInput>(rt, AutoplayStyle(options.autoplay), options.seed)));
     } else if (windowed && options.inputFile.empty())
         rt.SetInputSource(window->MakeInputSource());
     else

@@ -9,6 +9,7 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/MaterialDefinition.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Runtime.h"
@@ -16,7 +17,6 @@
 #include "engine/scene/SceneLoader.h"
 #include "framework/TimeController.h"
 #include "framework/TouchController.h"
-#include "engine/physics/SphereCollider.h"
 #include "game/course/Cutter.h"
 #include "game/course/Dollars.h"
 #include "game/course/FinishLine.h"
@@ -120,9 +120,9 @@ constexpr std::string_view kStylePrefix = "Scenery: ";
 // What a level is, beyond each scene on its own: how it opens, its scenery style.
 struct LevelFacts {
     std::string file;
-    std::string opening;         // its first elements in order, e.g. "pieces M, saw L, bills R"
-    std::string openingObject;   // the first of them, to name in a problem
-    std::string style;           // empty: the scene names none
+    std::string opening;        // its first elements in order, e.g. "pieces M, saw L, bills R"
+    std::string openingObject;  // the first of them, to name in a problem
+    std::string style;          // empty: the scene names none
     std::string styleObject;
 };
 

@@ -155,10 +155,17 @@ int main(int argc, char** argv) {
         balance->add_option("--levels", balanceLevels, "Levels to play (default: the level list)")
             ->type_name("A-B");
     auto* balanceSeedsOpt =
-        balance->add_option("--seeds", balanceSeeds, "Seeds per level for the good and bad bots (default 3)")->type_name("N");
+        balance
+            ->add_option("--seeds", balanceSeeds,
+                         "Seeds per level for the good and bad bots (default 3)")
+            ->type_name("N");
     auto* balancePlayerSeedsOpt =
-        balance->add_option("--player-seeds", balancePlayerSeeds, "Seeds per level for the player bot (default 20; 0: none)")->type_name("N");
-    balance->add_option("--curve", balanceCurve, "Write the player bot's curve as an SVG picture")->type_name("FILE");
+        balance
+            ->add_option("--player-seeds", balancePlayerSeeds,
+                         "Seeds per level for the player bot (default 20; 0: none)")
+            ->type_name("N");
+    balance->add_option("--curve", balanceCurve, "Write the player bot's curve as an SVG picture")
+        ->type_name("FILE");
     balance->add_flag("--json", balanceJson, "Print JSON for machines");
     auto* soak = cli.add_subcommand(
         "soak", "Play the level list many times in one process and check nothing grows");

@@ -166,8 +166,8 @@ TEST_F(Balance, TheSummaryAgreesWithTheRunsAndTheCurveIsDrawn) {
     EXPECT_NE(picture.find(">13</text>"), std::string::npos);
     EXPECT_NE(picture.find("</svg>"), std::string::npos);
 
-    const testsupport::RunResult bad =
-        Report("--levels 1 --seeds 1 --player-seeds 1 --curve '" + (dir_ / "no/such/dir/c.svg").string() + "'");
+    const testsupport::RunResult bad = Report("--levels 1 --seeds 1 --player-seeds 1 --curve '" +
+                                              (dir_ / "no/such/dir/c.svg").string() + "'");
     EXPECT_EQ(bad.exitCode, 2) << bad.output;
     EXPECT_NE(bad.output.find("--curve: cannot write"), std::string::npos) << bad.output;
 }

@@ -46,6 +46,17 @@ protected:
         std::ofstream(scene) << s;
         return copy;
     }
+    // `line` is the one problem expected (the line starts with it); empty: none.
+    static void ExpectOneProblem(const testsupport::RunResult& r, const std::string& line) {
+        if (line.empty()) {
+            EXPECT_EQ(r.exitCode, 0) << r.output;
+            EXPECT_NE(r.output.find("no problems"), std::string::npos) << r.output;
+            return;
+        }
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        EXPECT_NE(("\n" + r.output).find("\n" + line), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("maskrun validate: 1 problem(s)"), std::string::npos) << r.output;
+    }
     testsupport::RunResult Validate(const fs::path& assets) {
         const std::string cmd =
             std::string(MASKRUN_EXECUTABLE) + " validate --assets '" + assets.string() + "' 2>&1";
@@ -87,14 +98,7 @@ TEST_F(LevelCheck, EachPlantedFaultIsOneLineNamingFileObjectAndField) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
         const testsupport::RunResult r = Validate(BrokenCopy(c.from, c.to));
-        if (c.line.empty()) {
-            EXPECT_EQ(r.exitCode, 0) << r.output;
-            EXPECT_NE(r.output.find("no problems"), std::string::npos) << r.output;
-            continue;
-        }
-        EXPECT_EQ(r.exitCode, 1) << r.output;
-        EXPECT_NE(("\n" + r.output).find("\n" + c.line), std::string::npos) << r.output;
-        EXPECT_NE(r.output.find("maskrun validate: 1 problem(s)"), std::string::npos) << r.output;
+        ExpectOneProblem(r, c.line);
     }
 }
 
@@ -136,14 +140,7 @@ TEST_F(LevelCheck, CycleAndHazardFaultsNameTheLevelThatBreaksThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
         const testsupport::RunResult r = Validate(BrokenCopy(c.from, c.to, c.level, c.sceneFrom));
-        if (c.line.empty()) {
-            EXPECT_EQ(r.exitCode, 0) << r.output;
-            EXPECT_NE(r.output.find("no problems"), std::string::npos) << r.output;
-            continue;
-        }
-        EXPECT_EQ(r.exitCode, 1) << r.output;
-        EXPECT_NE(("\n" + r.output).find("\n" + c.line), std::string::npos) << r.output;
-        EXPECT_NE(r.output.find("maskrun validate: 1 problem(s)"), std::string::npos) << r.output;
+        ExpectOneProblem(r, c.line);
     }
 }
 
