@@ -1,5 +1,7 @@
 #include "app/LevelCheck.h"
 
+#include "app/ContrastCheck.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -342,6 +344,8 @@ std::vector<std::string> CheckLevels(const std::shared_ptr<engine::AssetFolder>&
         level.file = path;
         CheckLevel(rt, path, own, level);
         facts.push_back(std::move(level));
+        for (std::string& p : CheckContrast(rt, path))
+            own.push_back(std::move(p));
         found.emplace_back(path, std::move(own));
     }
     for (auto& [path, own] : found) {

@@ -46,7 +46,11 @@ def ref(x):
     return {"ref": x}
 
 
+WRITTEN = set()   # the forms written by this run
+
+
 def write(assets, path, objects):
+    WRITTEN.add(path)
     full = os.path.join(assets, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
     with open(full, "w") as f:
@@ -112,7 +116,7 @@ def tower(cubes=TOWER_CUBES, interval=5):
             comp("TextLabel", text=str(i * interval), fontSize=60, color=[1, 1, 1, 1])]))
     plate_y = 0.002 / (CUBE_H * 0.96)
     # A column taller than the default one is seen from further back.
-    back = max(0, n - TOWER_CUBES) * CUBE_H * 1.3
+    back = max(0, n - TOWER_CUBES) * CUBE_H * 2.0
     t += [
         obj("highScore", parent="tower", name="High Score", active=False, pos=[0, CUBE_H / 2, 0],
             scale=[CUBE_W, CUBE_H * 0.96, CUBE_W], comps=[mesh("box", "TowerGold")]),
@@ -180,3 +184,15 @@ def avenue(pairs=AVENUE_PAIRS, thieves=AVENUE_THIEVES):
         av.append(obj(f"rope{side}", parent="avenue", pos=[x, 0.82, (posts - 1) * 1.8 - 0.5],
                       scale=[0.05, 0.05, (posts - 1) * 3.6], comps=[mesh("box", "AvenueRope")]))
     return av
+
+
+def remove_unused_forms(assets):
+    """Deletes the forms other than the defaults that this run did not write (a level that
+    changed its form leaves none behind)."""
+    import glob
+    defaults = {tower_path(TOWER_CUBES), avenue_path(AVENUE_PAIRS, AVENUE_THIEVES)}
+    for pattern in ("Tower*.template", "MannequinAvenue*.template"):
+        for full in glob.glob(os.path.join(assets, "templates", "course", pattern)):
+            path = "templates/course/" + os.path.basename(full)
+            if path not in defaults and path not in WRITTEN:
+                os.remove(full)

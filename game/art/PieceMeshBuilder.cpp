@@ -34,18 +34,18 @@ std::vector<PieceMeshBuilder::Entry> MakeCatalogue() {
     std::vector<PieceMeshBuilder::Entry> c;
     // Eye make-up shown with the eyes: lashes, eye shadow, and long lashes for the big eyes.
     c.push_back({"PieceEyes0",
-                 Join(Pair(kBox, {0.2f, 0.2f, -0.3f}, {0.02f, 0.06f, 0.02f}),
-                      Join(Pair(kBox, {0.26f, 0.19f, -0.29f}, {0.02f, 0.06f, 0.02f}, {0, 0, -30}),
-                           Pair(kBox, {0.14f, 0.19f, -0.3f}, {0.02f, 0.06f, 0.02f}, {0, 0, 30})))});
+                 Join(Pair(kBox, {0.2f, 0.21f, -0.3f}, {0.035f, 0.08f, 0.03f}),
+                      Join(Pair(kBox, {0.26f, 0.2f, -0.29f}, {0.035f, 0.08f, 0.03f}, {0, 0, -30}),
+                           Pair(kBox, {0.14f, 0.2f, -0.3f}, {0.035f, 0.08f, 0.03f}, {0, 0, 30})))});
     c.push_back({"PieceEyes1", Pair(kSphere, {0.2f, 0.19f, -0.27f}, {0.2f, 0.06f, 0.05f})});
     c.push_back({"PieceEyes2",
-                 Join(Pair(kBox, {0.2f, 0.25f, -0.3f}, {0.025f, 0.1f, 0.02f}),
-                      Join(Pair(kBox, {0.29f, 0.23f, -0.29f}, {0.025f, 0.1f, 0.02f}, {0, 0, -35}),
-                           Pair(kBox, {0.11f, 0.23f, -0.3f}, {0.025f, 0.1f, 0.02f}, {0, 0, 35})))});
+                 Join(Pair(kBox, {0.2f, 0.26f, -0.3f}, {0.04f, 0.12f, 0.03f}),
+                      Join(Pair(kBox, {0.29f, 0.24f, -0.29f}, {0.04f, 0.12f, 0.03f}, {0, 0, -35}),
+                           Pair(kBox, {0.11f, 0.24f, -0.3f}, {0.04f, 0.12f, 0.03f}, {0, 0, 35})))});
     // Eyebrows: straight bars, then cross ones (inner ends low).
-    c.push_back({"PieceEyebrows0", Pair(kBox, {0.2f, 0.27f, -0.27f}, {0.17f, 0.035f, 0.03f})});
+    c.push_back({"PieceEyebrows0", Pair(kBox, {0.2f, 0.27f, -0.27f}, {0.19f, 0.065f, 0.05f})});
     c.push_back(
-        {"PieceEyebrows1", Pair(kBox, {0.19f, 0.28f, -0.27f}, {0.18f, 0.045f, 0.03f}, {0, 0, 22})});
+        {"PieceEyebrows1", Pair(kBox, {0.19f, 0.28f, -0.27f}, {0.2f, 0.07f, 0.05f}, {0, 0, 22})});
     // Hair: a cap with a fringe, then a spiky crop.
     c.push_back({"PieceHair0",
                  {{kSphere, {0, 0.5f, 0.08f}, {1.1f, 0.45f, 0.7f}},
@@ -58,24 +58,23 @@ std::vector<PieceMeshBuilder::Entry> MakeCatalogue() {
     // Beards: a full one under the mouth, then a moustache.
     c.push_back({"PieceBeard0", {{kSphere, {0, -0.6f, -0.12f}, {0.8f, 0.42f, 0.45f}}}});
     c.push_back(
-        {"PieceBeard1", Pair(kSphere, {0.09f, -0.19f, -0.3f}, {0.18f, 0.06f, 0.06f}, {0, 0, -15})});
+        {"PieceBeard1", Pair(kSphere, {0.09f, -0.19f, -0.3f}, {0.2f, 0.09f, 0.08f}, {0, 0, -15})});
     // Ears: round, then pointed.
     c.push_back({"PieceEars0", Pair(kSphere, {0.53f, 0.05f, 0.02f}, {0.1f, 0.24f, 0.16f})});
     c.push_back(
         {"PieceEars1", Pair(kCone, {0.53f, 0.18f, 0.02f}, {0.12f, 0.35f, 0.1f}, {0, 0, -25})});
     // Earrings: hoops, then drops.
     c.push_back(
-        {"PieceEarings0", Pair(kTorus, {0.57f, -0.15f, 0}, {0.16f, 0.16f, 0.16f}, {0, 0, 90})});
-    c.push_back(
-        {"PieceEarings1", Join(Pair(kSphere, {0.57f, -0.18f, 0}, {0.08f, 0.08f, 0.08f}),
-                               Pair(kCylinder, {0.57f, -0.1f, 0}, {0.015f, 0.1f, 0.015f}))});
+        {"PieceEarings0", Pair(kTorus, {0.57f, -0.17f, 0}, {0.2f, 0.22f, 0.2f}, {0, 0, 90})});
+    c.push_back({"PieceEarings1", Join(Pair(kSphere, {0.57f, -0.2f, 0}, {0.12f, 0.12f, 0.12f}),
+                                       Pair(kCylinder, {0.57f, -0.1f, 0}, {0.03f, 0.12f, 0.03f}))});
     // Glasses: round frames, then shades.
     c.push_back({"PieceGlasses0",
                  Join(Join(Pair(kTorus, {0.2f, 0.12f, -0.33f}, {0.26f, 0.2f, 0.26f}, {90, 0, 0}),
-                           Pair(kBox, {0.42f, 0.14f, -0.17f}, {0.02f, 0.02f, 0.3f})),
-                      {{kBox, {0, 0.14f, -0.33f}, {0.12f, 0.02f, 0.02f}}})});
+                           Pair(kBox, {0.42f, 0.14f, -0.17f}, {0.035f, 0.035f, 0.3f})),
+                      {{kBox, {0, 0.14f, -0.33f}, {0.12f, 0.04f, 0.035f}}})});
     c.push_back({"PieceGlasses1", Join(Pair(kBox, {0.2f, 0.12f, -0.34f}, {0.24f, 0.13f, 0.02f}),
-                                       {{kBox, {0, 0.17f, -0.34f}, {0.64f, 0.025f, 0.025f}}})});
+                                       {{kBox, {0, 0.17f, -0.34f}, {0.64f, 0.045f, 0.035f}}})});
     // Hats: a top hat, then a party cone.
     c.push_back({"PieceHat0",
                  {{kCylinder, {0, 0.95f, 0.05f}, {0.6f, 0.5f, 0.6f}},
@@ -85,10 +84,10 @@ std::vector<PieceMeshBuilder::Entry> MakeCatalogue() {
                   {kSphere, {0, 1.3f, 0.05f}, {0.1f, 0.1f, 0.1f}}}});
     // Piercings: a nose ring, then studs over the right brow.
     c.push_back(
-        {"PiecePiercing0", {{kTorus, {0.04f, -0.13f, -0.37f}, {0.08f, 0.08f, 0.08f}, {90, 0, 0}}}});
+        {"PiecePiercing0", {{kTorus, {0.04f, -0.14f, -0.37f}, {0.12f, 0.14f, 0.12f}, {90, 0, 0}}}});
     c.push_back({"PiecePiercing1",
-                 {{kSphere, {0.31f, 0.31f, -0.2f}, {0.04f, 0.04f, 0.04f}},
-                  {kSphere, {0.36f, 0.25f, -0.19f}, {0.04f, 0.04f, 0.04f}}}});
+                 {{kSphere, {0.31f, 0.31f, -0.2f}, {0.07f, 0.07f, 0.07f}},
+                  {kSphere, {0.37f, 0.24f, -0.19f}, {0.07f, 0.07f, 0.07f}}}});
     // Bandanas: a headband, then one knotted at the side.
     c.push_back({"PieceBandana0", {{kTorus, {0, 0.36f, 0}, {1.02f, 0.3f, 0.62f}}}});
     c.push_back({"PieceBandana1",

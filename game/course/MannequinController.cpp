@@ -71,7 +71,9 @@ void MannequinController::TakeMaskToHand() {
         const auto* counter = m->GetComponent<ItemValueCounter>();
         const int value = counter ? counter->value : 0;
         DiamondUIAnim::InstantiateCount = value;
-        DiamondUIAnim::BeginWorldPosition = m->Position() + kBurstAboveMask * m->Up();
+        // Above the mask in the world, whichever way the mask is tilted as it is taken.
+        DiamondUIAnim::BeginWorldPosition =
+            m->Position() + kBurstAboveMask * engine::Vec3(0.0f, 1.0f, 0.0f);
         GameLoop::AddCoin(value + extraDollars, true);
     }
     StartTask(FollowHand());

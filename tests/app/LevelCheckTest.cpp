@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/support/ExecutableRun.h"
+#include "tests/support/PlantedAssets.h"
 
 namespace {
 
@@ -29,21 +30,18 @@ protected:
     // unless named); `sceneFrom` first copies another level's file over it.
     fs::path BrokenCopy(const std::string& from, const std::string& to,
                         const std::string& level = "Level1", const std::string& sceneFrom = "") {
-        const fs::path copy = dir_ / "assets";
-        fs::remove_all(copy);
-        fs::copy(MASKRUN_ASSETS_DIR, copy, fs::copy_options::recursive);
-        const fs::path scene = copy / "scenes" / (level + ".scene");
-        if (!sceneFrom.empty())
-            fs::copy_file(copy / "scenes" / (sceneFrom + ".scene"), scene,
-                          fs::copy_options::overwrite_existing);
-        std::ifstream in(scene);
+        const std::string scene = "scenes/" + level + ".scene";
+        if (sceneFrom.empty()) return testsupport::PlantedAssets(dir_, scene, from, to);
+        const fs::path copy = testsupport::PlantedAssets(dir_, scene, "", "");
+        fs::copy_file(copy / "scenes" / (sceneFrom + ".scene"), copy / scene,
+                      fs::copy_options::overwrite_existing);
         std::stringstream text;
-        text << in.rdbuf();
+        text << std::ifstream(copy / scene).rdbuf();
         std::string s = text.str();
         const size_t at = s.find(from);
         EXPECT_NE(at, std::string::npos) << "the fault cannot be planted: " << from;
         if (at != std::string::npos) s.replace(at, from.size(), to);
-        std::ofstream(scene) << s;
+        std::ofstream(copy / scene) << s;
         return copy;
     }
     // `line` is the one problem expected (the line starts with it); empty: none.

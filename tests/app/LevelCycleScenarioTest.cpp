@@ -69,6 +69,7 @@ TEST_F(LevelCycleScenario, StoredProgressFollowsEachLevelOfTheListAndWrapsToTheF
         const json& rep = r.report;
         ASSERT_EQ(rep["scene"], levels[i]) << "the stored level plays its scene of the list";
         ASSERT_EQ(rep["outcome"], "success") << "the bot must win every level of the list";
+        EXPECT_EQ(r.output.find("warning"), std::string::npos) << r.output;
         // What the previous process stored is where this one starts.
         EXPECT_EQ(rep["levelBefore"], static_cast<int>(i + 1));
         EXPECT_EQ(rep["coinsBefore"], coins);

@@ -3,8 +3,11 @@
 // own state, and the tower's column, marker and references fit its score arithmetic.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/anim/AnimationController.h"
 #include "engine/anim/AnimationSystem.h"
@@ -93,36 +96,60 @@ TEST_F(FinishTemplates, AvenueListsItsMannequinsOnBothSides) {
     }
 }
 
-TEST_F(FinishTemplates, TowerColumnMatchesItsScoresAndMarker) {
-    SceneObject* towerObject = Make("templates/course/Tower.template");
-    auto* tower = towerObject->GetComponent<game::TowerFinish>();
-    ASSERT_NE(tower, nullptr);
-    EXPECT_TRUE(tower->CheckFields().empty());
-    const float perPoint = (tower->highestCube->Position().y - tower->lowestCube->Position().y) /
-                           static_cast<float>(tower->highestScore - tower->lowestScore);
-    for (size_t i = 0; i < tower->towerCubes.size(); ++i) {
-        SCOPED_TRACE("cube " + std::to_string(i));
-        SceneObject* cube = tower->towerCubes[i].Get();
-        ASSERT_NE(cube, nullptr);
-        EXPECT_NE(cube->GetComponent<engine::MeshRenderer>(), nullptr);
-        EXPECT_FLOAT_EQ(cube->LocalScale().x, 1.0f) << "the pulse widens to 1.2";
-        auto* face = cube->FirstChild()->GetComponentInChildren<engine::TextLabel>(true);
-        ASSERT_NE(face, nullptr);
-        const int low = static_cast<int>(i) * tower->interval;
-        EXPECT_EQ(face->GetText(), std::to_string(low));
-        // The marker at that score's height is inside this cube.
-        const float y = perPoint * static_cast<float>(low) + tower->dollarPositionOffset;
-        EXPECT_GE(y + 1e-3f, cube->Position().y - 0.45f);
-        EXPECT_LT(y, cube->Position().y + 0.45f);
+// Every column height the levels use (Tower.template, TowerN.template).
+std::vector<std::string> TowerTemplates() {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(std::string(MASKRUN_ASSETS_DIR) +
+                                                             "/templates/course")) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("Tower", 0) == 0 && e.path().extension() == ".template")
+            out.push_back("templates/course/" + name);
     }
-    SceneObject* plate = tower->highScoreCube->FirstChild();
-    ASSERT_NE(plate, nullptr);
-    ASSERT_NE(plate->FirstChild(), nullptr);
-    EXPECT_NE(plate->FirstChild()->GetComponentInChildren<engine::TextLabel>(true), nullptr);
-    EXPECT_NE(tower->mannequinList.Get(), nullptr);
-    EXPECT_TRUE(tower->towerCam && tower->highScoreCam && tower->handTarget);
-    EXPECT_FALSE(tower->towerCam->ActiveSelf());
-    EXPECT_FALSE(tower->highScoreCam->ActiveSelf());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST_F(FinishTemplates, TowerColumnMatchesItsScoresAndMarker) {
+    const std::vector<std::string> towers = TowerTemplates();
+    ASSERT_FALSE(towers.empty());
+    for (const std::string& path : towers) {
+        SCOPED_TRACE(path);
+        SceneObject* towerObject = Make(path);
+        auto* tower = towerObject->GetComponent<game::TowerFinish>();
+        ASSERT_NE(tower, nullptr);
+        EXPECT_TRUE(tower->CheckFields().empty());
+        const float perPoint =
+            (tower->highestCube->Position().y - tower->lowestCube->Position().y) /
+            static_cast<float>(tower->highestScore - tower->lowestScore);
+        for (size_t i = 0; i < tower->towerCubes.size(); ++i) {
+            SCOPED_TRACE("cube " + std::to_string(i));
+            SceneObject* cube = tower->towerCubes[i].Get();
+            ASSERT_NE(cube, nullptr);
+            EXPECT_NE(cube->GetComponent<engine::MeshRenderer>(), nullptr);
+            EXPECT_FLOAT_EQ(cube->LocalScale().x, 1.0f) << "the pulse widens to 1.2";
+            auto* face = cube->FirstChild()->GetComponentInChildren<engine::TextLabel>(true);
+            ASSERT_NE(face, nullptr);
+            const int low = static_cast<int>(i) * tower->interval;
+            EXPECT_EQ(face->GetText(), std::to_string(low));
+            // The marker at that score's height is inside this cube.
+            const float y = perPoint * static_cast<float>(low) + tower->dollarPositionOffset;
+            EXPECT_GE(y + 1e-3f, cube->Position().y - 0.45f);
+            EXPECT_LT(y, cube->Position().y + 0.45f);
+        }
+        SceneObject* plate = tower->highScoreCube->FirstChild();
+        ASSERT_NE(plate, nullptr);
+        ASSERT_NE(plate->FirstChild(), nullptr);
+        EXPECT_NE(plate->FirstChild()->GetComponentInChildren<engine::TextLabel>(true), nullptr);
+        EXPECT_NE(tower->mannequinList.Get(), nullptr);
+        EXPECT_TRUE(tower->towerCam && tower->highScoreCam && tower->handTarget);
+        EXPECT_FALSE(tower->towerCam->ActiveSelf());
+        EXPECT_FALSE(tower->highScoreCam->ActiveSelf());
+        // The hand waits out of sight under the ground and comes up beside the track.
+        ASSERT_TRUE(tower->hand);
+        EXPECT_LT(tower->hand->Position().y, 0.0f);
+        EXPECT_GT(tower->handTarget->Position().y, 0.5f);
+        EXPECT_GT(tower->handTarget->Position().x, 1.0f);
+    }
 }
 
 }  // namespace

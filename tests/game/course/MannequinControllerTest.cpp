@@ -113,6 +113,23 @@ TEST(Mannequin, NormalMannequinPaysValueAndBonusAThiefPaysNothing) {
     }
 }
 
+TEST(Mannequin, PayOutBurstStartsAboveTheMaskInTheWorldHoweverTheMaskIsTilted) {
+    // A mask of the column may arrive tumbled: on its side, upside down, leaning forward.
+    for (const Vec3 euler : {Vec3(0, 0, 0), Vec3(0, 0, 90), Vec3(180, 0, 0), Vec3(-60, 30, 0)}) {
+        SCOPED_TRACE(testing::Message()
+                     << "mask at Euler " << euler.x << ", " << euler.y << ", " << euler.z);
+        MannequinWorld fresh;
+        engine::SceneObject* mask = fresh.Arrive(CollectableType::Mask, 4);
+        mask->SetEuler(euler);
+        const Vec3 at = mask->Position();
+        fresh.controller->TakeMaskToHand();
+        const Vec3 begin = game::DiamondUIAnim::BeginWorldPosition;
+        EXPECT_NEAR(begin.x, at.x, 1e-4f);
+        EXPECT_NEAR(begin.y, at.y + 0.25f, 1e-4f);
+        EXPECT_NEAR(begin.z, at.z, 1e-4f);
+    }
+}
+
 TEST(Mannequin, MaskGoesOntoTheHeadAndPlaysItsEnd) {
     MannequinWorld w;
     engine::SceneObject* mask = w.Arrive(CollectableType::Mask, 2);
