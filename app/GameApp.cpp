@@ -93,10 +93,36 @@ std::string UnknownSceneMessage(const std::string& wanted, const std::vector<std
     std::string message = "no scene '" + wanted + "' in the build";
     std::string best;
     size_t bestDistance = std::string::npos;
+    // The list folds a numbered run ("Level1 to Level30"), so thirty levels stay one line.
     std::string names;
+    std::string runStem, runFirst, runLast;
+    long runNumber = -1;
+    int runLength = 0;
+    auto flush = [&] {
+        if (runLength == 0) return;
+        const std::string part = runLength >= 3   ? runFirst + " to " + runLast
+                                 : runLength == 2 ? runFirst + ", " + runLast
+                                                  : runFirst;
+        names += (names.empty() ? "" : ", ") + part;
+        runLength = 0;
+    };
     for (const auto& path : build) {
         const std::string name = SceneNameOf(path);
-        names += (names.empty() ? "" : ", ") + name;
+        const size_t digits = name.find_last_not_of("0123456789") + 1;
+        const bool numbered = digits > 0 && digits < name.size() && name.size() - digits < 9;
+        const long number = numbered ? std::stol(name.substr(digits)) : -1;
+        if (numbered && runLength > 0 && name.substr(0, digits) == runStem &&
+            number == runNumber + 1) {
+            runLast = name;
+            runNumber = number;
+            ++runLength;
+        } else {
+            flush();
+            runStem = numbered ? name.substr(0, digits) : std::string();
+            runFirst = runLast = name;
+            runNumber = number;
+            runLength = 1;
+        }
         const size_t d = Lower(name) == Lower(wanted) ? 0 : Distance(Lower(name), Lower(wanted));
         if (d < bestDistance) {
             bestDistance = d;
@@ -108,6 +134,7 @@ std::string UnknownSceneMessage(const std::string& wanted, const std::vector<std
         message += "; did you mean '" + best + "'?";
     else
         message += ".";
+    flush();
     return message + " The build's scenes: " + (names.empty() ? "none" : names) + ".";
 }
 
@@ -267,9 +294,8 @@ int RunGame(const GameOptions& options) {
     if (!options.autoplay.empty()) {
         // The bot steers through a level and taps its way through the screens that end it.
         rt.SetInputSource(std::make_unique<AutoplayScreens>(
-            rt, std::make_unique<AutoplayInput>(rt, options.autoplay == "bad"
-                                                        ? AutoplayInput::Style::Bad
-                                                        : AutoplayInput::Style::Good)));
+            rt,
+            std::make_unique<AutoplayInput>(rt, AutoplayStyle(options.autoplay), options.seed)));
     } else if (windowed && options.inputFile.empty())
         rt.SetInputSource(window->MakeInputSource());
     else

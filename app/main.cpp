@@ -91,7 +91,8 @@ int main(int argc, char** argv) {
     auto* autoplayOpt =
         cli.add_option("--autoplay", autoplay,
                        "Let the bot play: --autoplay (or =good) to win, --autoplay=bad to steer "
-                       "into the highest mask")
+                       "into the highest mask, --autoplay=player to play as a person (its "
+                       "habits drawn from --seed)")
             ->type_name("STYLE")
             ->expected(0, 1)
             ->default_str("good");
@@ -145,7 +146,8 @@ int main(int argc, char** argv) {
 
     auto* balance = cli.add_subcommand(
         "balance", "Play each level with the bot over several seeds and print how it plays");
-    std::string balanceAssets = MASKRUN_DEFAULT_ASSETS, balanceLevels, balanceSeeds;
+    std::string balanceAssets = MASKRUN_DEFAULT_ASSETS, balanceLevels, balanceSeeds,
+                balancePlayerSeeds, balanceCurve;
     bool balanceJson = false;
     auto* balanceAssetsOpt =
         balance->add_option("--assets", balanceAssets, "Assets folder")->type_name("DIR");
@@ -153,7 +155,17 @@ int main(int argc, char** argv) {
         balance->add_option("--levels", balanceLevels, "Levels to play (default: the level list)")
             ->type_name("A-B");
     auto* balanceSeedsOpt =
-        balance->add_option("--seeds", balanceSeeds, "Seeds per level (default 3)")->type_name("N");
+        balance
+            ->add_option("--seeds", balanceSeeds,
+                         "Seeds per level for the good and bad bots (default 3)")
+            ->type_name("N");
+    auto* balancePlayerSeedsOpt =
+        balance
+            ->add_option("--player-seeds", balancePlayerSeeds,
+                         "Seeds per level for the player bot (default 20; 0: none)")
+            ->type_name("N");
+    balance->add_option("--curve", balanceCurve, "Write the player bot's curve as an SVG picture")
+        ->type_name("FILE");
     balance->add_flag("--json", balanceJson, "Print JSON for machines");
     auto* soak = cli.add_subcommand(
         "soak", "Play the level list many times in one process and check nothing grows");
@@ -227,6 +239,10 @@ int main(int argc, char** argv) {
             bo.json = balanceJson;
             if (*balanceSeedsOpt)
                 bo.seeds = static_cast<int>(WholeNumber("--seeds", balanceSeeds, 1, 10000, true));
+            if (*balancePlayerSeedsOpt)
+                bo.playerSeeds = static_cast<int>(
+                    WholeNumber("--player-seeds", balancePlayerSeeds, 0, 10000, true));
+            bo.curvePath = balanceCurve;
             if (*balanceLevelsOpt) {
                 const auto dash = balanceLevels.find('-');
                 const std::string first = balanceLevels.substr(0, dash);
@@ -266,8 +282,9 @@ int main(int argc, char** argv) {
             options.width = static_cast<int>(WholeNumber("--width", width, 16, 8192, true));
         if (*autoplayOpt) {
             if (autoplay.empty() || autoplay == "true") autoplay = "good";
-            if (autoplay != "good" && autoplay != "bad")
-                throw UsageError("--autoplay: must be good or bad (got '" + Shown(autoplay) + "')");
+            if (autoplay != "good" && autoplay != "bad" && autoplay != "player")
+                throw UsageError("--autoplay: must be good, bad or player (got '" +
+                                 Shown(autoplay) + "')");
             options.autoplay = autoplay;
         }
         if (autoplayBad) options.autoplay = "bad";

@@ -64,7 +64,9 @@ TEST_F(CommandLineTest, BadInputsAreRefusedWithTheirRuleAndExitCodeTwo) {
         {"--scene playground",
          "no scene 'playground' in the build; did you mean 'Playground'? The build's scenes: "
          "Start, "},
-        {"--scene Nowhere", "no scene 'Nowhere' in the build. The build's scenes: Start,"},
+        {"--scene Nowhere",
+         "no scene 'Nowhere' in the build. The build's scenes: Start, Level1 to Level30, "
+         "ScreensFixture,"},
         {"--screenshot '{dir}/shot.gif'",
          "--screenshot: '{dir}/shot.gif' must end in .png, .jpg (or .jpeg) or .bmp"},
         {"--remote-config '{dir}/missing.json'",

@@ -57,10 +57,10 @@ TEST_F(LevelMap, TheFinishAndTheMeltersShowInTheirColoursAndLanes) {
     EXPECT_GT(Share(3, 45, 75, kRed), 0.1);
     EXPECT_GT(Share(3, 40, 80, kWhite), 0.005);
     EXPECT_LT(Share(0, 45, 75, kRed), 0.01) << "no finish at the start";
-    // The first melter (x 1.9, z 46) in the right lane of the first strip, the second
-    // (x -1.9, z 110) in the left lane of the second.
+    // The first two melters (x 1.9 at z 30, x -1.9 at z 54) in the right and left lanes of the
+    // first strip, the third (x -1.9, z 110) in the left lane of the second, its right lane free.
     EXPECT_GT(Share(0, 68, 80, kGoo), 0.02);
-    EXPECT_LT(Share(0, 40, 52, kGoo), 0.005);
+    EXPECT_GT(Share(0, 40, 52, kGoo), 0.02);
     EXPECT_GT(Share(1, 40, 52, kGoo), 0.02);
     EXPECT_LT(Share(1, 68, 80, kGoo), 0.005);
 }

@@ -46,9 +46,9 @@ TEST(LevelScenes, EveryGameLoopListsTheSameCycleOfTheRealLevels) {
     std::vector<std::string> order;
     for (const auto& p : build["scenes"])
         order.push_back(NameOf(p.get<std::string>()));
-    // The start scene, then Level1 to Level12.
+    // The start scene, then Level1 to Level30.
     std::vector<std::string> levels;
-    for (int n = 1; n <= 12; ++n)
+    for (int n = 1; n <= 30; ++n)
         levels.push_back("Level" + std::to_string(n));
     ASSERT_GE(order.size(), levels.size() + 1);
     EXPECT_EQ(order[0], "Start");
