@@ -426,8 +426,9 @@ int RunValidate(const std::string& assetsDir) {
         for (auto& p : CheckLevels(assets, build))
             problems.push_back(std::move(p));
     }
+    size_t animationFiles = 0;
     if (assets) {
-        for (auto& p : engine::AnimationSystem::ValidateFiles(*assets))
+        for (auto& p : engine::AnimationSystem::ValidateFiles(*assets, &animationFiles))
             problems.push_back(std::move(p));
     }
     for (const auto& p : problems)
@@ -436,7 +437,10 @@ int RunValidate(const std::string& assetsDir) {
         std::printf("maskrun validate: %zu problem(s)\n", problems.size());
         return 1;
     }
-    std::printf("maskrun validate: %zu scene(s), no problems\n", build.size());
+    std::printf(
+        "maskrun validate: %zu scene(s) with their templates, the level scenes' checks and %zu "
+        "animation file(s): no problems\n",
+        build.size(), animationFiles);
     return 0;
 }
 
