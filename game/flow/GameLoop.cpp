@@ -340,12 +340,11 @@ bool GameLoop::PlaysForItself() const {
     // A scene that hands over to the stored level (the start scene) is not played.
     if (!dontLoadAutoLevel) return false;
     engine::Runtime& rt = GetRuntime();
+    const int active = rt.ActiveSceneIndex();
     const auto& levels = UsableSceneList();
-    const bool listed =
-        std::find(levels.begin(), levels.end(), rt.ActiveSceneIndex()) != levels.end();
+    const bool listed = std::find(levels.begin(), levels.end(), active) != levels.end();
     // The list is taken once per process from the first game loop; a scene that names itself
     // outside the list is played for itself even when that first list let it in.
-    const int active = rt.ActiveSceneIndex();
     return !listed || (active >= 0 && Excludes(SceneName(rt.ScenePath(active))));
 }
 
