@@ -6,11 +6,13 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/Balance.h"
 #include "app/GameApp.h"
 #include "app/LevelMap.h"
 #include "app/Soak.h"
+#include "engine/core/CloseMatch.h"
 
 #ifndef MASKRUN_DEFAULT_ASSETS
 #define MASKRUN_DEFAULT_ASSETS "assets"
@@ -59,6 +61,54 @@ std::string FlagOf(const std::string& message) {
     const auto colon = message.find(':');
     if (colon == std::string::npos || message.rfind("--", 0) != 0) return {};
     return message.substr(0, colon);
+}
+
+// Every option of the command line and of its subcommands that has a long name.
+std::vector<const CLI::Option*> AllOptions(const CLI::App& cli) {
+    std::vector<const CLI::Option*> all;
+    for (const CLI::App* app : cli.get_subcommands({}))
+        for (const CLI::Option* opt : app->get_options())
+            all.push_back(opt);
+    for (const CLI::Option* opt : cli.get_options())
+        all.push_back(opt);
+    return all;
+}
+
+const CLI::Option* OptionNamed(const CLI::App& cli, const std::string& word) {
+    for (const CLI::Option* opt : AllOptions(cli))
+        for (const std::string& name : opt->get_lnames())
+            if (word == "--" + name) return opt;
+    return nullptr;
+}
+
+// A flag that needs a value followed by another flag ("--input --frames 5") is missing its
+// value: the next flag is never taken for it. Returns the message, or empty.
+std::string FlagTakenAsValue(const CLI::App& cli, int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        const CLI::Option* opt = OptionNamed(cli, argv[i]);
+        const std::string next = argv[i + 1];
+        if (opt && opt->get_expected_min() > 0 && next.rfind("--", 0) == 0)
+            return std::string(argv[i]) + ": needs a value (got the flag '" + Shown(next) + "')";
+    }
+    return {};
+}
+
+// "unknown option --x; did you mean '--y'?" for the first unknown flag that is close to a
+// known one, or empty.
+std::string MistypedFlag(const CLI::App& cli, int argc, char** argv) {
+    std::vector<std::string> names;
+    for (const CLI::Option* opt : AllOptions(cli))
+        for (const std::string& name : opt->get_lnames())
+            names.push_back("--" + name);
+    for (int i = 1; i < argc; ++i) {
+        std::string word = argv[i];
+        if (word.rfind("--", 0) != 0) continue;
+        word = word.substr(0, word.find('='));
+        if (OptionNamed(cli, word)) continue;
+        if (const std::string best = engine::CloseMatch(word, names); !best.empty())
+            return "unknown option " + Shown(word) + "; did you mean '" + best + "'?";
+    }
+    return {};
 }
 
 int UsageFailure(const std::string& message) {
@@ -196,6 +246,8 @@ int main(int argc, char** argv) {
             ->type_name("DIR");
 
     try {
+        if (const std::string taken = FlagTakenAsValue(cli, argc, argv); !taken.empty())
+            return UsageFailure(taken);
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
         return cli.exit(e);
@@ -207,7 +259,8 @@ int main(int argc, char** argv) {
                                    "The following arguments were not expected: "}) {
             if (what.rfind(prefix, 0) == 0) what = what.substr(std::string(prefix).size());
         }
-        return UsageFailure("unknown option or argument " + what +
+        std::string mistyped = MistypedFlag(cli, argc, argv);
+        return UsageFailure((mistyped.empty() ? "unknown option or argument " + what : mistyped) +
                             " (maskrun --help lists the options)");
     } catch (const CLI::ArgumentMismatch& e) {
         const std::string flag = FlagOf(e.what());

@@ -89,8 +89,10 @@ std::shared_ptr<const AnimationClip> AnimationSystem::LoadClip(const std::string
     return clip;
 }
 
-std::vector<std::string> AnimationSystem::ValidateFiles(const AssetFolder& assets) {
+std::vector<std::string> AnimationSystem::ValidateFiles(const AssetFolder& assets,
+                                                        size_t* checked) {
     std::vector<std::string> problems;
+    if (checked) *checked = 0;
     std::error_code ec;
     const std::filesystem::path folder = assets.Root() / "anim";
     if (assets.Root().empty() || !std::filesystem::is_directory(folder, ec)) return problems;
@@ -101,6 +103,7 @@ std::vector<std::string> AnimationSystem::ValidateFiles(const AssetFolder& asset
             files.push_back("anim/" + entry.path().filename().string());
     }
     std::sort(files.begin(), files.end());
+    if (checked) *checked = files.size();
     for (const std::string& path : files) {
         try {
             const std::string text = assets.Read(path);

@@ -33,8 +33,10 @@ public:
     std::shared_ptr<const AnimationClip> LoadClip(const std::string& path);
 
     // Every problem of the controller and clip files under assets/anim (one line each, naming
-    // the file and the field); empty when all load. For `maskrun validate`.
-    static std::vector<std::string> ValidateFiles(const AssetFolder& assets);
+    // the file and the field); empty when all load. `checked`, when given, receives the number
+    // of files read. For `maskrun validate`.
+    static std::vector<std::string> ValidateFiles(const AssetFolder& assets,
+                                                  size_t* checked = nullptr);
 
     // Calls the event's method on every component of `object` whose type has it. False when
     // none has it.

@@ -60,7 +60,7 @@ std::vector<std::string> DesignerTools::ReloadScene() {
             Log::Error("  " + p);
         return problems;
     }
-    Log::Warning("reloading " + path);
+    Log::Info("reloading " + path);
     rt_.RequestLoadScene(index);
     return problems;
 }

@@ -73,4 +73,18 @@ TEST_F(LevelMap, BadArgumentsAreRefused) {
     }
 }
 
+TEST_F(LevelMap, ALevelOutsideTheBuildIsRefusedWithTheBuildsLevels) {
+    // The game would wrap the level round to the list's start; a map must not pass for it.
+    const std::string map = (dir_ / "map.png").string();
+    const auto r =
+        testsupport::RunCommand(std::string(MASKRUN_EXECUTABLE) + " render-level 1000 --out '" +
+                                map + "' --assets '" + MASKRUN_ASSETS_DIR + "' 2>&1");
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find("level 1000 is not in the build: its levels are 1 to "),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("(1 Level1, 2 Level2"), std::string::npos) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(map));
+}
+
 }  // namespace

@@ -1,8 +1,7 @@
 // The shipped build as data: which scenes make up the level cycle, and what every level scene
 // must hold. The cycle is listed once per process by the first game loop created, so every
 // scene that has a game loop must list the same scenes outside it: opening the playground or a
-// demo first must not let the others into the cycle. (ScreensFixture, the screens' fixture, lists
-// itself in the cycle, so that opened on its own it plays as a level.)
+// demo first must not let the others into the cycle.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -57,8 +56,6 @@ TEST(LevelScenes, EveryGameLoopListsTheSameCycleOfTheRealLevels) {
 
     for (const auto& p : build["scenes"]) {
         const std::string path = p.get<std::string>();
-        // The screens' test fixture plays as a level of its own when it is opened itself.
-        if (path == "scenes/ScreensFixture.scene") continue;
         SCOPED_TRACE(path);
         json loop;
         if (CountOf(Load(path), "GameLoop", &loop) == 0) continue;
