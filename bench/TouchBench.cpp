@@ -31,10 +31,12 @@ void ScriptedFingersBeginAndMove(benchmark::State& state) {
         rt.Frame(1.0 / 60.0);
         state.ResumeTiming();
         for (int i = 0; i < count; ++i)
-            input.Inject(i, engine::TouchPhase::Began, engine::Vec2(static_cast<float>(i % 540), 10));
+            input.Inject(i, engine::TouchPhase::Began,
+                         engine::Vec2(static_cast<float>(i % 540), 10));
         rt.Frame(1.0 / 60.0);
         for (int i = 0; i < count; ++i)
-            input.Inject(i, engine::TouchPhase::Moved, engine::Vec2(static_cast<float>(i % 540), 20));
+            input.Inject(i, engine::TouchPhase::Moved,
+                         engine::Vec2(static_cast<float>(i % 540), 20));
         rt.Frame(1.0 / 60.0);
         benchmark::DoNotOptimize(rt.Input().TouchCount());
         state.PauseTiming();
