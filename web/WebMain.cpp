@@ -8,8 +8,8 @@
 // touches the game saw in its latest frame with any are in Module.maskrunTouches (finger id,
 // phase, drawable pixels from the bottom left), with a console line "maskrun: fingers 1 2"
 // whenever the set of fingers changes; a few functions read the game's state (maskrun_level,
-// maskrun_coins, maskrun_sound, maskrun_volume, maskrun_frames, maskrun_object_x, maskrun_object_z)
-// and set the stored coins and settings through the game's own setters (maskrun_set_coins,
+// maskrun_coins, maskrun_sound, maskrun_volume, maskrun_frames, maskrun_object_x,
+// maskrun_object_z) and set the stored coins and settings through the game's own setters (maskrun_set_coins,
 // maskrun_set_sound), as the shop and the settings panel do.
 //
 // What a phone does to a page goes through here too: the page pauses the game while it is
@@ -221,6 +221,11 @@ PageOptions ReadOptions(int argc, char** argv) {
     return o;
 }
 
+engine::Vec3 ObjectPosition(const char* name) {
+    engine::SceneObject* o = page && page->rt ? page->rt->FindByName(name) : nullptr;
+    return o ? o->Position() : engine::Vec3(NAN);
+}
+
 }  // namespace
 
 extern "C" {
@@ -276,17 +281,13 @@ EMSCRIPTEN_KEEPALIVE double maskrun_volume() {
 EMSCRIPTEN_KEEPALIVE double maskrun_frames() {
     return page && page->rt ? static_cast<double>(page->rt->GetTime().frameCount) : 0.0;
 }
-// The world x of the named object of the scene, NaN when there is none.
+// The world x and z (along the course) of the named object of the scene, NaN when there is
+// none.
 EMSCRIPTEN_KEEPALIVE double maskrun_object_x(const char* name) {
-    if (!page || !page->rt) return NAN;
-    engine::SceneObject* o = page->rt->FindByName(name);
-    return o ? static_cast<double>(o->Position().x) : NAN;
+    return ObjectPosition(name).x;
 }
-// Its world z (along the course), NaN when there is none.
 EMSCRIPTEN_KEEPALIVE double maskrun_object_z(const char* name) {
-    if (!page || !page->rt) return NAN;
-    engine::SceneObject* o = page->rt->FindByName(name);
-    return o ? static_cast<double>(o->Position().z) : NAN;
+    return ObjectPosition(name).z;
 }
 }
 
