@@ -9,8 +9,8 @@
 // phase, drawable pixels from the bottom left), with a console line "maskrun: fingers 1 2"
 // whenever the set of fingers changes; a few functions read the game's state (maskrun_level,
 // maskrun_coins, maskrun_sound, maskrun_volume, maskrun_frames, maskrun_object_x,
-// maskrun_object_z) and set the stored coins and settings through the game's own setters (maskrun_set_coins,
-// maskrun_set_sound), as the shop and the settings panel do.
+// maskrun_object_z) and set the stored coins and settings through the game's own setters
+// (maskrun_set_coins, maskrun_set_sound), as the shop and the settings panel do.
 //
 // What a phone does to a page goes through here too: the page pauses the game while it is
 // hidden (maskrun_set_hidden), gives the screen's safe area (maskrun_set_safe_area), and a
@@ -258,6 +258,14 @@ EMSCRIPTEN_KEEPALIVE void maskrun_set_safe_area(double top, double right, double
     page->window->SetSafeAreaCss(static_cast<float>(top), static_cast<float>(right),
                                  static_cast<float>(bottom), static_cast<float>(left));
     if (page->rt) page->rt->GetPlatform().Quality().SetSafeArea(page->window->SafeArea());
+}
+// The safe area the game lays its interface out in: inset 0 top, 1 right, 2 bottom, 3 left, in
+// the game's screen pixels.
+EMSCRIPTEN_KEEPALIVE double maskrun_safe_area(int side) {
+    if (!page || !page->rt) return 0.0;
+    const engine::ScreenInsets in = page->rt->GetPlatform().Quality().SafeArea();
+    const float sides[] = {in.top, in.right, in.bottom, in.left};
+    return side >= 0 && side < 4 ? static_cast<double>(sides[side]) : 0.0;
 }
 EMSCRIPTEN_KEEPALIVE int maskrun_level() {
     return page && page->rt ? game::GameLoop::Level() : 0;

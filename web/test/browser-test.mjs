@@ -312,6 +312,8 @@ const phoneContext = await chromium.launchPersistentContext(phoneProfile, {
 const phone = phoneContext.pages()[0] || (await phoneContext.newPage());
 watch(phone, "phone: ");
 const phoneCdp = await phoneContext.newCDPSession(phone);
+// A notch above and a home bar below, as the phone's browser reports them (CSS pixels).
+await phoneCdp.send("Emulation.setSafeAreaInsetsOverride", { insets: { top: 47, bottom: 34, left: 0, right: 0 } });
 const fingerAt = (type, x, y) => phoneCdp.send("Input.dispatchTouchEvent", {
   type, touchPoints: type === "touchEnd" ? [] : [{ x, y, id: 7 }] });
 const phoneEval = (fn, arg) => phone.evaluate(fn, arg);
@@ -346,11 +348,14 @@ async function phoneDrag(to, holdMs) {
   await sleep(holdMs);
 }
 
-await check("on a phone the page starts portrait at ratio 2, installable: manifest, icons, service worker", async () => {
+await check("on a phone the page starts portrait at ratio 2 with the screen's safe area, installable: manifest, icons, service worker", async () => {
   await phone.goto(`${origin}/?level=1`);
   await phone.waitForFunction(() => typeof Module !== "undefined" && Module.maskrunFirstFrameMs > 0, null, { timeout: 60_000 });
   const size = await phoneEval(() => { const c = document.getElementById("canvas"); return { w: c.width, h: c.height }; });
   expect(size.w === 780 && size.h === 1688, `canvas pixels ${size.w}x${size.h}, not 780x1688`);
+  // The game has the safe area in its own pixels (twice the page's): top, right, bottom, left.
+  const safe = await phoneEval(() => [0, 1, 2, 3].map((i) => Module._maskrun_safe_area(i)));
+  expect(safe.join(" ") === "94 0 68 0", `the game's safe area is ${safe.join(" ")}, not 94 0 68 0`);
   const manifest = await phoneEval(async () => (await fetch(document.querySelector("link[rel=manifest]").href)).json());
   expect(manifest.display === "fullscreen" && manifest.orientation === "portrait" && manifest.icons.length >= 2,
          `manifest ${JSON.stringify(manifest)}`);
