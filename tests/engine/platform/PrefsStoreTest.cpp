@@ -880,6 +880,9 @@ TEST(PrefsStoreEnvironment, PathsThatCannotHoldAStoreRunInMemoryWithOneMessage) 
     ASSERT_EQ(::mkfifo((dir / "fifo.db").c_str(), 0600), 0);
     fs::create_directories(dir / "folder.db");
     fs::create_symlink(dir / "loop", dir / "loop");  // a directory whose status has no answer
+    // SQLite opens the companions of the file by itself, without looking at them first.
+    for (const char* companion : {"wal.db-wal", "journal.db-journal", "shm.db-shm"})
+        ASSERT_EQ(::mkfifo((dir / companion).c_str(), 0600), 0);
     struct Case {
         fs::path file;
         const char* message;
@@ -889,6 +892,9 @@ TEST(PrefsStoreEnvironment, PathsThatCannotHoldAStoreRunInMemoryWithOneMessage) 
         {dir / "folder.db", "is not a regular file; settings are kept in memory for this run"},
         {"/dev/null", "is not a regular file; settings are kept in memory for this run"},
         {dir / "loop" / "prefs.db", "cannot check the data directory"},
+        {dir / "wal.db", "wal.db-wal' is not a regular file; settings are kept in memory"},
+        {dir / "journal.db", "journal.db-journal' is not a regular file"},
+        {dir / "shm.db", "shm.db-shm' is not a regular file"},
     };
     for (const Case& c : cases) {
         LogCapture log;
