@@ -523,6 +523,17 @@ std::vector<BadCase> BadCases() {
          Objects(R"({"id": "a", "transform": {"position": [-3e38, 0, 0]}})"),
          {file + "object 'a' (id a): transform: position[0]: must lie within -100000 to 100000, "
                  "got -3e+38"}},
+        // Each transform within its limits, the product of the nesting not.
+        {"world position beyond any level after scaled parents",
+         Objects(R"({"id": "a", "transform": {"scale": [10000, 1, 1]}},
+                    {"id": "b", "parent": "a", "transform": {"position": [100000, 0, 0]}})"),
+         {file + "object 'b': transform: its place in the world (after its parents) is 1e+09 on x, "
+                 "beyond -100000 to 100000"}},
+        {"world scale beyond any piece after scaled parents",
+         Objects(R"({"id": "a", "transform": {"scale": [1, 1, 10000]}},
+                    {"id": "b", "parent": "a", "transform": {"scale": [1, 1, -10000]}})"),
+         {file + "object 'b': transform: its scale in the world (after its parents) is -1e+08 on "
+                 "z"}},
         {"scale far beyond any piece",
          Objects(R"({"id": "a", "transform": {"scale": [1, 20000, 1]}})"),
          {file + "object 'a' (id a): transform: scale[1]: must lie within -10000 to 10000, got "
