@@ -1,6 +1,7 @@
 #include "engine/platform/PrefsStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <stdexcept>
@@ -734,6 +736,38 @@ void PrefsStore::Atomically(const std::function<void()>& body) {
     body();
 }
 
+namespace {
+// With MASKRUN_TRACE_SAVES set, each write to the file is announced on stderr before it begins
+// ("store-trace: begin <keys>") and after it ends, unbuffered, so that a test killing the game
+// can tell whether its kill landed inside a save and which keys that save wrote.
+bool TracingSaves() {
+    static const bool tracing = std::getenv("MASKRUN_TRACE_SAVES") != nullptr;
+    return tracing;
+}
+
+void WriteTrace(const std::string& line) {
+    size_t done = 0;
+    while (done < line.size()) {
+        const ssize_t n = ::write(2, line.data() + done, line.size() - done);
+        if (n <= 0) return;
+        done += static_cast<size_t>(n);
+    }
+}
+}  // namespace
+
+PrefsStore::SaveTrace::SaveTrace(const PrefsStore& store)
+    : on(TracingSaves() && !store.file_.empty()) {
+    if (!on) return;
+    std::string line = "store-trace: begin";
+    for (const auto& entry : store.unsynced_)
+        line += " " + entry.first;
+    WriteTrace(line + "\n");
+}
+
+PrefsStore::SaveTrace::~SaveTrace() {
+    if (on) WriteTrace("store-trace: end\n");
+}
+
 // Opens the file for writing again after Open could only read it (or not open it at all).
 // A path that has meanwhile become something else than a settings file is left alone.
 bool PrefsStore::Reopen() {
@@ -775,6 +809,7 @@ bool PrefsStore::Flush(bool begun) {
         return rc == SQLITE_DONE;
     };
 
+    SaveTrace trace(*this);
     bool ok = begun || run(begin_.get());
     if (ok && unsyncedDeleteAll_) ok = run(deleteAll_.get());
     for (auto it = unsynced_.begin(); ok && it != unsynced_.end(); ++it) {

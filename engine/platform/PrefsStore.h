@@ -109,6 +109,12 @@ private:
     std::optional<Value> Lookup(std::string_view key) const;
     void Change(std::string_view key, std::optional<Value> value);
     bool Flush(bool begun = false);
+    // Announces a write on stderr while it lasts, when MASKRUN_TRACE_SAVES is set.
+    struct SaveTrace {
+        explicit SaveTrace(const PrefsStore& store);
+        ~SaveTrace();
+        bool on;
+    };
     bool Reopen();
     void NoteWriteFailure(std::string_view reason);
     // Logs (once per key) a stored row the game cannot have written.
