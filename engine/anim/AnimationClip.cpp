@@ -190,10 +190,9 @@ AnimationClip AnimationClip::FromJson(const Json& json, const std::string& where
         std::stable_sort(clip.events.begin(), clip.events.end(),
                          [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
     }
-    // A looping clip's time is taken modulo its length and divided by it every frame: a length
-    // of a denormal float overflows that to infinity at once.
-    if (clip.loop && clip.length < kMinLoopLength)
-        Fail(where, "length", "a looping clip must last at least 0.001 s");
+    // A clip's time is divided by its length every frame (and a looping clip's taken modulo
+    // it): a length of a denormal float overflows that to infinity at once.
+    if (clip.length < kMinLength) Fail(where, "length", "a clip must last at least 0.001 s");
     return clip;
 }
 

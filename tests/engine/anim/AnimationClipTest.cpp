@@ -45,7 +45,9 @@ TEST(AnimationClip, ClipFileFaultsNameTheFile) {
         {"{", "anim/Bad.clip: malformed JSON"},
         {R"({"length": 1e999})", "anim/Bad.clip: malformed JSON at line 1"},
         {R"({"length": 1e-40, "loop": true})",
-         "anim/Bad.clip: field 'length': a looping clip must last at least 0.001 s"},
+         "anim/Bad.clip: field 'length': a clip must last at least 0.001 s"},
+        {R"({"length": 1e-40})",
+         "anim/Bad.clip: field 'length': a clip must last at least 0.001 s"},
         {R"({"length": 0.001, "loop": true, "events": [{"time": 0, "method": "Ping"}]})",
          "anim/Bad.clip: field 'length': a looping clip with events must last at least 0.01 s"},
         // Keys animate transforms and stay within the room a scene's transforms have.

@@ -61,6 +61,7 @@ TEST(LocalNotifications, ListingAFreshDataDirectoryMakesTheGamesStore) {
     const auto dir = std::filesystem::temp_directory_path() /
                      ("maskrun-notif-fresh-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);  // the data directory, still empty
     const auto file = dir / "prefs.db";
     EXPECT_NE(LocalNotifications(file).Listing().find("(none)"), std::string::npos);
     {
