@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -372,6 +373,8 @@ int RunGame(const GameOptions& options) {
         }
     } catch (const engine::SceneError& e) {
         return Fail(2, e.what());
+    } catch (const std::bad_alloc&) {
+        return Fail(3, "out of memory while playing");
     } catch (const std::exception& e) {
         return Fail(3, e.what());
     }

@@ -290,12 +290,13 @@ void CheckLevel(engine::Runtime& rt, const std::string& file, std::vector<std::s
         const float freeLeft = b.min.x - -kLaneHalfWidth;
         const float freeRight = kLaneHalfWidth - b.max.x;
         if (std::max(freeLeft, freeRight) >= 2.0f * kRunnerHalfWidth) continue;
-        char where[160];
-        std::snprintf(where, sizeof where, "spans the track (x %.1f to %.1f) at z %.1f", b.min.x,
-                      b.max.x, 0.5f * (b.min.z + b.max.z));
+        char where[200];
+        // Printed as a float: far down scaled parents, a finish's z need not fit an int.
+        std::snprintf(where, sizeof where,
+                      "spans the track (x %.1f to %.1f) at z %.1f, before the finish at z %.0f",
+                      b.min.x, b.max.x, 0.5f * (b.min.z + b.max.z), static_cast<double>(finishZ));
         problems.push_back(file + ": object '" + o->Name() +
                            "': component 'BoxCollider': field 'isTrigger': a solid box " + where +
-                           ", before the finish at z " + std::to_string(static_cast<int>(finishZ)) +
                            ": the finish cannot be reached (make it a trigger or leave a lane)");
     }
 }

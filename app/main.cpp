@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -116,9 +117,24 @@ int UsageFailure(const std::string& message) {
     return 2;
 }
 
+int Run(int argc, char** argv);
+
 }  // namespace
 
+// Memory running out anywhere (a tight address-space limit, a huge file) ends the run with a
+// plain message instead of an abort.
 int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("maskrun: out of memory\n", stderr);
+        return 1;
+    }
+}
+
+namespace {
+
+int Run(int argc, char** argv) {
     CLI::App cli{"maskrun - a one-finger runner game"};
     // A flag given twice takes its last value, as most command lines do.
     cli.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -350,3 +366,5 @@ int main(int argc, char** argv) {
     }
     return app::RunGame(options);
 }
+
+}  // namespace

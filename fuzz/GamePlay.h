@@ -5,6 +5,7 @@
 // JSON file's values (numbers to the edges of the number line, list elements dropped or
 // repeated) so that most inputs still load; inputs that do not parse are mutated byte by byte.
 // Included by exactly one source file per target (it defines the target's mutator).
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -120,8 +121,20 @@ void PlayLevel(const std::shared_ptr<engine::AssetFolder>& assets, engine::Scene
     app::InstallGameServices(rt, loader, assets, build);
     rt.SetInputSource(std::make_unique<app::AutoplayInput>(rt, app::AutoplayInput::Style::Good));
     game::ResetProcessWideState();
+    // The game loop loads the stored level when the scene on screen is not it: the stored
+    // level is made the one of this scene (every scene of the build is a level unless the
+    // scene's game loop leaves some out, found once the scene has started).
+    rt.Prefs().SetInt("CurrentLevel", buildIndex + 1);
     try {
         rt.LoadSceneNow(buildIndex);
+        rt.Frame(kFrameSeconds);
+        if (rt.ActiveSceneIndex() != buildIndex) {
+            const auto& levels = game::GameLoop::UsableSceneList();
+            const auto at = std::find(levels.begin(), levels.end(), buildIndex);
+            if (at == levels.end()) return;  // not a level: the game plays the stored one
+            rt.Prefs().SetInt("CurrentLevel", static_cast<int>(at - levels.begin()) + 1);
+            rt.LoadSceneNow(buildIndex);
+        }
     } catch (const engine::SceneError& e) {
         Fault(std::string("a scene that validates fails to load: ") + e.what());
     }

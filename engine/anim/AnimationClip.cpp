@@ -190,6 +190,9 @@ AnimationClip AnimationClip::FromJson(const Json& json, const std::string& where
         std::stable_sort(clip.events.begin(), clip.events.end(),
                          [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
     }
+    // A clip's time is divided by its length every frame (and a looping clip's taken modulo
+    // it): a length of a denormal float overflows that to infinity at once.
+    if (clip.length < kMinLength) Fail(where, "length", "a clip must last at least 0.001 s");
     return clip;
 }
 
@@ -201,8 +204,10 @@ AnimationClip AnimationClip::Parse(const std::string& text, const std::string& f
 
 Vec3 AnimationClip::Sample(const ClipTrack& track, float seconds) {
     const auto& keys = track.keys;
-    if (seconds <= keys.front().time) return keys.front().value;
-    if (seconds >= keys.back().time) return keys.back().value;
+    // Written so that a time that is not a number reads the first key: compared with NaN, the
+    // search below would run off the end of the keys.
+    if (!(seconds > keys.front().time)) return keys.front().value;
+    if (!(seconds < keys.back().time)) return keys.back().value;
     // Binary search: clips of a few dozen keys per track are sampled every frame.
     auto hi = std::upper_bound(keys.begin(), keys.end(), seconds,
                                [](float t, const ClipKey& k) { return t < k.time; });
@@ -221,8 +226,8 @@ Quat AnimationClip::SampleRotation(const ClipTrack& track, float seconds) {
     const auto key = [&](size_t i) {
         return made ? track.rotations[i] : QuatFromEuler(keys[i].value);
     };
-    if (seconds <= keys.front().time) return key(0);
-    if (seconds >= keys.back().time) return key(keys.size() - 1);
+    if (!(seconds > keys.front().time)) return key(0);  // NaN too, as in Sample
+    if (!(seconds < keys.back().time)) return key(keys.size() - 1);
     auto hi = std::upper_bound(keys.begin(), keys.end(), seconds,
                                [](float t, const ClipKey& k) { return t < k.time; });
     const auto i = static_cast<size_t>(hi - keys.begin()) - 1;

@@ -74,6 +74,8 @@ public:
     // A looping clip with events plays its events once per pass: shorter than this, a frame
     // would hold thousands of passes.
     static constexpr float kMinLoopingEventLength = 0.01f;
+    // Any clip: its time is divided by its length every frame.
+    static constexpr float kMinLength = 0.001f;
     // Passes of a looping clip whose events fire in one step at most (a huge play speed);
     // the earlier ones are skipped.
     static constexpr double kMaxPassesPerStep = 16.0;

@@ -137,7 +137,12 @@ float AnimationController::StateSpeed(int layer, int state) const {
     const AnimState& s = data_->layers[layer].states[state];
     float v = s.speed * speed;
     if (s.speedParameter >= 0) v *= params_[s.speedParameter];
-    return v;
+    // Each factor is checked on its own, but a parameter set at run time can carry the product
+    // to infinity (or NaN), and the clip's time with it: the product is held to the fastest a
+    // state and the controller may play together, and not-a-number plays nothing.
+    constexpr float kMaxPlaySpeed = 100.0f * 100.0f;
+    if (std::isnan(v)) return 0.0f;
+    return std::clamp(v, -kMaxPlaySpeed, kMaxPlaySpeed);
 }
 
 std::string AnimationController::CurrentStateName(int layer) const {

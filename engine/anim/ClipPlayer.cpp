@@ -37,6 +37,8 @@ void ClipPlayer::Advance(float dt) {
     const AnimationClip& c = *clip_;
     const double before = static_cast<double>(state_.normalizedTime) * c.length;
     double now = before + static_cast<double>(dt) * state_.speed;
+    // A speed beyond the finite numbers (or a time that left them) holds the clip where it is.
+    if (!std::isfinite(now)) now = std::isfinite(before) ? before : 0.0;
     const bool fresh = fresh_;
     fresh_ = false;
     c.ForEachEventPassed(before, now, fresh, [&](const ClipEvent& e) {

@@ -265,6 +265,10 @@ float ReadFloat(const Json& v) {
 
 int ReadInt(const Json& v) {
     if (!v.is_number_integer()) Mismatch("an integer", v);
+    // An integer above the signed 64-bit range is held unsigned; read as signed it would wrap
+    // (18446744073709551615 to -1).
+    if (v.is_number_unsigned() && v.get<unsigned long long>() > INT32_MAX)
+        throw FieldError("integer out of range");
     const auto i = v.get<long long>();
     if (i < INT32_MIN || i > INT32_MAX) throw FieldError("integer out of range");
     return static_cast<int>(i);

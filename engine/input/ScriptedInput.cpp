@@ -47,6 +47,10 @@ std::optional<double> Number(const std::string& word) {
     return value;
 }
 
+// Touch positions are screen pixels: a million is far beyond any screen, and a coordinate must
+// stay well inside the float range once steering multiplies and adds drag distances.
+constexpr double kMaxCoordinate = 1e6;
+
 // A bad word as shown in a message: long ones are cut.
 std::string Shown(const std::string& word) {
     return word.size() > 24 ? word.substr(0, 21) + "..." : word;
@@ -69,12 +73,18 @@ std::vector<ScriptedInput::Event> ScriptedInput::Parse(const std::string& text,
     int lineNo = 0;
     while (std::getline(in, line)) {
         ++lineNo;
-        const auto first = line.find_first_not_of(" \t\r");
-        if (first == std::string::npos || line[first] == '#') continue;
         auto fail = [&](const std::string& why) {
             throw std::invalid_argument(sourceName + ":" + std::to_string(lineNo) + ": " + why +
                                         " (expected: frame N|time T finger phase x y)");
         };
+        // Said plainly, as neither shows in an editor: the words around them would only
+        // read as unknown.
+        if (lineNo == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0)
+            fail("the file starts with a byte order mark; save it as plain UTF-8 without one");
+        if (const auto nul = line.find('\0'); nul != std::string::npos)
+            fail("a NUL byte at column " + std::to_string(nul + 1));
+        const auto first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == '#') continue;
         std::istringstream wordStream(line);
         std::vector<std::string> words;
         for (std::string w; wordStream >> w;)
@@ -101,15 +111,23 @@ std::vector<ScriptedInput::Event> ScriptedInput::Parse(const std::string& text,
             fail("'" + Shown(when) + "' is neither frame nor time");
         }
         const auto finger = WholeNumber(words[2]);
-        if (!finger || *finger > std::numeric_limits<int>::max())
-            fail("finger id '" + Shown(words[2]) + "' is not a whole number");
+        if (!finger) fail("finger id '" + Shown(words[2]) + "' is not a whole number");
+        if (*finger > std::numeric_limits<int>::max())
+            fail("finger id '" + Shown(words[2]) + "' is beyond " +
+                 std::to_string(std::numeric_limits<int>::max()));
         if (!ParsePhase(words[3], e.touch.phase))
             fail("unknown phase '" + Shown(words[3]) +
                  "' (began, moved, stationary, ended or cancelled)");
+        for (const int i : {4, 5}) {
+            const auto v = Number(words[static_cast<size_t>(i)]);
+            const std::string name = i == 4 ? "x '" : "y '";
+            if (!v) fail(name + Shown(words[static_cast<size_t>(i)]) + "' is not a number");
+            if (std::fabs(*v) > kMaxCoordinate)
+                fail(name + Shown(words[static_cast<size_t>(i)]) +
+                     "' lies outside -1000000 to 1000000 pixels");
+        }
         const auto x = Number(words[4]);
-        if (!x) fail("x '" + Shown(words[4]) + "' is not a number");
         const auto y = Number(words[5]);
-        if (!y) fail("y '" + Shown(words[5]) + "' is not a number");
         e.touch.fingerId = static_cast<int>(*finger);
         e.touch.position = Vec2(static_cast<float>(*x), static_cast<float>(*y));
         events.push_back(e);

@@ -5,6 +5,16 @@
 
 namespace engine {
 
+std::string CheckFileToOpen(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory)
+        return "cannot be checked (" + ec.message() + ")";
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return "is not a regular file";
+    return {};
+}
+
 std::string ReadBoundedFile(const std::filesystem::path& file, std::uintmax_t maxBytes,
                             std::string& text) {
     std::error_code ec;

@@ -10,6 +10,11 @@ namespace engine {
 
 // Fills `text` and returns an empty string, or returns what is wrong: "cannot be read",
 // "is not a regular file" or "is larger than N bytes".
+// What stops the game from opening `file` (to read or to write) as a file of its own: empty when
+// it is a regular file or does not exist, else "is not a regular file" (a FIFO would block the
+// open for ever, a device never ends) or "cannot be checked (reason)".
+std::string CheckFileToOpen(const std::filesystem::path& file);
+
 std::string ReadBoundedFile(const std::filesystem::path& file, std::uintmax_t maxBytes,
                             std::string& text);
 

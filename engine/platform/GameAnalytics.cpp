@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "engine/core/Log.h"
+#include "engine/platform/BoundedFile.h"
 
 namespace engine {
 
@@ -114,6 +115,11 @@ bool GameAnalytics::AppendLine(nlohmann::json line) {
     if (!out_.is_open()) {
         std::error_code ec;
         std::filesystem::create_directories(file_.parent_path(), ec);
+        if (const std::string why = CheckFileToOpen(file_); !why.empty()) {
+            if (!warnedWrite_) Log::Warning("analytics: " + file_.string() + " " + why);
+            warnedWrite_ = true;
+            return false;
+        }
         out_.open(file_, std::ios::app);
     }
     if (out_.is_open()) {

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "engine/core/Log.h"
+#include "engine/platform/PrefsStore.h"
 
 namespace engine {
 
@@ -36,10 +37,25 @@ std::string Utc(int64_t unixSeconds) {
 
 }  // namespace
 
-LocalNotifications::LocalNotifications(Runtime& runtime)
-    : LocalNotifications(runtime.Prefs().File()) {}
+// The game's store is open already: its file is in the store's format, or the store runs in
+// memory and so do the notifications.
+LocalNotifications::LocalNotifications(Runtime& runtime) {
+    Attach(runtime.Prefs().Writable() ? runtime.Prefs().File() : std::filesystem::path());
+}
 
+// A tool (`maskrun notifications`) opening the data directory by itself opens the store first,
+// so that a file it finds is checked (and a bad one moved aside) and a file it creates is the
+// game's own store, as a game started later expects, not a database without the store's table.
 LocalNotifications::LocalNotifications(const std::filesystem::path& databaseFile) {
+    if (databaseFile.empty()) {
+        Attach(databaseFile);
+        return;
+    }
+    const auto store = PrefsStore::Open(databaseFile);
+    Attach(store->Writable() ? databaseFile : std::filesystem::path());
+}
+
+void LocalNotifications::Attach(const std::filesystem::path& databaseFile) {
     const std::string location = databaseFile.empty() ? ":memory:" : databaseFile.string();
     if (sqlite3_open_v2(location.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                         nullptr) != SQLITE_OK) {

@@ -35,9 +35,9 @@ struct LocalNotification {
 
 class LocalNotifications final : public RuntimeService {
 public:
-    // Uses the runtime's store file.
+    // Uses the runtime's store file (in memory when the store cannot write it).
     explicit LocalNotifications(Runtime& runtime);
-    // Uses `databaseFile` (empty: in memory).
+    // Uses `databaseFile` (empty: in memory), opened as the game's store first.
     explicit LocalNotifications(const std::filesystem::path& databaseFile);
     ~LocalNotifications() override;
 
@@ -57,6 +57,7 @@ public:
     std::string Listing() const;
 
 private:
+    void Attach(const std::filesystem::path& databaseFile);
     bool Exec(const char* sql) const;
     sqlite3* db_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "engine/platform/PrefsStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -9,13 +10,16 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 #include <type_traits>
 
 #include "engine/core/Log.h"
+#include "engine/platform/BoundedFile.h"
 #include "engine/platform/DurableFiles.h"
 
 namespace engine {
@@ -27,11 +31,20 @@ namespace {
 // Written into the file header so that another program's database at our path is recognised
 // and moved aside instead of being filled with our table.
 constexpr int kApplicationId = 0x4d525046;  // "MRPF"
-// A second game instance may hold the write lock for a moment; a write that gives up is
-// kept in memory and retried anyway.
-// Several games on one data directory each hold the lock for a few milliseconds per change; a
-// second is far longer than any of them needs and still short enough not to look hung.
-constexpr int kBusyTimeoutMs = 1000;
+// Several games on one data directory each hold the write lock for a few milliseconds per
+// change, but on a loaded machine a holder can be descheduled or wait on a sync for much
+// longer, and several waiters race for the lock each time it is let go. Ten seconds is far more
+// than a running game ever holds it; a write that still gives up is kept in memory and retried
+// with the next change (which then waits only briefly, so a game that holds the lock for ever
+// costs one pause, not one per change).
+constexpr std::chrono::milliseconds kDefaultLockWait{10000};
+constexpr std::chrono::milliseconds kLockWaitAfterGivingUp{100};
+std::chrono::milliseconds lockWait = kDefaultLockWait;
+
+// Opening can find the file busy without the busy handler being asked (another game creating
+// the fresh store or recovering its log); such an open is tried again this many times, within
+// the lock wait.
+constexpr int kOpenAttempts = 20;
 
 enum class StoredType : int { Int = 1, Float = 2, String = 3 };
 
@@ -182,7 +195,55 @@ std::string SnapshotUri(const fs::path& file) {
     return uri + "?immutable=1";
 }
 
+// The tables the game makes in its file: the settings, the scheduled notifications (which
+// share the file) and SQLite's own bookkeeping for them. Sets `found` to the first other
+// schema object ("a trigger 'x'"), empty when there is none.
+int ForeignSchemaObject(sqlite3* db, std::string& found) {
+    static constexpr std::string_view kOwnTables[] = {"prefs", "notification_channels",
+                                                      "notifications", "sqlite_sequence"};
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT type, name FROM sqlite_master", -1, &raw, nullptr) !=
+        SQLITE_OK) {
+        return sqlite3_extended_errcode(db);
+    }
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW && found.empty()) {
+        const auto* typeText = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+        const auto* nameText = reinterpret_cast<const char*>(sqlite3_column_text(raw, 1));
+        const std::string_view type = typeText ? typeText : "";
+        const std::string_view name = nameText ? nameText : "";
+        // An index SQLite made for a primary key or a unique column.
+        if (type == "index" && name.substr(0, 17) == "sqlite_autoindex_") continue;
+        if (type == "table" &&
+            std::find(std::begin(kOwnTables), std::end(kOwnTables), name) != std::end(kOwnTables))
+            continue;
+        found = "a";
+        found += (type == "index" ? "n " : " ");
+        found += std::string(type) + " '" + std::string(name) + "'";
+    }
+    const int code =
+        (rc == SQLITE_ROW || rc == SQLITE_DONE) ? SQLITE_OK : sqlite3_extended_errcode(db);
+    sqlite3_finalize(raw);
+    return code;
+}
+
 }  // namespace
+
+// SQLite's own waiting sleeps up to 100 ms between looks, so a waiter that slept through the
+// moment the lock was free loses it to one that looked more often: under load one game could
+// lose many times in a row. Looking every few milliseconds gives each waiter its chance.
+int PrefsStore::WaitForLock(void* context, int attempt) {
+    auto& wait = *static_cast<LockWait*>(context);
+    const auto now = std::chrono::steady_clock::now();
+    if (attempt == 0) wait.start = now;
+    if (now - wait.start >= wait.limit) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(attempt < 10 ? 1 : 3));
+    return 1;
+}
+
+void PrefsStore::SetLockWait(std::chrono::milliseconds wait) {
+    lockWait = wait;
+}
 
 void PrefsStore::DatabaseCloser::operator()(sqlite3* db) const {
     sqlite3_close_v2(db);
@@ -220,17 +281,28 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& file) {
         return inMemory("cannot check " + Quoted(file) + " (" + ec.message() + ")");
     if (fs::exists(status) && !fs::is_regular_file(status))
         return inMemory(Quoted(file) + " is not a regular file");
+    // SQLite opens the companions without looking: a FIFO there would block it for ever.
+    for (const char* suffix : kCompanionSuffixes) {
+        const fs::path companion = WithSuffix(file, suffix);
+        if (const std::string why = CheckFileToOpen(companion); !why.empty())
+            return inMemory(Quoted(companion) + " " + why);
+    }
 
     std::string reason;
     AttachResult result = AttachResult::Unusable;
     if (auto damage = ScreenFile(file)) {
         reason = *damage;
     } else {
-        result = store->Attach(SqliteLocation(file), Access::ReadWrite, reason);
         // Another game creating the same fresh store, or recovering its log, at this moment:
         // once it is done the file opens normally.
-        if (result == AttachResult::Unavailable)
+        const auto deadline = std::chrono::steady_clock::now() + lockWait;
+        for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
             result = store->Attach(SqliteLocation(file), Access::ReadWrite, reason);
+            if (result != AttachResult::Unavailable || !store->lastBusy_ ||
+                std::chrono::steady_clock::now() >= deadline)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5 * (attempt + 1)));
+        }
     }
 
     if (result == AttachResult::Unusable) {
@@ -249,8 +321,10 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& file) {
         if (store->Attach(SqliteLocation(file), Access::ReadWrite, freshReason) !=
             AttachResult::Attached) {
             Log::Warning("prefs: cannot create " + Quoted(file) + " (" + freshReason +
-                         "); settings are kept in memory for this run");
+                         "); settings are kept in memory and saved once the file can be "
+                         "written");
             store->writeFailureLogged_ = true;
+            store->reopen_ = true;
         }
         return store;
     }
@@ -258,6 +332,9 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& file) {
     if (result == AttachResult::Unavailable) {
         // A file we may read but not write (read-only file or directory) still gives the
         // player their settings; the first change then fails and is logged like any other.
+        // Each change then tries to open the file for writing again, so a disk that was full
+        // at start (or a lock held for long) costs nothing once it has passed.
+        store->reopen_ = true;
         std::string readOnlyReason;
         if (store->Attach(SqliteLocation(file), Access::ReadOnly, readOnlyReason) ==
             AttachResult::Attached) {
@@ -276,7 +353,7 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& file) {
             return store;
         }
         Log::Warning("prefs: cannot open " + Quoted(file) + " (" + reason +
-                     "); settings are kept in memory for this run");
+                     "); settings are kept in memory and saved once the file can be written");
         store->writeFailureLogged_ = true;
     }
     return store;
@@ -307,7 +384,7 @@ std::unique_ptr<PrefsStore> PrefsStore::OpenInMemory() {
 
 PrefsStore::~PrefsStore() {
     // Last chance for changes that an earlier failed write left in memory.
-    if (db_ && (!unsynced_.empty() || unsyncedDeleteAll_)) Flush();
+    if (!unsynced_.empty() || unsyncedDeleteAll_) Flush();
 }
 
 PrefsStore::AttachResult PrefsStore::Attach(const std::string& location, Access access,
@@ -317,6 +394,7 @@ PrefsStore::AttachResult PrefsStore::Attach(const std::string& location, Access 
                       (access == Access::ReadOnlySnapshot ? SQLITE_OPEN_URI : 0) |
                       SQLITE_OPEN_NOMUTEX;
     sqlite3* raw = nullptr;
+    lastBusy_ = false;
     const bool readOnly = access != Access::ReadWrite;
     const int openCode = sqlite3_open_v2(location.c_str(), &raw, flags, nullptr);
     std::unique_ptr<sqlite3, DatabaseCloser> db(raw);
@@ -328,10 +406,20 @@ PrefsStore::AttachResult PrefsStore::Attach(const std::string& location, Access 
     // Closing the last connection normally checkpoints the write-ahead log into the file and
     // deletes it; a file we are about to move aside must keep its bytes and its log.
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    lockWait_.limit = lockWait;
+    sqlite3_busy_handler(raw, WaitForLock, &lockWait_);
+    // The file may have been edited by someone else: nothing stored in it runs code of its
+    // own (triggers, views, functions called from the schema). Objects the game did not make
+    // are refused below; these settings make sure none of them can act meanwhile.
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
 
     const auto fail = [&](int code) {
         reason = sqlite3_errmsg(raw);
+        const int primary = code & 0xff;
+        lastBusy_ = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
         return IsDamage(code) ? AttachResult::Unusable : AttachResult::Unavailable;
     };
 
@@ -358,6 +446,14 @@ PrefsStore::AttachResult PrefsStore::Attach(const std::string& location, Access 
         reason = "empty and read-only";
         return AttachResult::Unavailable;
     }
+    if (!fresh) {
+        std::string foreign;
+        if (int code = ForeignSchemaObject(raw, foreign); code != SQLITE_OK) return fail(code);
+        if (!foreign.empty()) {
+            reason = "holds " + foreign + " the game did not make";
+            return AttachResult::Unusable;
+        }
+    }
 
     if (!readOnly) {
         // Durability: write-ahead log with synchronous=FULL syncs the log on every commit, so
@@ -371,8 +467,11 @@ PrefsStore::AttachResult PrefsStore::Attach(const std::string& location, Access 
     }
     if (fresh) {
         char* message = nullptr;
-        if (sqlite3_exec(raw, kCreateSchema, nullptr, nullptr, &message) != SQLITE_OK) {
+        if (const int code = sqlite3_exec(raw, kCreateSchema, nullptr, nullptr, &message);
+            code != SQLITE_OK) {
             reason = message ? message : "cannot create the table";
+            const int primary = sqlite3_extended_errcode(raw) & 0xff;
+            lastBusy_ = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
             sqlite3_free(message);
             if (!sqlite3_get_autocommit(raw)) {
                 sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -417,8 +516,55 @@ PrefsStore::AttachResult PrefsStore::Attach(const std::string& location, Access 
     commit_ = std::move(commit);
     rollback_ = std::move(rollback);
     db_ = std::move(db);
+    readOnly_ = readOnly;
     return AttachResult::Attached;
 }
+
+namespace {
+// What a stored row holds, for the message about a row the game cannot have written:
+// "text 'abc' recorded as an int".
+std::string DescribeRow(sqlite3_stmt* statement) {
+    std::string shown;
+    switch (sqlite3_column_type(statement, 1)) {
+        case SQLITE_INTEGER:
+            shown = "the integer " + std::to_string(sqlite3_column_int64(statement, 1));
+            break;
+        case SQLITE_FLOAT: {
+            char text[32];
+            std::snprintf(text, sizeof text, "%g", sqlite3_column_double(statement, 1));
+            shown = std::string("the real ") + text;
+            break;
+        }
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+            std::string value(text ? text : "",
+                              static_cast<size_t>(sqlite3_column_bytes(statement, 1)));
+            constexpr size_t kShownChars = 40;
+            if (value.size() > kShownChars) value = value.substr(0, kShownChars) + "...";
+            for (char& c : value)
+                if (static_cast<unsigned char>(c) < 0x20) c = '?';
+            shown = "text '" + value + "'";
+            break;
+        }
+        case SQLITE_BLOB:
+            shown = "a blob of " + std::to_string(sqlite3_column_bytes(statement, 1)) + " bytes";
+            break;
+        default:
+            shown = "NULL";
+            break;
+    }
+    switch (sqlite3_column_int(statement, 0)) {
+        case static_cast<int>(StoredType::Int):
+            return shown + " recorded as an int";
+        case static_cast<int>(StoredType::Float):
+            return shown + " recorded as a float";
+        case static_cast<int>(StoredType::String):
+            return shown + " recorded as a string";
+        default:
+            return shown + " of unknown type " + std::to_string(sqlite3_column_int(statement, 0));
+    }
+}
+}  // namespace
 
 std::optional<PrefsStore::Value> PrefsStore::Lookup(std::string_view key) const {
     if (auto it = unsynced_.find(key); it != unsynced_.end()) return it->second;
@@ -454,6 +600,7 @@ std::optional<PrefsStore::Value> PrefsStore::Lookup(std::string_view key) const 
             result = std::string(text ? text : "",
                                  static_cast<size_t>(sqlite3_column_bytes(statement, 1)));
         }
+        if (!result) result = Unreadable{DescribeRow(statement)};
     } else if (rc != SQLITE_DONE && !readFailureLogged_) {
         readFailureLogged_ = true;
         Log::Warning("prefs: cannot read " + Quoted(file_) + " (" + sqlite3_errmsg(db_.get()) +
@@ -468,21 +615,36 @@ bool PrefsStore::HasKey(std::string_view key) const {
     return Lookup(key).has_value();
 }
 
+void PrefsStore::NoteUnreadable(std::string_view key, const std::optional<Value>& value,
+                                const std::string& shownDefault) const {
+    const auto* unreadable = value ? std::get_if<Unreadable>(&*value) : nullptr;
+    if (!unreadable || !outOfRangeLogged_.emplace(key).second) return;
+    Log::Warning("prefs: stored '" + std::string(key) + "' is " + unreadable->shown +
+                 ", not a value the game writes; using " + shownDefault);
+}
+
 int PrefsStore::GetInt(std::string_view key, int defaultValue) const {
     const auto value = Lookup(key);
     const int* number = value ? std::get_if<int>(&*value) : nullptr;
+    if (!number) NoteUnreadable(key, value, std::to_string(defaultValue));
     return number ? *number : defaultValue;
 }
 
 float PrefsStore::GetFloat(std::string_view key, float defaultValue) const {
     const auto value = Lookup(key);
     const float* number = value ? std::get_if<float>(&*value) : nullptr;
+    if (!number) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", static_cast<double>(defaultValue));
+        NoteUnreadable(key, value, text);
+    }
     return number ? *number : defaultValue;
 }
 
 std::string PrefsStore::GetString(std::string_view key, std::string_view defaultValue) const {
     auto value = Lookup(key);
     std::string* text = value ? std::get_if<std::string>(&*value) : nullptr;
+    if (!text) NoteUnreadable(key, value, "'" + std::string(defaultValue) + "'");
     return text ? std::move(*text) : std::string(defaultValue);
 }
 
@@ -547,24 +709,108 @@ void PrefsStore::Change(std::string_view key, std::optional<Value> value) {
     Flush();
 }
 
+void PrefsStore::Atomically(const std::function<void()>& body) {
+    if (inTransaction_) {
+        body();
+        return;
+    }
+    if (reopen_) Reopen();
+    bool begun = false;
+    if (db_ && !readOnly_) {
+        // Waits for the lock like any write; the reads in `body` then see the latest values.
+        lockWait_.limit = lockGaveUp_ ? kLockWaitAfterGivingUp : lockWait;
+        begun = sqlite3_step(begin_.get()) == SQLITE_DONE;
+        const int primary = sqlite3_extended_errcode(db_.get()) & 0xff;
+        lockGaveUp_ = !begun && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED);
+        sqlite3_reset(begin_.get());
+    }
+    struct End {
+        PrefsStore& store;
+        bool begun;
+        ~End() {
+            store.inTransaction_ = false;
+            store.Flush(begun);
+        }
+    } end{*this, begun};
+    inTransaction_ = true;
+    body();
+}
+
+namespace {
+// With MASKRUN_TRACE_SAVES set, each write to the file is announced on stderr before it begins
+// ("store-trace: begin <keys>") and after it ends, unbuffered, so that a test killing the game
+// can tell whether its kill landed inside a save and which keys that save wrote.
+bool TracingSaves() {
+    static const bool tracing = std::getenv("MASKRUN_TRACE_SAVES") != nullptr;
+    return tracing;
+}
+
+void WriteTrace(const std::string& line) {
+    size_t done = 0;
+    while (done < line.size()) {
+        const ssize_t n = ::write(2, line.data() + done, line.size() - done);
+        if (n <= 0) return;
+        done += static_cast<size_t>(n);
+    }
+}
+}  // namespace
+
+PrefsStore::SaveTrace::SaveTrace(const PrefsStore& store)
+    : on(TracingSaves() && !store.file_.empty()) {
+    if (!on) return;
+    std::string line = "store-trace: begin";
+    for (const auto& entry : store.unsynced_)
+        line += " " + entry.first;
+    WriteTrace(line + "\n");
+}
+
+PrefsStore::SaveTrace::~SaveTrace() {
+    if (on) WriteTrace("store-trace: end\n");
+}
+
+// Opens the file for writing again after Open could only read it (or not open it at all).
+// A path that has meanwhile become something else than a settings file is left alone.
+bool PrefsStore::Reopen() {
+    if (!CheckFileToOpen(file_).empty()) return false;
+    for (const char* suffix : kCompanionSuffixes)
+        if (!CheckFileToOpen(WithSuffix(file_, suffix)).empty()) return false;
+    if (ScreenFile(file_)) return false;
+    std::string reason;
+    if (Attach(SqliteLocation(file_), Access::ReadWrite, reason) != AttachResult::Attached)
+        return false;
+    reopen_ = false;
+    return true;
+}
+
 // Writes every change not yet on disk in one transaction, so a change that failed earlier is
 // saved together with the next one and the file never holds a later change without the earlier.
-bool PrefsStore::Flush() {
+// `begun`: the transaction was opened by Atomically.
+bool PrefsStore::Flush(bool begun) {
+    if (inTransaction_) return true;  // saved when the transaction ends
+    const bool pending = !unsynced_.empty() || unsyncedDeleteAll_;
+    if (!begun && !pending) return true;
+    if (!begun && reopen_) Reopen();
     if (!db_) {
         NoteWriteFailure("no settings file");
         return false;
     }
     sqlite3* db = db_.get();
     std::string failure;
+    int failureCode = SQLITE_OK;
+    lockWait_.limit = lockGaveUp_ ? kLockWaitAfterGivingUp : lockWait;
     const auto run = [&](sqlite3_stmt* statement) {
         const int rc = sqlite3_step(statement);
-        if (rc != SQLITE_DONE && failure.empty()) failure = sqlite3_errmsg(db);
+        if (rc != SQLITE_DONE && failure.empty()) {
+            failure = sqlite3_errmsg(db);
+            failureCode = sqlite3_extended_errcode(db) & 0xff;
+        }
         sqlite3_reset(statement);
         sqlite3_clear_bindings(statement);
         return rc == SQLITE_DONE;
     };
 
-    bool ok = run(begin_.get());
+    SaveTrace trace(*this);
+    bool ok = begun || run(begin_.get());
     if (ok && unsyncedDeleteAll_) ok = run(deleteAll_.get());
     for (auto it = unsynced_.begin(); ok && it != unsynced_.end(); ++it) {
         const auto& [key, value] = *it;
@@ -589,6 +835,7 @@ bool PrefsStore::Flush() {
     }
     if (ok) ok = run(commit_.get());
 
+    lockGaveUp_ = !ok && (failureCode == SQLITE_BUSY || failureCode == SQLITE_LOCKED);
     if (!ok) {
         // Some errors (disk full, I/O) end the transaction by themselves; others leave it open.
         if (!sqlite3_get_autocommit(db)) run(rollback_.get());

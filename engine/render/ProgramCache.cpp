@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/BoundedFile.h"
 
 namespace engine {
 
@@ -131,6 +132,9 @@ unsigned ProgramCache::Link(const std::string& vertex, const std::string& fragme
 }
 
 unsigned ProgramCache::LoadBinary(const fs::path& file, unsigned long long key) {
+    // Something else than a file at the cache's name (a FIFO would block the open) is not
+    // ours: linked from source, and left where it is.
+    if (!CheckFileToOpen(file).empty()) return 0;
     std::ifstream in(file, std::ios::binary);
     if (!in) return 0;
     Header h{};
@@ -188,6 +192,7 @@ void ProgramCache::SaveBinary(unsigned program, const fs::path& file, unsigned l
     // under the real name.
     fs::path partial = file;
     partial += ".partial";
+    if (!CheckFileToOpen(file).empty() || !CheckFileToOpen(partial).empty()) return;
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(&h), sizeof h);

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "engine/platform/BoundedFile.h"
+
 // stb is a system include, so its own warnings stay out of ours.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -50,6 +52,9 @@ void Screenshot::Write(const std::string& path, int width, int height,
     if (width <= 0 || height <= 0 ||
         rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
         throw std::runtime_error("screenshot " + path + ": no picture to write");
+    // Opening a FIFO for writing blocks until someone reads it; a device is no picture file.
+    if (const std::string why = CheckFileToOpen(path); !why.empty())
+        throw std::runtime_error("screenshot " + path + " " + why);
     int ok = 0;
     switch (*format) {
         case Format::Png:

@@ -670,6 +670,12 @@ void Runtime::RequestLoadScene(int buildIndex) {
         throw std::out_of_range("no scene with build index " + std::to_string(buildIndex));
     }
     pendingScene_ = buildIndex;
+    pendingSceneIsReload_ = false;
+}
+
+void Runtime::RequestReloadScene(int buildIndex) {
+    RequestLoadScene(buildIndex);
+    pendingSceneIsReload_ = true;
 }
 
 void Runtime::SetSceneLoader(std::function<ObjectTree(const std::string&)> loader) {
@@ -829,7 +835,16 @@ void Runtime::Frame(double realSeconds) {
     if (pendingScene_ >= 0) {
         const int index = pendingScene_;
         pendingScene_ = -1;
-        LoadSceneNow(index);
+        if (!pendingSceneIsReload_) {
+            LoadSceneNow(index);
+        } else {
+            pendingSceneIsReload_ = false;
+            try {
+                LoadSceneNow(index);  // builds before unloading: a failure leaves the scene
+            } catch (const std::exception& e) {
+                Log::Error(ScenePath(index) + " not reloaded: " + e.what());
+            }
+        }
     }
 }
 

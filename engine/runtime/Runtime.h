@@ -168,6 +168,10 @@ public:
     // Loads the scene at the end of the frame, replacing the current one; the last request of
     // a frame wins.
     void RequestLoadScene(int buildIndex);
+    // As RequestLoadScene, for a reload the designer asked for: a load that fails (the file
+    // changed again since it was checked, or cannot be read) is logged as "<path> not
+    // reloaded: <why>" and the scene on screen plays on, instead of ending the session.
+    void RequestReloadScene(int buildIndex);
     bool HasPendingSceneLoad() const { return pendingScene_ >= 0; }
     // Loads at once (start-up, tests). Throws whatever the scene loader throws; the current
     // scene stays as it was when the new one fails to build.
@@ -285,6 +289,7 @@ private:
     std::vector<std::string> buildList_;
     int activeSceneIndex_ = -1;
     int pendingScene_ = -1;
+    bool pendingSceneIsReload_ = false;
     std::function<ObjectTree(const std::string&)> sceneLoader_;
     std::function<ObjectTree(const AssetRef&)> templateLoader_;
 

@@ -1,10 +1,14 @@
 #include "engine/scene/AssetFolder.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <system_error>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/scene/AssetText.h"
 #include "engine/scene/SceneError.h"
@@ -147,19 +151,39 @@ std::string AssetFolder::Read(const std::string& relativePath, Stamp* after) con
         if (after) *after = Stamp{0, text.size()};
         return text;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw SceneError(Printable(relativePath) + ": file cannot be read");
-    // Read in blocks rather than a character at a time; the size is not taken from the file
-    // system first, so a file that grows or shrinks meanwhile is still read whole.
+    // Opened without blocking and checked through the open file itself: a path replaced by a
+    // FIFO or a device since it was resolved is refused, not waited on.
+    const auto fail = [&](const std::string& why) {
+        throw SceneError(Printable(relativePath) + ": " + why);
+    };
+    const auto osError = [](int code) { return std::string(std::strerror(code)); };
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) fail("file cannot be read (" + osError(errno) + ")");
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) fail("file cannot be read (" + osError(errno) + ")");
+    if (!S_ISREG(info.st_mode)) fail("not a regular file");
+    const std::string tooLarge =
+        "file is larger than " + std::to_string(kMaxAssetFileBytes / (1024 * 1024)) + " MiB";
+    if (static_cast<std::uintmax_t>(info.st_size) > kMaxAssetFileBytes) fail(tooLarge);
+    // Read in blocks; the size taken above is only a bound, so a file that grows meanwhile is
+    // refused once past it and one that shrinks is read as it is.
     std::string text;
     char block[16384];
-    while (in.read(block, sizeof block) || in.gcount() > 0)
-        text.append(block, static_cast<size_t>(in.gcount()));
-    if (in.bad()) throw SceneError(Printable(relativePath) + ": file cannot be read");
+    for (;;) {
+        const ssize_t got = ::read(fd, block, sizeof block);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) fail("file cannot be read (" + osError(errno) + ")");
+        if (got == 0) break;
+        text.append(block, static_cast<size_t>(got));
+        if (text.size() > kMaxAssetFileBytes) fail(tooLarge);
+    }
     if (after) {
-        struct stat info {};
-        if (::stat(file.c_str(), &info) != 0)
-            throw SceneError(Printable(relativePath) + ": file cannot be read");
+        // The file as read: a replacement made since then shows as a change at the next check.
+        if (::fstat(fd, &info) != 0) fail("file cannot be read (" + osError(errno) + ")");
         *after = StampFrom(info);
     }
     return text;

@@ -2,6 +2,7 @@
 // AssetFolder: read access to the files of the assets root (scenes, templates, the build list),
 // by paths relative to that root. Paths that are absolute, contain "..", or resolve outside the
 // root (symlinks included) are refused, so a scene file can never make the game read elsewhere.
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -17,9 +18,14 @@ public:
     // A folder whose files live in memory (tests, tools); keys are relative paths.
     static std::shared_ptr<AssetFolder> InMemory(std::map<std::string, std::string> files);
 
+    // No data file of the game comes near it (the largest scene is under 100 KB); a file past it
+    // is refused before it costs its size in memory.
+    static constexpr std::uintmax_t kMaxAssetFileBytes = 16u * 1024 * 1024;
+
     struct Stamp;
-    // The whole file; throws SceneError ("scenes/A.scene: file not found"). With `after`, also
-    // the file's stamp as it was once read, to tell a file written meanwhile.
+    // The whole file; throws SceneError ("scenes/A.scene: file not found", "file cannot be
+    // read (Too many open files)", "file is larger than 16 MiB"). With `after`, also the file's
+    // stamp as it was once read, to tell a file written meanwhile.
     std::string Read(const std::string& relativePath, Stamp* after = nullptr) const;
     bool Exists(const std::string& relativePath) const;
     // Why the file cannot be read ("file not found", "path is absolute", ...); empty when it can.

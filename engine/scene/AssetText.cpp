@@ -120,6 +120,13 @@ ParsedJson ParseAssetJson(const std::string& text) {
                       ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
         return out;
     }
+    // The parser takes a NUL byte for the end of the text, so a valid prefix followed by a NUL
+    // and anything at all would be read as the whole file. JSON has no place for a raw NUL
+    // (inside a string it must be written \u0000).
+    if (const size_t nul = text.find('\0'); nul != std::string::npos) {
+        out.problem = "malformed JSON at " + Position(text, nul) + ": a NUL byte";
+        return out;
+    }
     try {
         out.value = Json::parse(text);
     } catch (const Json::parse_error& e) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 
@@ -192,7 +193,7 @@ ObjectTree SceneBuilder::Build(const std::string& path, bool isTemplate) {
     ExpandFile(path, doc.json, scope, isTemplate);
     templateStack_.pop_back();
     if (tooMany_) return tree;
-    BuildObjects(tree);
+    BuildObjects(tree, path);
     BindReferences();
     CheckBuiltFields();
     return tree;
@@ -731,7 +732,7 @@ void SceneBuilder::ApplyOverrides(const std::string& where, const std::string& t
 
 // ---- pass 2: objects, components and field values -----------------------------------------
 
-void SceneBuilder::BuildObjects(ObjectTree& tree) {
+void SceneBuilder::BuildObjects(ObjectTree& tree, const std::string& path) {
     Context context(*this);
     for (size_t i = 0; i < specs_.size(); ++i) {
         ObjectSpec& desc = specs_[i];
@@ -744,6 +745,25 @@ void SceneBuilder::BuildObjects(ObjectTree& tree) {
         object->SetLocalPosition(desc.position);
         object->SetLocalEuler(desc.euler);
         object->SetLocalScale(desc.scale);
+        // Each transform is within its limits, but nested under scaled parents the place in the
+        // world is their product: it gets the same room as a transform of its own.
+        const Vec3 world = object->Position();
+        const Vec3 worldScale = object->LossyScale();
+        for (int axis = 0; axis < 3; ++axis) {
+            const bool placed = std::fabs(world[axis]) <= kMaxPosition;  // false for NaN
+            const bool scaled = std::fabs(worldScale[axis]) <= kMaxScale;
+            if (placed && scaled) continue;
+            char text[200];
+            std::snprintf(text, sizeof text,
+                          placed ? "its scale in the world (after its parents) is %g on %c, "
+                                   "beyond -10000 to 10000"
+                                 : "its place in the world (after its parents) is %g on %c, "
+                                   "beyond -100000 to 100000",
+                          static_cast<double>(placed ? worldScale[axis] : world[axis]),
+                          "xyz"[axis]);
+            Report(i, Printable(path) + ": object " + Quoted(desc.name) + ": transform: " + text);
+            break;
+        }
         for (const ComponentDesc& c : desc.components) {
             Component* component = nullptr;
             try {

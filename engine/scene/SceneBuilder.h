@@ -161,7 +161,7 @@ private:
     static void Apply(const Attributes& attributes, ObjectSpec& desc);
     int AddSpec(const std::string& file, ObjectSpec desc);
 
-    void BuildObjects(ObjectTree& tree);
+    void BuildObjects(ObjectTree& tree, const std::string& path);
     void LoadField(Context& context, Component& component, const ComponentDesc& desc,
                    const FieldEntry& field, size_t order);
     // "file: object ...: component 'T': field 'f'", as messages about a field start.

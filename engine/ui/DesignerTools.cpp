@@ -61,7 +61,8 @@ std::vector<std::string> DesignerTools::ReloadScene() {
         return problems;
     }
     Log::Info("reloading " + path);
-    rt_.RequestLoadScene(index);
+    // Loaded again at the end of the frame, when the file may have changed once more.
+    rt_.RequestReloadScene(index);
     return problems;
 }
 

@@ -178,8 +178,7 @@ void TowerFinish::BeginMovement() {
     highScoreIndex_ = GameLoop::HighScore() / step;
     currentIndex_ = score_ / step;
     if (highScoreIndex_ >= 1) SetHighscoreCube(highScoreIndex_, false);
-    if (score_ > GameLoop::HighScore()) {
-        GameLoop::SetHighScore(score_);
+    if (GameLoop::RaiseHighScore(score_)) {
         highScoreHit_ = true;
         highScoreIndex_ = currentIndex_;
     }

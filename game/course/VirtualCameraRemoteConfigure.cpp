@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TransformLimits.h"
 #include "engine/render/VirtualCamera.h"
 #include "game/flow/OrvRemoteConfig.h"
 
@@ -57,6 +59,25 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 bool IsNonFiniteWord(std::string_view s) {
     StripPrefix(s, "-") || StripPrefix(s, "+");
     return EqualsIgnoringCase(s, "infinity") || EqualsIgnoringCase(s, "nan") || s == "\xE2\x88\x9E";
+}
+
+// Remote values get the ranges the same fields have in a scene (the rotation of a transform,
+// the follow camera's offset, distance and screen position): one server value beyond them puts
+// the camera, and the runner it frames, outside the finite numbers. A value outside is logged
+// and the whole string is not applied.
+bool WithinRange(const char* what, const char* component, float value, float min, float max) {
+    if (value >= min && value <= max) return true;
+    char text[160];
+    std::snprintf(text, sizeof text, "%s: %s %g lies outside %g to %g; the scene's values are kept",
+                  what, component, static_cast<double>(value), static_cast<double>(min),
+                  static_cast<double>(max));
+    engine::Log::Error(text);
+    return false;
+}
+
+bool Within(const char* what, const engine::Vec3& v, float min, float max) {
+    return WithinRange(what, "x", v.x, min, max) && WithinRange(what, "y", v.y, min, max) &&
+           WithinRange(what, "z", v.z, min, max);
 }
 
 }  // namespace
@@ -165,13 +186,19 @@ void VirtualCameraRemoteConfigure::Set(const engine::Arg&) {
 
     using Status = Parsed::Status;
     const Parsed a = ParseValues(OrvRemoteConfig::VirtualCamAngles);
-    if (a.status == Status::Ok) angles = a.values;
+    if (a.status == Status::Ok &&
+        Within("Virtual Cam Angles", a.values, -engine::kMaxDegrees, engine::kMaxDegrees))
+        angles = a.values;
     if (a.status == Status::Malformed) engine::Log::Error("Virtual Cam Angles string error!");
     const Parsed o = ParseValues(OrvRemoteConfig::VirtualCamOffset);
-    if (o.status == Status::Ok) offset = o.values;
+    if (o.status == Status::Ok &&
+        Within("Virtual Cam Offset", o.values, -kMaxTrackedOffset, kMaxTrackedOffset))
+        offset = o.values;
     if (o.status == Status::Malformed) engine::Log::Error("Virtual Cam Offset string error!");
     const Parsed v = ParseValues(OrvRemoteConfig::VirtualCamOtherValues);
-    if (v.status == Status::Ok) {
+    if (v.status == Status::Ok &&
+        WithinRange("Virtual Cam Other Values", "distance", v.values.y, 0.0f, kMaxDistance) &&
+        WithinRange("Virtual Cam Other Values", "screen position", v.values.z, 0.0f, 1.0f)) {
         // A perspective view needs an angle strictly between 0 and 180 degrees; at 0 or 180
         // the projection divides by zero and nothing is drawn.
         fieldOfView = std::clamp(v.values.x, kMinFieldOfView, kMaxFieldOfView);

@@ -32,6 +32,9 @@ public:
     // The field of view a remote value may set, in degrees.
     static constexpr float kMinFieldOfView = 1.0f;
     static constexpr float kMaxFieldOfView = 179.0f;
+    // As the follow camera's scene fields: offset within +-1000, distance 0 to 1000.
+    static constexpr float kMaxTrackedOffset = 1000.0f;
+    static constexpr float kMaxDistance = 1000.0f;
 
     struct Parsed {
         enum class Status { Ok, Absent, Malformed };

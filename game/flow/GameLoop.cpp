@@ -113,6 +113,14 @@ int GameLoop::HighScore() {
 void GameLoop::SetHighScore(int value) {
     Prefs().SetInt("HighScore", value);
 }
+bool GameLoop::RaiseHighScore(int score) {
+    bool raised = false;
+    Prefs().Atomically([&] {
+        raised = score > HighScore();
+        if (raised) SetHighScore(score);
+    });
+    return raised;
+}
 
 bool GameLoop::SoundEnabled() {
     return Settings().GetInt("SoundEnabled", 1) == 1;
@@ -150,14 +158,17 @@ int SaturatingSpend(int balance, int amount) {
 }
 }  // namespace
 
+// Each read-modify-write of a balance or of the progress is one transaction of the store, so
+// that another game on the same data directory cannot store its own change between our read
+// and our write (which one of them would then lose).
 void GameLoop::AddCoin(int amount, bool invokeEvent) {
-    SetCoin(SaturatingAdd(Coin(), amount));
+    Prefs().Atomically([&] { SetCoin(SaturatingAdd(Coin(), amount)); });
     CoinsEarnedInLevel = SaturatingAdd(CoinsEarnedInLevel, amount);
     if (invokeEvent) Events::InvokeEvent(EventName::CoinEarned, Arg(Coin()));
 }
 
 void GameLoop::SpendCoin(int amount, bool invokeEvent) {
-    SetCoin(SaturatingSpend(Coin(), amount));
+    Prefs().Atomically([&] { SetCoin(SaturatingSpend(Coin(), amount)); });
     if (invokeEvent) Events::InvokeEvent(EventName::CoinSpent, Arg(Coin()));
 }
 
@@ -168,12 +179,12 @@ void GameLoop::CollectCoin(const Arg& o) {
 }
 
 void GameLoop::AddOtherCurrency(int amount, bool invokeEvent) {
-    SetOtherCurrency(SaturatingAdd(OtherCurrency(), amount));
+    Prefs().Atomically([&] { SetOtherCurrency(SaturatingAdd(OtherCurrency(), amount)); });
     if (invokeEvent) Events::InvokeEvent(EventName::OtherCurrencyEarned, Arg(OtherCurrency()));
 }
 
 void GameLoop::SpendOtherCurrency(int amount, bool invokeEvent) {
-    SetOtherCurrency(SaturatingSpend(OtherCurrency(), amount));
+    Prefs().Atomically([&] { SetOtherCurrency(SaturatingSpend(OtherCurrency(), amount)); });
     if (invokeEvent) Events::InvokeEvent(EventName::OtherCurrencySpent, Arg(OtherCurrency()));
 }
 
@@ -312,12 +323,12 @@ void GameLoop::LoadSpecificLevel(int level) {
 }
 
 void GameLoop::NextLevel() {
-    SetLevel(SaturatingAdd(Level(), 1));
+    Prefs().Atomically([] { SetLevel(SaturatingAdd(Level(), 1)); });
     LoadLevel();
 }
 
 void GameLoop::PreviousLevel() {
-    SetLevel(SaturatingAdd(Level(), -1));
+    Prefs().Atomically([] { SetLevel(SaturatingAdd(Level(), -1)); });
     LoadLevel();
 }
 
@@ -349,13 +360,13 @@ void GameLoop::LevelEnd(const Arg& obj) {
     }
     // A practice scene is not a level of the cycle: its end moves no level on, so the next
     // load plays the stored level. The last level number stays the last, never negative.
-    if (!InPracticeScene()) SetLevel(SaturatingAdd(Level(), 1));
+    if (!InPracticeScene()) Prefs().Atomically([] { SetLevel(SaturatingAdd(Level(), 1)); });
     IsLastStagePlayed = true;
 }
 
 void GameLoop::StageEnd(const Arg&) {
     Events::InvokeEvent(EventName::StageSuccess, Arg(Stage()));
-    SetStage(SaturatingAdd(Stage(), 1));
+    Prefs().Atomically([] { SetStage(SaturatingAdd(Stage(), 1)); });
 }
 
 void GameLoop::LevelFail(const Arg&) {

@@ -58,6 +58,9 @@ public:
     static void SetOtherCurrency(int value);
     static int HighScore();
     static void SetHighScore(int value);
+    // Stores `score` if it beats the stored high score (read and written in one transaction);
+    // true when it did.
+    static bool RaiseHighScore(int score);
     static bool SoundEnabled();
     static void SetSoundEnabled(bool value);
     static bool HapticEnabled();

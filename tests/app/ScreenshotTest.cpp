@@ -1,5 +1,6 @@
 // Screenshots and the windowless fallback of the real executable.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -98,6 +99,14 @@ TEST_F(ScreenshotTest, UnwritableScreenshotIsAFailureNotASuccess) {
         GTEST_SKIP() << "no offscreen GL ES 3 context: " << out;
     EXPECT_EQ(code, 3) << out;
     EXPECT_NE(out.find("cannot write screenshot"), std::string::npos) << out;
+
+    // A FIFO at the target would block the write until someone reads it.
+    const auto fifo = dir_ / "fifo.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(
+        Run("--headless --scene Showcase --frames 2 --screenshot '" + fifo.string() + "'", out), 3)
+        << out;
+    EXPECT_NE(out.find(fifo.string() + " is not a regular file"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "engine/scene/AssetFolder.h"
 #include "engine/scene/AssetText.h"
 #include "engine/scene/SceneLoader.h"
+#include "fuzz/CombinedValues.h"
 #include "tests/support/TestWorld.h"
 
 namespace fs = std::filesystem;
@@ -106,13 +107,25 @@ bool ScenePlay(const fs::path&, const std::string& text) {
     return !loader.Validate("scenes/Fuzz.scene").empty();
 }
 
+// A controller on nested parents, played: an input kept to be played must load and stay finite.
+bool CombinedValues(const fs::path& file, const std::string& text) {
+    std::string why;
+    const combined::Outcome outcome = combined::Play(text, 120, why);
+    EXPECT_NE(outcome, combined::Outcome::NotFinite) << file.filename() << ": " << why;
+    if (file.filename().string().rfind("refused-", 0) != 0) {
+        EXPECT_EQ(outcome, combined::Outcome::Played) << file.filename() << " is not played";
+    }
+    return outcome == combined::Outcome::Refused;
+}
+
 TEST(FuzzRegression, KeptInputsAreReadOrRefusedWithoutACrash) {
     const std::pair<const char*, Reader> targets[] = {{"AssetJsonFuzz", AssetJson},
                                                       {"AnimationFuzz", Animation},
                                                       {"TouchScriptFuzz", TouchScript},
                                                       {"RemoteConfigFuzz", RemoteConfig},
                                                       {"SceneFuzz", Scene},
-                                                      {"ScenePlayFuzz", ScenePlay}};
+                                                      {"ScenePlayFuzz", ScenePlay},
+                                                      {"CombinedValuesFuzz", CombinedValues}};
     for (const auto& [target, reader] : targets) {
         const fs::path folder = kInputs / target;
         ASSERT_TRUE(fs::is_directory(folder)) << folder;

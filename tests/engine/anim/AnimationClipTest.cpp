@@ -44,6 +44,10 @@ TEST(AnimationClip, ClipFileFaultsNameTheFile) {
     const std::pair<const char*, const char*> cases[] = {
         {"{", "anim/Bad.clip: malformed JSON"},
         {R"({"length": 1e999})", "anim/Bad.clip: malformed JSON at line 1"},
+        {R"({"length": 1e-40, "loop": true})",
+         "anim/Bad.clip: field 'length': a clip must last at least 0.001 s"},
+        {R"({"length": 1e-40})",
+         "anim/Bad.clip: field 'length': a clip must last at least 0.001 s"},
         {R"({"length": 0.001, "loop": true, "events": [{"time": 0, "method": "Ping"}]})",
          "anim/Bad.clip: field 'length': a looping clip with events must last at least 0.01 s"},
         // Keys animate transforms and stay within the room a scene's transforms have.
@@ -67,6 +71,32 @@ TEST(AnimationClip, ClipFileFaultsNameTheFile) {
     EXPECT_NO_THROW(AnimationClip::Parse(
         R"({"length": 0.001, "events": [{"time": 0, "method": "Ping"}]})", "anim/B.clip"));
     EXPECT_NO_THROW(LoopWithOneEvent(AnimationClip::kMinLoopingEventLength));
+}
+
+// Whatever time a player hands over (a product that overflowed, NaN from infinity minus
+// infinity), sampling reads an end key and never past the list.
+TEST(AnimationClip, SamplingAtAnyTimeReadsWithinTheKeys) {
+    const AnimationClip clip = AnimationClip::Parse(
+        R"({"length": 1, "tracks": [
+            {"path": "", "property": "position", "keys": [[0, [1, 2, 3]], [0.5, [2, 2, 2]], [1, [4, 5, 6]]]},
+            {"path": "", "property": "rotation", "keys": [[0, [0, 10, 0]], [1, [0, 40, 0]]]}]})",
+        "anim/Any.clip");
+    SceneObject o("Sampled");
+    struct Case {
+        float seconds;
+        Vec3 position;
+        float yaw;
+    };
+    const Case cases[] = {
+        {NAN, {1, 2, 3}, 10},   {-INFINITY, {1, 2, 3}, 10}, {INFINITY, {4, 5, 6}, 40},
+        {3e38f, {4, 5, 6}, 40}, {-3e38f, {1, 2, 3}, 10},
+    };
+    for (const Case& c : cases) {
+        clip.Apply(o, c.seconds, 1.0f);
+        EXPECT_EQ(o.LocalPosition(), c.position) << c.seconds;
+        const Vec3 forward = o.LocalRotation() * Vec3(0, 0, 1);
+        EXPECT_NEAR(glm::degrees(std::atan2(forward.x, forward.z)), c.yaw, 0.05f) << c.seconds;
+    }
 }
 
 TEST(AnimationClip, RotationTracksTurnTheShortWayBetweenKeysAndHoldTheEnds) {

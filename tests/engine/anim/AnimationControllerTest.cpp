@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/anim/AnimDataError.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/IKPassListener.h"
@@ -226,6 +228,24 @@ TEST_F(AnimFixture, TracksMoveDescendantsAndSpeedParameterScales) {
     animator->SetTrigger("Take");
     world.Step(20);  // the active track switches the arm off at 0.25 s
     EXPECT_FALSE(arm->ActiveSelf());
+}
+
+// Each factor in range, the product is not: a speed parameter of 3e38 times the controller's
+// speed overflows the clip's time to infinity, and its sampling then read past the keys.
+TEST_F(AnimFixture, ASpeedParameterBeyondTheFiniteNumbersKeepsTheClipInItsKeys) {
+    animator->speed = 100.0f;
+    for (const float speed : {3e38f, -3e38f, INFINITY, NAN}) {
+        animator->SetFloat("GameSpeed", speed);
+        world.Step(3);
+        EXPECT_TRUE(std::isfinite(animator->NormalizedTime())) << speed;
+        const float x = arm->LocalPosition().x;
+        EXPECT_TRUE(x >= 0.0f && x <= 2.0f) << speed << ": " << x;
+    }
+    animator->SetFloat("GameSpeed", 1.0f);
+    animator->speed = 1.0f;
+    const float before = animator->NormalizedTime();
+    world.Step(6);  // it plays on at normal speed: 0.1 s of a 1 s loop
+    EXPECT_NEAR(std::fmod(animator->NormalizedTime() - before + 1.0f, 1.0f), 0.1f, 1e-3f);
 }
 
 TEST_F(AnimFixture, PlayJumpsToAStateAtANormalisedTime) {

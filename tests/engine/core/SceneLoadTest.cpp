@@ -86,6 +86,21 @@ TEST_F(SceneLoadTest, AFailingLoadLeavesTheCurrentSceneRunning) {
     EXPECT_THROW(world.Rt().RequestLoadScene(7), std::out_of_range);
 }
 
+// A designer's reload whose file cannot be loaded when the frame ends (replaced again after it
+// was checked) is reported; the session and the scene on screen go on. A plain load request
+// made afterwards fails as before.
+TEST_F(SceneLoadTest, AReloadThatFailsIsReportedAndTheSceneOnScreenPlaysOn) {
+    world.Rt().LoadSceneNow(0);
+    world.Rt().RequestReloadScene(2);
+    EXPECT_NO_THROW(world.Step());
+    EXPECT_EQ(world.Rt().ActiveSceneIndex(), 0);
+    EXPECT_NE(world.Rt().FindByName("A1"), nullptr);
+    EXPECT_TRUE(world.Log().Contains("scenes/Broken.scene not reloaded: Broken.scene: bad field"));
+    world.Rt().RequestReloadScene(2);
+    world.Rt().RequestLoadScene(2);  // the last request wins, and it is no reload
+    EXPECT_THROW(world.Step(), std::runtime_error);
+}
+
 }  // namespace
 
 namespace {

@@ -71,11 +71,15 @@ TEST(ScriptedInput, TimedEventsFireAtTheFirstFrameAtOrAfterTheirTime) {
 
 TEST(ScriptedInput, BadLinesNameTheLineTheFieldAndTheBadValue) {
     struct Case {
-        const char* line;
+        std::string line;
         const char* message;
     };
     const Case cases[] = {
         {"frame x 0 moved 1 2", "frame number 'x' is not a whole number"},
+        {"frame 1 2147483648 began 1 1", "finger id '2147483648' is beyond 2147483647"},
+        {"frame 1 0 began 1e39 1", "x '1e39' lies outside -1000000 to 1000000 pixels"},
+        {"frame 1 0 began 1 -3e38", "y '-3e38' lies outside -1000000 to 1000000 pixels"},
+        {std::string("frame 1 0 began 1 1\0garbage", 27), "a NUL byte at column 20"},
         {"frame -1 0 began 1 1", "frame number '-1' is not a whole number"},
         {"frame 1.5 0 began 1 1", "frame number '1.5' is not a whole number"},
         {"frame 99999999999999999999999999999 0 began 1 1",
@@ -101,6 +105,21 @@ TEST(ScriptedInput, BadLinesNameTheLineTheFieldAndTheBadValue) {
                       std::string::npos)
                 << c.line << " -> " << e.what();
         }
+    }
+}
+
+TEST(ScriptedInput, AByteOrderMarkIsNamedPlainly) {
+    try {
+        ScriptedInput::Parse(
+            "\xEF\xBB\xBF"
+            "frame 1 0 began 1 1\n",
+            "script.txt");
+        ADD_FAILURE() << "accepted a byte order mark";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_NE(
+            std::string(e.what()).find("script.txt:1: the file starts with a byte order mark"),
+            std::string::npos)
+            << e.what();
     }
 }
 

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
 
+#include "engine/core/Log.h"
 #include "engine/platform/PrefsStore.h"
 #include "tests/support/TestWorld.h"
 
@@ -94,6 +96,20 @@ TEST_F(AnalyticsFixture, AnUnwritableFileIsReportedNotHidden) {
     analytics.Initialize();
     EXPECT_FALSE(analytics.ProgressionEvent(ProgressionStatus::Start, "00001"));
     EXPECT_EQ(analytics.Lines().size(), 2u);  // still kept for this run
+}
+
+TEST_F(AnalyticsFixture, AFifoInPlaceOfTheFileIsNotOpened) {
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(::mkfifo((dir / "analytics.jsonl").c_str(), 0600), 0);
+    LogCapture log;
+    GameAnalytics analytics(dir);
+    analytics.Initialize();  // opening the FIFO for writing would block here for ever
+    EXPECT_FALSE(analytics.ProgressionEvent(ProgressionStatus::Start, "00001"));
+    EXPECT_EQ(analytics.Lines().size(), 2u);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("is not a regular file"), std::string::npos) << log.Lines()[0];
+    EXPECT_EQ(std::filesystem::status(dir / "analytics.jsonl").type(),
+              std::filesystem::file_type::fifo);
 }
 
 }  // namespace

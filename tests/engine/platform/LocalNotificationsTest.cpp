@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "engine/core/Log.h"
 #include "engine/platform/PrefsStore.h"
 #include "tests/support/TestWorld.h"
 
@@ -51,6 +52,27 @@ TEST(LocalNotifications, ScheduledNotificationsAreKeptBesideTheStoreAndCancelled
         EXPECT_EQ(again.Channels().size(), 1u);  // channels stay registered
         EXPECT_EQ(PrefsStore::Open(file)->GetInt("Level"), 4);
     }
+    std::filesystem::remove_all(dir);
+}
+
+// `maskrun notifications` on a fresh data directory makes the file the game then opens as its
+// own store, not a database of another program to be moved aside.
+TEST(LocalNotifications, ListingAFreshDataDirectoryMakesTheGamesStore) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("maskrun-notif-fresh-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);  // the data directory, still empty
+    const auto file = dir / "prefs.db";
+    EXPECT_NE(LocalNotifications(file).Listing().find("(none)"), std::string::npos);
+    {
+        LogCapture log;
+        auto store = PrefsStore::Open(file);
+        EXPECT_FALSE(store->MovedAsideFile());
+        store->SetInt("CurrentLevel", 2);
+        EXPECT_FALSE(store->WriteFailed());
+        EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0];
+    }
+    EXPECT_EQ(PrefsStore::Open(file)->GetInt("CurrentLevel"), 2);
     std::filesystem::remove_all(dir);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -18,6 +19,7 @@
 #include <iterator>
 #include <limits>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -207,6 +209,65 @@ TEST(PrefsStoreReadBack, ValuesOutsideTheirRangeReadAsTheDefaultAndAreLoggedOnce
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_NE(log.Lines()[i].find(expected[i]), std::string::npos) << log.Lines()[i];
     EXPECT_EQ(store->GetInt("level"), -5) << "the stored value is left until the game sets it";
+}
+
+// Rows planted by hand: what a damaged or tampered file can hold where the game wrote an int,
+// a float or a string. Each is logged once, read as the default and left on disk until the
+// game sets the key again.
+TEST(PrefsStoreReadBack, RowsOfAWrongStorageTypeAreLoggedAndReadAsTheDefault) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.db";
+    PrefsStore::Open(file)->SetInt("fine", 3);
+    ExecRaw(file,
+            "INSERT INTO prefs VALUES('text', 1, 'abc'), ('real', 1, 2.5), ('null', 1, NULL),"
+            " ('blob', 1, x'0001'), ('wide', 1, 8589934592), ('floatText', 2, 'x'),"
+            " ('stringNumber', 3, 12), ('unknownType', 9, 1);");
+    struct Case {
+        const char* key;
+        std::function<bool(const PrefsStore&)> readsTheDefault;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"text", [](const PrefsStore& s) { return s.GetInt("text", 4) == 4; },
+         "stored 'text' is text 'abc' recorded as an int, not a value the game writes; using 4"},
+        {"real", [](const PrefsStore& s) { return s.GetIntInRange("real", 1, 1, 9) == 1; },
+         "stored 'real' is the real 2.5 recorded as an int"},
+        {"null", [](const PrefsStore& s) { return s.GetInt("null", 1) == 1; },
+         "stored 'null' is NULL recorded as an int"},
+        {"blob", [](const PrefsStore& s) { return s.GetInt("blob", 1) == 1; },
+         "stored 'blob' is a blob of 2 bytes recorded as an int"},
+        {"wide", [](const PrefsStore& s) { return s.GetInt("wide", 1) == 1; },
+         "stored 'wide' is the integer 8589934592 recorded as an int"},
+        {"floatText", [](const PrefsStore& s) { return s.GetFloat("floatText", 1.5f) == 1.5f; },
+         "stored 'floatText' is text 'x' recorded as a float, not a value the game writes; "
+         "using 1.5"},
+        {"stringNumber",
+         [](const PrefsStore& s) { return s.GetString("stringNumber", "d") == "d"; },
+         "stored 'stringNumber' is the integer 12 recorded as a string"},
+        {"unknownType", [](const PrefsStore& s) { return s.GetInt("unknownType", 2) == 2; },
+         "stored 'unknownType' is the integer 1 of unknown type 9"},
+    };
+    auto store = PrefsStore::Open(file);
+    for (const Case& c : cases) {
+        LogCapture log;
+        EXPECT_TRUE(c.readsTheDefault(*store)) << c.key;
+        EXPECT_TRUE(c.readsTheDefault(*store)) << c.key;
+        EXPECT_TRUE(store->HasKey(c.key)) << c.key;
+        ASSERT_EQ(log.Lines().size(), 1u) << c.key << ": logged once per key";
+        EXPECT_NE(log.Lines()[0].find(c.message), std::string::npos) << log.Lines()[0];
+    }
+    LogCapture quiet;
+    EXPECT_EQ(store->GetInt("fine"), 3);
+    EXPECT_EQ(store->GetString("fine", "d"), "d") << "another type the game wrote reads quietly";
+    EXPECT_TRUE(quiet.Lines().empty());
+
+    store->SetInt("text", 6);  // the game's own value replaces the bad row
+    store.reset();
+    LogCapture reopenedLog;
+    auto reopened = PrefsStore::Open(file);
+    EXPECT_EQ(reopened->GetInt("text"), 6);
+    EXPECT_EQ(reopened->GetInt("null", 8), 8) << "rows the game did not set are left as they are";
+    EXPECT_EQ(reopenedLog.Lines().size(), 1u);
 }
 
 TEST(PrefsStore, DeletesPersist) {
@@ -466,6 +527,35 @@ const BadFileCase kBadFileCases[] = {
      },
      true},
     {"EmptyFile", [](const fs::path& file) { WriteBytes(file, ""); }, false},
+    // Schema objects the game never makes: a trigger that would run (here for ever) on the
+    // first save, a view, an index on an expression, a table of its own.
+    {"TriggerOnThePrefsTable",
+     [](const fs::path& file) {
+         MakeRealStore(file, 1);
+         ExecRaw(file,
+                 "CREATE TRIGGER spin AFTER INSERT ON prefs BEGIN"
+                 " SELECT count(*) FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL"
+                 " SELECT i + 1 FROM n) SELECT i FROM n); END;");
+     },
+     true},
+    {"View",
+     [](const fs::path& file) {
+         MakeRealStore(file, 1);
+         ExecRaw(file, "CREATE VIEW everything AS SELECT * FROM prefs;");
+     },
+     true},
+    {"IndexOnAnExpression",
+     [](const fs::path& file) {
+         MakeRealStore(file, 1);
+         ExecRaw(file, "CREATE INDEX byLength ON prefs(length(value));");
+     },
+     true},
+    {"TableOfItsOwn",
+     [](const fs::path& file) {
+         MakeRealStore(file, 1);
+         ExecRaw(file, "CREATE TABLE extra(x);");
+     },
+     true},
 };
 
 class PrefsStoreRecovery : public ::testing::TestWithParam<BadFileCase> {};
@@ -604,6 +694,48 @@ TEST(PrefsStoreWriteFailure, FullDiskKeepsValuesAndSavesWithTheNextWrite) {
     EXPECT_FALSE(reopened->WriteFailed());
 }
 
+// A disk that is full when the game starts, empties, fills again while playing and empties
+// once more: every change reaches the file once there is room, whether the store existed (it
+// opens for reading only) or not (it starts in memory).
+TEST(PrefsStoreWriteFailure, ADiskThatFillsAndEmptiesDuringPlayLosesNothing) {
+    for (const bool existing : {true, false}) {
+        SCOPED_TRACE(existing ? "existing store" : "no store yet");
+        TempDir dir;
+        const fs::path file = dir / "prefs.db";
+        if (existing) PrefsStore::Open(file)->SetInt("CurrentLevel", 7);
+        LogCapture log;
+        std::unique_ptr<PrefsStore> store;
+        bool failedWhileFull = false;
+        int levelRead = 0;
+        {
+            FileSizeLimit full(1);
+            store = PrefsStore::Open(file);
+            levelRead = store->GetInt("CurrentLevel", 1);
+            store->SetInt("CurrentLevel", 8);
+            store->SetInt("CurrentCoin", 40);
+            failedWhileFull = store->WriteFailed();
+        }
+        EXPECT_EQ(levelRead, existing ? 7 : 1);
+        EXPECT_TRUE(failedWhileFull);
+        store->SetInt("CurrentLevel", 9);  // room again: this and everything before are saved
+        EXPECT_EQ(PrefsStore::Open(file)->GetInt("CurrentLevel"), 9) << "on disk, not only here";
+        {
+            FileSizeLimit full(1);
+            store->SetString("padding", std::string(100000, 'x'));
+            store->SetInt("CurrentCoin", 55);
+        }
+        store->SetInt("HighScore", 12);
+        store.reset();
+        auto reopened = PrefsStore::Open(file);
+        EXPECT_EQ(reopened->GetInt("CurrentLevel"), 9);
+        EXPECT_EQ(reopened->GetInt("CurrentCoin"), 55);
+        EXPECT_EQ(reopened->GetString("padding").size(), 100000u);
+        EXPECT_EQ(reopened->GetInt("HighScore"), 12);
+        for (const std::string& line : log.Lines())
+            EXPECT_EQ(line.find("for this run"), std::string::npos) << "not lost: " << line;
+    }
+}
+
 TEST(PrefsStoreWriteFailure, DeleteAllThatFailsStillHidesOldValues) {
     TempDir dir;
     const fs::path file = dir / "prefs.db";
@@ -634,7 +766,11 @@ TEST(PrefsStoreWriteFailure, LockedDatabaseKeepsValuesAndSavesOnClose) {
     auto store = PrefsStore::Open(file);
     store->SetInt("before", 1);
 
-    // Another instance holding the write lock.
+    // Another instance holding the write lock for longer than a write waits.
+    struct ShortLockWait {
+        ShortLockWait() { PrefsStore::SetLockWait(std::chrono::milliseconds(200)); }
+        ~ShortLockWait() { PrefsStore::SetLockWait(std::chrono::milliseconds(10000)); }
+    } shortWait;
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -744,6 +880,9 @@ TEST(PrefsStoreEnvironment, PathsThatCannotHoldAStoreRunInMemoryWithOneMessage) 
     ASSERT_EQ(::mkfifo((dir / "fifo.db").c_str(), 0600), 0);
     fs::create_directories(dir / "folder.db");
     fs::create_symlink(dir / "loop", dir / "loop");  // a directory whose status has no answer
+    // SQLite opens the companions of the file by itself, without looking at them first.
+    for (const char* companion : {"wal.db-wal", "journal.db-journal", "shm.db-shm"})
+        ASSERT_EQ(::mkfifo((dir / companion).c_str(), 0600), 0);
     struct Case {
         fs::path file;
         const char* message;
@@ -753,6 +892,9 @@ TEST(PrefsStoreEnvironment, PathsThatCannotHoldAStoreRunInMemoryWithOneMessage) 
         {dir / "folder.db", "is not a regular file; settings are kept in memory for this run"},
         {"/dev/null", "is not a regular file; settings are kept in memory for this run"},
         {dir / "loop" / "prefs.db", "cannot check the data directory"},
+        {dir / "wal.db", "wal.db-wal' is not a regular file; settings are kept in memory"},
+        {dir / "journal.db", "journal.db-journal' is not a regular file"},
+        {dir / "shm.db", "shm.db-shm' is not a regular file"},
     };
     for (const Case& c : cases) {
         LogCapture log;
@@ -800,6 +942,61 @@ TEST(PrefsStoreEnvironment, AFileSizeLimitFailsWritesInsteadOfKillingTheGame) {
     });
     ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Games on one data directory each raise the stored level once per win, read and written in
+// one transaction: no win is lost to another game writing between the read and the write.
+TEST(PrefsStoreEnvironment, ConcurrentLevelUpsAreNeverLost) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.db";
+    PrefsStore::Open(file)->SetInt("CurrentLevel", 1);
+    constexpr int kGames = 3, kWins = 60;
+    std::vector<pid_t> children;
+    for (int child = 0; child < kGames; ++child) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            auto store = PrefsStore::Open(file);
+            for (int win = 0; win < kWins; ++win) {
+                store->Atomically([&] {
+                    const int level = store->GetInt("CurrentLevel", 1);
+                    ::sched_yield();  // a level end does more between the two
+                    store->SetInt("CurrentLevel", level + 1);
+                });
+            }
+            ::_exit(store->WriteFailed() ? 1 : 0);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write gave up";
+    }
+    EXPECT_EQ(PrefsStore::Open(file)->GetInt("CurrentLevel"), 1 + kGames * kWins);
+}
+
+TEST(PrefsStore, ATransactionSeesItsOwnChangesAndNestsIntoOne) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.db";
+    auto store = PrefsStore::Open(file);
+    store->SetInt("coins", 10);
+    int seenInside = 0;
+    store->Atomically([&] {
+        store->SetInt("coins", store->GetInt("coins") + 5);
+        store->Atomically([&] { store->SetInt("coins", store->GetInt("coins") * 2); });
+        seenInside = store->GetInt("coins");
+        EXPECT_EQ(PrefsStore::Open(file)->GetInt("coins"), 10) << "not yet committed";
+    });
+    EXPECT_EQ(seenInside, 30);
+    EXPECT_EQ(PrefsStore::Open(file)->GetInt("coins"), 30);
+    EXPECT_THROW(store->Atomically([&] {
+        store->SetInt("coins", 31);
+        throw std::runtime_error("level end failed");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(PrefsStore::Open(file)->GetInt("coins"), 31) << "what was set before is kept";
+    store->SetInt("after", 1);
+    EXPECT_FALSE(store->WriteFailed());
 }
 
 TEST(PrefsStoreEnvironment, GamesSharingADataDirectoryWaitForTheLock) {

@@ -61,6 +61,8 @@ TEST(PublisherSdk, BadFilesAreNamedAndKeepDefaults) {
          "nested deeper than"},
         {"maskrun_remote_duplicate.json", R"({"game_speed": 1, "game_speed": 2})",
          "duplicate key 'game_speed'"},
+        {"maskrun_remote_nul.json", std::string("{\"ads_enabled\": 0}\0", 19) + "{\"x\": [",
+         "a NUL byte"},
         {"maskrun_remote_oversized.json",
          "{\"pad\": \"" + std::string(PublisherSdk::kMaxValuesFileBytes, 'x') + "\"}",
          "larger than"},

@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -114,6 +115,18 @@ TEST_F(ProgramCacheTest, DamagedOrForeignFilesAreReplacedNotUsed) {
                                     std::istreambuf_iterator<char>());
         EXPECT_EQ(rewritten.size(), valid.size()) << "the file was not made again";
     }
+}
+
+TEST_F(ProgramCacheTest, AFifoAtTheCachedFileIsLeftAndTheProgramLinkedFromSource) {
+    const fs::path file = ProgramCache(folder_).FileFor(kVertex, kFragment);
+    fs::create_directories(file.parent_path());
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    ProgramCache cache(folder_);
+    const unsigned p = cache.Link(kVertex, kFragment);  // opening the FIFO would block here
+    EXPECT_TRUE(Usable(p));
+    EXPECT_EQ(cache.FromSource(), 1);
+    glDeleteProgram(p);
+    EXPECT_EQ(fs::status(file).type(), fs::file_type::fifo) << "not ours to replace";
 }
 
 TEST_F(ProgramCacheTest, WithoutAFolderNothingIsWritten) {

@@ -1,7 +1,10 @@
 #include "engine/scene/AssetFolder.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -73,6 +76,35 @@ TEST(AssetFolder, ReadsFilesInsideTheRoot) {
     EXPECT_FALSE(folder.Exists("scenes"));
     EXPECT_EQ(ReadError(folder, "scenes/B.scene"), "scenes/B.scene: file not found");
     EXPECT_EQ(ReadError(folder, "scenes"), "scenes: not a regular file");
+}
+
+// What goes wrong while reading is said with the system's own words, and a file far larger
+// than any data file is refused before it is read into memory.
+TEST(AssetFolder, ReadFailuresNameTheirCauseAndSizeIsBounded) {
+    AssetDir dir;
+    AssetDir::Write(dir.Root() / "scenes" / "A.scene", "text of A");
+    const fs::path huge = dir.Root() / "scenes" / "Huge.scene";
+    AssetDir::Write(huge, "");
+    fs::resize_file(huge, AssetFolder::kMaxAssetFileBytes + 1);  // sparse: costs no disk
+    const AssetFolder folder(dir.Root());
+    EXPECT_EQ(ReadError(folder, "scenes/Huge.scene"),
+              "scenes/Huge.scene: file is larger than 16 MiB");
+
+    // Every descriptor in use, as in a process that leaks them.
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        rlimit limit{};
+        ::getrlimit(RLIMIT_NOFILE, &limit);
+        limit.rlim_cur = 64;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+        while (::open("/dev/null", O_RDONLY) >= 0) {
+        }
+        const std::string error = ReadError(folder, "scenes/A.scene");
+        ::_exit(error == "scenes/A.scene: file cannot be read (Too many open files)" ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the reason is not named";
 }
 
 TEST(AssetFolder, RefusesPathsLeavingTheRoot) {

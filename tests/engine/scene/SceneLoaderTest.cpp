@@ -385,6 +385,13 @@ std::vector<BadCase> BadCases() {
          Probed(R"({"count": 1.5})"),
          {probeA + "field 'count': expected an integer, got a number"}},
         {"int out of range", Probed(R"({"count": 99999999999})"), {probeA + "field 'count': "}},
+        // Above the signed 64-bit range the parser holds it unsigned: read signed, -1.
+        {"unsigned 64-bit int",
+         Probed(R"({"count": 18446744073709551615})"),
+         {probeA + "field 'count': integer out of range"}},
+        {"int above the signed 64-bit range",
+         Probed(R"({"count": 9223372036854775808})"),
+         {probeA + "field 'count': integer out of range"}},
         {"float field",
          Probed(R"({"speed": "fast"})"),
          {probeA + "field 'speed': expected a number, got a string"}},
@@ -516,6 +523,17 @@ std::vector<BadCase> BadCases() {
          Objects(R"({"id": "a", "transform": {"position": [-3e38, 0, 0]}})"),
          {file + "object 'a' (id a): transform: position[0]: must lie within -100000 to 100000, "
                  "got -3e+38"}},
+        // Each transform within its limits, the product of the nesting not.
+        {"world position beyond any level after scaled parents",
+         Objects(R"({"id": "a", "transform": {"scale": [10000, 1, 1]}},
+                    {"id": "b", "parent": "a", "transform": {"position": [100000, 0, 0]}})"),
+         {file + "object 'b': transform: its place in the world (after its parents) is 1e+09 on x, "
+                 "beyond -100000 to 100000"}},
+        {"world scale beyond any piece after scaled parents",
+         Objects(R"({"id": "a", "transform": {"scale": [1, 1, 10000]}},
+                    {"id": "b", "parent": "a", "transform": {"scale": [1, 1, -10000]}})"),
+         {file + "object 'b': transform: its scale in the world (after its parents) is -1e+08 on "
+                 "z"}},
         {"scale far beyond any piece",
          Objects(R"({"id": "a", "transform": {"scale": [1, 20000, 1]}})"),
          {file + "object 'a' (id a): transform: scale[1]: must lie within -10000 to 10000, got "
@@ -532,6 +550,10 @@ std::vector<BadCase> BadCases() {
         {"deep nesting", Probed("{\"steps\": " + deep + "}"), {file + "malformed JSON at line 1"}},
         {"empty file", "", {file + "malformed JSON at line 1, column 1"}},
         {"not JSON", "\x01\xff garbage", {file + "malformed JSON at line 1"}},
+        // The JSON parser ends the text at a NUL byte: what follows must not be dropped.
+        {"bytes after a NUL",
+         Objects("") + std::string("\0", 1) + "{\"objects\": 7}",
+         {file + "malformed JSON at line 1, column 16: a NUL byte"}},
         {"top level a list",
          "[1, 2]",
          {file + "expected an object {\"objects\": [...]}, got a list"}},

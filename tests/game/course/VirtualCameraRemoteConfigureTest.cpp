@@ -146,6 +146,44 @@ TEST_F(RemoteCamera, MalformedStringLogsItsMessageAndKeepsOnlyItsOwnValues) {
     }
 }
 
+// Each value fits a float, but beyond the range of the same scene field it would take the
+// camera and the runner it frames out of the finite numbers: the string is refused, named.
+TEST_F(RemoteCamera, ValuesOutsideTheSceneFieldsRangesAreRefused) {
+    struct Case {
+        std::optional<std::string> Angles, Offset, Other;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"1e30:0:0", {}, {}, "Virtual Cam Angles: x 1e+30 lies outside -100000 to 100000"},
+        {{}, "0:3e38:0", {}, "Virtual Cam Offset: y 3e+38 lies outside -1000 to 1000"},
+        {{}, "0:0:-1001", {}, "Virtual Cam Offset: z -1001 lies outside -1000 to 1000"},
+        {{}, {}, "50:1e20:0.5", "Virtual Cam Other Values: distance 1e+20 lies outside 0 to 1000"},
+        {{}, {}, "50:-1:0.5", "Virtual Cam Other Values: distance -1 lies outside 0 to 1000"},
+        {{},
+         {},
+         "50:8:3e38",
+         "Virtual Cam Other Values: screen position 3e+38 lies outside 0 to 1"},
+    };
+    OrvRemoteConfig::UseCustomVirtualCam = true;
+    Start();
+    for (const Case& c : cases) {
+        world.Log().Clear();
+        OrvRemoteConfig::VirtualCamAngles = c.Angles;
+        OrvRemoteConfig::VirtualCamOffset = c.Offset;
+        OrvRemoteConfig::VirtualCamOtherValues = c.Other;
+        OrvGameBase::Events::InvokeEvent(OrvGameBase::EventName::ConfigFetched, engine::Arg());
+        ExpectSceneSettings();
+        EXPECT_TRUE(world.Log().Contains(c.message)) << c.message;
+    }
+    // The edges of the ranges are values a scene may hold, so they are applied.
+    OrvRemoteConfig::VirtualCamOffset = "-1000:0:1000";
+    OrvRemoteConfig::VirtualCamOtherValues = "50:1000:1";
+    OrvGameBase::Events::InvokeEvent(OrvGameBase::EventName::ConfigFetched, engine::Arg());
+    EXPECT_EQ(cam->trackedObjectOffset, Vec3(-1000, 0, 1000));
+    EXPECT_EQ(cam->cameraDistance, 1000);
+    EXPECT_EQ(cam->screenY, 1);
+}
+
 TEST_F(RemoteCamera, UseFlagOffOrAbsentStringsLeaveTheSceneSettingsSilently) {
     OrvRemoteConfig::UseCustomVirtualCam = false;
     OrvRemoteConfig::VirtualCamAngles = "garbage";
