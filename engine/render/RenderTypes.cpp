@@ -37,7 +37,8 @@ void RegisterInterfaceTypes(TypeRegistry& r) {
         .Field("anchorMax", &AnchoredRect::anchorMax)
         .Field("pivot", &AnchoredRect::pivot)
         .Field("anchoredPosition", &AnchoredRect::anchoredPosition)
-        .Field("size", &AnchoredRect::size);
+        .Field("size", &AnchoredRect::size)
+        .Field("safeArea", &AnchoredRect::safeArea);
     r.Register<CanvasGroup>("CanvasGroup")
         .Field("alpha", &CanvasGroup::alpha)
         .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)

@@ -15,6 +15,10 @@ public:
     Vec2 pivot{0.5f};
     Vec2 anchoredPosition{0.0f};
     Vec2 size{100.0f};
+    // Placed directly on an overlay canvas: lay out inside the screen's safe area (clear of a
+    // phone's notch, rounded corners and home bar) instead of the whole screen. Backgrounds
+    // that should reach the edges leave it off.
+    bool safeArea = false;
 
     Vec2 GetAnchoredPosition() const override { return anchoredPosition; }
     void SetAnchoredPosition(const Vec2& p) override { anchoredPosition = p; }

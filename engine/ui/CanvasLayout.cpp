@@ -1,5 +1,6 @@
 #include "engine/ui/CanvasLayout.h"
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/SceneObject.h"
@@ -21,13 +22,16 @@ struct Affine {
 struct Frame {
     UiRect local;  // rectangle in its parent's local units
     Affine toCanvas;
+    // The canvas's safe area, in the same units, while this is the canvas's own frame; its
+    // children that ask for it lay out inside it.
+    std::optional<UiRect> safe;
 };
 
 Frame Step(const SceneObject& o, const Frame& parent) {
     const AnchoredRect* ar = o.GetComponent<AnchoredRect>();
     if (!ar) return parent;  // plain objects pass their parent's rectangle through
     Frame f;
-    f.local = ar->Layout(parent.local);
+    f.local = ar->Layout(ar->safeArea && parent.safe ? *parent.safe : parent.local);
     const Vec2 pivot = f.local.min + f.local.Size() * ar->pivot;
     const Vec2 s(o.LocalScale().x, o.LocalScale().y);
     f.toCanvas.scale = parent.toCanvas.scale * s;
@@ -65,6 +69,7 @@ void CanvasLayout::Walk(Canvas& canvas, const std::function<void(const UiNode&)>
     if (!root.ActiveInScene()) return;
     Frame f;
     f.local = canvas.RootRect();
+    f.safe = canvas.SafeRect();
     UiNode n;
     n.object = &root;
     n.rect = f.local;
@@ -88,7 +93,11 @@ UiRect CanvasLayout::RectOf(const SceneObject& object) {
         chain.push_back(o);
     }
     Frame f;
-    if (canvasObject) f.local = canvasObject->GetComponent<Canvas>()->RootRect();
+    if (canvasObject) {
+        const Canvas* canvas = canvasObject->GetComponent<Canvas>();
+        f.local = canvas->RootRect();
+        f.safe = canvas->SafeRect();
+    }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
         f = Step(**it, f);
     return ToCanvas(f);

@@ -87,4 +87,34 @@ TEST(Canvas, SafeRectLeavesOutTheScreensInsetsInCanvasUnits) {
     }
 }
 
+TEST(AnchoredRect, AnElementThatAsksForTheSafeAreaClearsTheNotchAndTheHomeBar) {
+    // 540 x 960 screen, a 44 px notch and a 34 px home bar: 88 and 68 canvas units.
+    testsupport::TestWorld world;
+    world.Rt().GetPlatform().Quality().SetSafeArea({44, 0, 34, 0});
+    SceneObject* canvas = world.Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    auto topLeftPill = [&](const char* name, SceneObject* parent, bool safe) {
+        auto* r = world.Create(name, parent)->AddComponent<AnchoredRect>();
+        r->anchorMin = r->anchorMax = r->pivot = Vec2(0, 1);
+        r->size = Vec2(200, 100);
+        r->safeArea = safe;
+        return r;
+    };
+    // A head-up display stretched over the safe area, its pill at its top left.
+    auto* hud = world.Create("HUD", canvas)->AddComponent<AnchoredRect>();
+    hud->anchorMin = Vec2(0);
+    hud->anchorMax = Vec2(1);
+    hud->size = Vec2(0);
+    hud->safeArea = true;
+    EXPECT_EQ(hud->CanvasRect().min, Vec2(0, 68));
+    EXPECT_EQ(hud->CanvasRect().max, Vec2(1080, 1832));
+    EXPECT_EQ(topLeftPill("HUD Pill", hud->Owner(), false)->CanvasRect().max, Vec2(200, 1832))
+        << "below the notch, through its parent";
+    EXPECT_EQ(topLeftPill("Pill", canvas, true)->CanvasRect().max, Vec2(200, 1832));
+    EXPECT_EQ(topLeftPill("Background", canvas, false)->CanvasRect().max, Vec2(200, 1920))
+        << "an element that does not ask reaches the edge";
+    EXPECT_EQ(topLeftPill("Nested", hud->Owner(), true)->CanvasRect().max, Vec2(200, 1832))
+        << "inside an element already in the safe area, the insets are not taken twice";
+}
+
 }  // namespace
