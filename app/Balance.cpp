@@ -21,13 +21,13 @@
 #include "framework/TimeControl.h"
 #include "framework/TouchController.h"
 #include "game/GameTypes.h"
-#include "game/PlayState.h"
 #include "game/course/DiamondUIAnim.h"
 #include "game/flow/GameLoop.h"
 #include "game/mask/Collector.h"
 #include "game/mask/MaskStateBehaviour.h"
 #include "game/mask/PlayerController.h"
 #include "game/mask/RobotStateBehaviour.h"
+#include "framework/RunState.h"
 
 namespace app {
 
@@ -83,7 +83,7 @@ BalanceRun Play(SharedAssets& shared, int level, uint32_t seed, AutoplayInput::S
     // Nothing is drawn: the bones' sway would be computed for no one.
     rt.Service<engine::AnimationSystem>().SetSpringBonesRun(false);
     rt.SetInputSource(std::make_unique<AutoplayInput>(rt, style));
-    game::ResetProcessWideState();
+    OrvGameBase::RunState::ResetAll();
     game::GameLoop::SetLevel(level);
 
     BalanceRun run;

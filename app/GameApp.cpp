@@ -49,6 +49,7 @@
 #include "framework/TimeControl.h"
 #include "game/GameTypes.h"
 #include "game/flow/GameLoop.h"
+#include "framework/RunState.h"
 
 namespace app {
 
@@ -290,7 +291,7 @@ int RunGame(const GameOptions& options) {
     // record.
     engine::DesignerTools tools(rt, loader, haptics);
     if (options.debugDraw && renderer) tools.ShowHapticsOnly();
-    game::GameLoop::ResetProcessState();
+    OrvGameBase::RunState::ResetAll();
 
     if (options.level) game::GameLoop::JumpToLevel(*options.level);
 

@@ -28,6 +28,7 @@
 #include "game/course/MannequinLevelEnd.h"
 #include "game/course/TowerFinish.h"
 #include "game/flow/GameLoop.h"
+#include "framework/RunState.h"
 
 namespace app {
 
@@ -75,7 +76,7 @@ int RunRenderLevel(const LevelMapOptions& options) {
     engine::SceneRenderer& renderer = rt.Service<engine::SceneRenderer>();
     renderer.SetViewport(options.stripWidth, options.stripHeight);
     renderer.SetAutoRender(false);
-    game::GameLoop::ResetProcessState();
+    OrvGameBase::RunState::ResetAll();
     game::GameLoop::SetLevel(options.level);
 
     std::vector<uint8_t> picture;

@@ -20,6 +20,7 @@
 #include "framework/Events.h"
 #include "game/GameTypes.h"
 #include "game/flow/GameLoop.h"
+#include "framework/RunState.h"
 
 namespace app {
 
@@ -91,7 +92,7 @@ int RunSoak(const SoakOptions& options) {
     engine::Runtime rt(std::move(config));
     engine::SceneLoader loader(assets);
     InstallGameServices(rt, loader, assets, build);
-    game::GameLoop::ResetProcessState();
+    OrvGameBase::RunState::ResetAll();
     game::GameLoop::SetLevel(1);
     auto bots = std::make_unique<TwoBots>(rt);
     TwoBots& steering = *bots;

@@ -31,6 +31,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "game/GameTypes.h"
 #include "game/flow/GameLoop.h"
+#include "framework/RunState.h"
 
 namespace fs = std::filesystem;
 
@@ -47,7 +48,7 @@ struct SceneLoads {
 // Milliseconds to load `scene` (index `index` of `scenes`) in a fresh runtime with `loader`.
 double LoadMs(const std::shared_ptr<engine::AssetFolder>& assets, engine::SceneLoader& loader,
               const std::vector<std::string>& scenes, size_t index) {
-    game::GameLoop::ResetProcessState();
+    OrvGameBase::RunState::ResetAll();
     engine::Runtime rt;
     loader.Install(rt);
     rt.Service<engine::AnimationSystem>().SetAssets(assets);
@@ -138,7 +139,7 @@ std::vector<double> PlaygroundRenderFrames(int frames) {
         std::printf("render: no offscreen GL ES 3 context (%s)\n", why.c_str());
         return ms;
     }
-    game::GameLoop::ResetProcessState();
+    OrvGameBase::RunState::ResetAll();
     auto assets = std::make_shared<engine::AssetFolder>(MASKRUN_ASSETS_DIR);
     std::ifstream in(std::string(MASKRUN_ASSETS_DIR) + "/input/playground.input");
     std::stringstream text;

@@ -34,6 +34,7 @@
 #include "game/GameTypes.h"
 #include "game/flow/GameLoop.h"
 #include "game/mask/Collectable.h"
+#include "framework/RunState.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ struct Level {
         text << in.rdbuf();
         rt->SetInputSource(std::make_unique<engine::ScriptedInput>(
             engine::ScriptedInput::Parse(text.str(), script)));
-        game::GameLoop::ResetProcessState();
+        OrvGameBase::RunState::ResetAll();
         game::GameLoop::SetLevel(level);
         rt->LoadSceneNow(level);  // Level1 and Level2 follow the start scene in the build
         while (rt->GetTime().time < busyFrom)

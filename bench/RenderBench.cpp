@@ -40,6 +40,7 @@
 #include "engine/ui/TextLabel.h"
 #include "game/GameTypes.h"
 #include "game/flow/GameLoop.h"
+#include "framework/RunState.h"
 
 namespace {
 
@@ -202,7 +203,7 @@ void PlaygroundFrames(benchmark::State& state) {
     int drawCalls = 0;
     long triangles = 0;
     for (auto _ : state) {
-        game::GameLoop::ResetProcessState();
+        OrvGameBase::RunState::ResetAll();
         Runtime rt;
         SceneLoader(assets).Install(rt);
         rt.Service<AnimationSystem>().SetAssets(assets);

@@ -32,7 +32,6 @@
 #include "engine/scene/SceneLoader.h"
 #include "framework/TouchController.h"
 #include "game/GameTypes.h"
-#include "game/PlayState.h"
 #include "game/course/DiamondUIAnim.h"
 #include "game/course/MaskLevelController.h"
 #include "game/flow/GameLoop.h"
@@ -40,6 +39,7 @@
 #include "game/mask/MaskStateBehaviour.h"
 #include "game/mask/PlayerController.h"
 #include "game/mask/RobotStateBehaviour.h"
+#include "framework/RunState.h"
 
 namespace fs = std::filesystem;
 
@@ -119,7 +119,7 @@ void PlayLevel(const std::shared_ptr<engine::AssetFolder>& assets, engine::Scene
     engine::Runtime rt(std::move(config));
     app::InstallGameServices(rt, loader, assets, build);
     rt.SetInputSource(std::make_unique<app::AutoplayInput>(rt, app::AutoplayInput::Style::Good));
-    game::ResetProcessWideState();
+    OrvGameBase::RunState::ResetAll();
     try {
         rt.LoadSceneNow(buildIndex);
     } catch (const engine::SceneError& e) {

@@ -37,6 +37,7 @@
 #include "framework/Events.h"
 #include "game/GameTypes.h"
 #include "game/flow/GameLoop.h"
+#include "framework/RunState.h"
 
 namespace {
 
@@ -264,7 +265,7 @@ int main(int argc, char** argv) {
     p.rt->SetInputSource(p.window->MakeInputSource());
     engine::SceneRenderer* renderer = p.renderer;
     p.rt->OnSceneLoaded([renderer](int) { renderer->Preload(); });
-    game::GameLoop::ResetProcessState();
+    OrvGameBase::RunState::ResetAll();
     if (options.level > 0) game::GameLoop::JumpToLevel(options.level);
     OrvGameBase::Events::SetRaiseObserver(
         [](OrvGameBase::EventName name, const engine::Arg&) { RecordEvent(name); });

@@ -11,6 +11,7 @@
 #include "engine/tween/TweenService.h"
 #include "engine/ui/AnchoredRect.h"
 #include "game/ui/UiFlight.h"
+#include "framework/RunState.h"
 
 namespace game {
 
@@ -18,6 +19,14 @@ using OrvGameBase::EventName;
 
 engine::Vec3 DiamondUIAnim::BeginWorldPosition = engine::Vec3(0.0f);
 int DiamondUIAnim::InstantiateCount = 1;
+
+namespace {
+using OrvGameBase::RunState;
+[[maybe_unused]] const bool kRunState[] = {
+    RunState::Owns("DiamondUIAnim::BeginWorldPosition", DiamondUIAnim::BeginWorldPosition, engine::Vec3(0.0f)),
+    RunState::Owns("DiamondUIAnim::InstantiateCount", DiamondUIAnim::InstantiateCount, 1),
+};
+}  // namespace
 DiamondUIAnim::BurstObserver DiamondUIAnim::burstObserver_;
 
 namespace {

@@ -10,12 +10,22 @@
 #include "game/flow/GameLoop.h"
 #include "game/mask/AutoIndex.h"
 #include "game/mask/Collectable.h"
+#include "framework/RunState.h"
 
 namespace game {
 
 int MaskLevelController::AutoIndex = 0;
 int MaskLevelController::PlayerLevel = 0;
 FailCause MaskLevelController::PlayerFailCause = FailCause::Unknown;
+
+namespace {
+using OrvGameBase::RunState;
+[[maybe_unused]] const bool kRunState[] = {
+    RunState::Owns("MaskLevelController::AutoIndex", MaskLevelController::AutoIndex, 0),
+    RunState::Owns("MaskLevelController::PlayerLevel", MaskLevelController::PlayerLevel, 0),
+    RunState::Owns("MaskLevelController::PlayerFailCause", MaskLevelController::PlayerFailCause, FailCause::Unknown),
+};
+}  // namespace
 
 int MaskLevelController::PointsOf(CollectableType type) {
     switch (type) {

@@ -6,12 +6,20 @@
 #include "game/mask/Collectable.h"
 #include "game/mask/Collector.h"
 #include "game/mask/ItemValueCounter.h"
+#include "framework/RunState.h"
 
 namespace game {
 
 using OrvGameBase::EventName;
 
 int MaskLevelMoney::CurrentMoney = 0;
+
+namespace {
+using OrvGameBase::RunState;
+[[maybe_unused]] const bool kRunState[] = {
+    RunState::Owns("MaskLevelMoney::CurrentMoney", MaskLevelMoney::CurrentMoney, 0, RunState::Lifetime::Scene),
+};
+}  // namespace
 
 void MaskLevelMoney::AddMoneyManually(int amount) {
     CurrentMoney += amount;

@@ -7,10 +7,18 @@
 #include "engine/runtime/Runtime.h"
 #include "framework/Events.h"
 #include "game/mask/AutoIndex.h"
+#include "framework/RunState.h"
 
 namespace game {
 
 int OrvEventTrigger::TriggerAutoIndex = 0;
+
+namespace {
+using OrvGameBase::RunState;
+[[maybe_unused]] const bool kRunState[] = {
+    RunState::Owns("OrvEventTrigger::TriggerAutoIndex", OrvEventTrigger::TriggerAutoIndex, 0, RunState::Lifetime::Scene),
+};
+}  // namespace
 
 engine::Arg OrvEventTrigger::EventArgument() const {
     switch (paramType) {

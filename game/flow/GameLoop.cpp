@@ -10,18 +10,14 @@
 #include "engine/tween/TweenService.h"
 #include "framework/EventName.h"
 #include "framework/Events.h"
-#include "game/course/MaskLevelMoney.h"
-#include "game/course/OrvEventTrigger.h"
 #include "game/flow/Ads.h"
 #include "game/flow/Analytics.h"
 #include "game/flow/Notifications.h"
 #include "game/flow/OrvRemoteConfig.h"
 #include "game/flow/ReviewPopUp.h"
-#include "game/mask/AutoIndex.h"
-#include "game/mask/MaskStateBehaviour.h"
-#include "game/mask/PlayerController.h"
 #include "game/shop/ShopCatalog.h"
 #include "game/shop/StoredChange.h"
+#include "framework/RunState.h"
 
 namespace game {
 
@@ -42,6 +38,23 @@ bool GameLoop::isExtrasLoaded = false;
 bool GameLoop::CycleBonus = false;
 std::optional<std::vector<int>> GameLoop::UsableScenes;
 std::unique_ptr<engine::PrefsStore> GameLoop::PracticeProgress;
+const bool GameLoop::runStateOwned = [] {
+    using OrvGameBase::RunState;
+    RunState::Owns("GameLoop::Instance", Instance, nullptr);
+    RunState::OwnsEmpty("GameLoop::MainCamera", MainCamera);
+    RunState::Owns("GameLoop::CurrentLevelCount", CurrentLevelCount, 12);
+    RunState::Owns("GameLoop::DisableThemeByLevel", DisableThemeByLevel, false);
+    RunState::Owns("GameLoop::PassWithoutUI", PassWithoutUI, false);
+    RunState::Owns("GameLoop::IsLastStagePlayed", IsLastStagePlayed, false);
+    RunState::Owns("GameLoop::Rewind", Rewind, false);
+    RunState::Owns("GameLoop::CoinsCollectedInLevel", CoinsCollectedInLevel, 0);
+    RunState::Owns("GameLoop::CoinsEarnedInLevel", CoinsEarnedInLevel, 0);
+    RunState::Owns("GameLoop::isExtrasLoaded", isExtrasLoaded, false);
+    RunState::Owns("GameLoop::CycleBonus", CycleBonus, false);
+    RunState::OwnsEmpty("GameLoop::UsableScenes", UsableScenes);
+    RunState::OwnsEmpty("GameLoop::PracticeProgress", PracticeProgress);
+    return true;
+}();
 
 // Progress and currencies: the practice copy while a scene outside the level list is played,
 // else the stored progress.
@@ -383,32 +396,10 @@ void GameLoop::LocalGameEnd() {
 }
 
 void GameLoop::ResetStatics() {
-    AutoIndex::Count = 0;
-    MaskStateBehaviour::TriggerAutoIndex = 0;
-    OrvEventTrigger::TriggerAutoIndex = 0;
-    MaskLevelMoney::CurrentMoney = 0;
-    // A lost merge stops the runner until its push-back ends; a level that fails during the
-    // push-back is unloaded before that, and the next level's runner must still run.
-    PlayerController::ExtraForwardMultiplier = 1.0f;
-}
-
-void GameLoop::ResetProcessState() {
-    OrvRemoteConfig::ResetProcessState();
-    Ads::ResetProcessState();
-    Analytics::ResetProcessState();
-    isExtrasLoaded = false;
-    CycleBonus = false;
-    UsableScenes.reset();
-    PracticeProgress.reset();
-    Instance = nullptr;
-    MainCamera.Reset();
-    IsLastStagePlayed = false;
-    Rewind = false;
-    PassWithoutUI = false;
-    DisableThemeByLevel = false;
-    CurrentLevelCount = 12;
-    CoinsCollectedInLevel = 0;
-    CoinsEarnedInLevel = 0;
+    // The numbering of the scene's objects and the level's money start again; a lost merge
+    // stops the runner until its push-back ends, and a level that fails during the push-back is
+    // unloaded before that, so the next level's runner must still run.
+    OrvGameBase::RunState::ResetScene();
 }
 
 void GameLoop::StartPractice() {

@@ -10,10 +10,18 @@
 #include "framework/Events.h"
 #include "game/course/NewItemTextController.h"
 #include "game/flow/OrvRemoteConfig.h"
+#include "framework/RunState.h"
 
 namespace game {
 
 std::vector<engine::Ref<Collectable>> Collector::Collectables;
+
+namespace {
+using OrvGameBase::RunState;
+[[maybe_unused]] const bool kRunState[] = {
+    RunState::OwnsEmpty("Collector::Collectables", Collector::Collectables),
+};
+}  // namespace
 
 namespace {
 

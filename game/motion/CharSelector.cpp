@@ -8,10 +8,18 @@
 #include "engine/platform/PrefsStore.h"
 #include "engine/runtime/Runtime.h"
 #include "game/shop/ShopCatalog.h"
+#include "framework/RunState.h"
 
 namespace game {
 
 engine::Ref<engine::SceneObject> CharSelector::BeginCharacter;
+
+namespace {
+using OrvGameBase::RunState;
+[[maybe_unused]] const bool kRunState[] = {
+    RunState::OwnsEmpty("CharSelector::BeginCharacter", CharSelector::BeginCharacter),
+};
+}  // namespace
 
 void CharSelector::OnCreate() {
     engine::SceneObject* self = Owner();

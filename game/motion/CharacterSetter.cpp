@@ -8,12 +8,22 @@
 #include "framework/TouchType.h"
 #include "game/motion/CharSelector.h"
 #include "game/shop/ShopCatalog.h"
+#include "framework/RunState.h"
 
 namespace game {
 
 CharacterSetter* CharacterSetter::Instance = nullptr;
 engine::Ref<engine::SceneObject> CharacterSetter::CurrentChar;
 bool CharacterSetter::CharacterOptionClicked = false;
+
+namespace {
+using OrvGameBase::RunState;
+[[maybe_unused]] const bool kRunState[] = {
+    RunState::Owns("CharacterSetter::Instance", CharacterSetter::Instance, nullptr),
+    RunState::OwnsEmpty("CharacterSetter::CurrentChar", CharacterSetter::CurrentChar),
+    RunState::Owns("CharacterSetter::CharacterOptionClicked", CharacterSetter::CharacterOptionClicked, false),
+};
+}  // namespace
 
 namespace {
 engine::AnimationController* AnimatorOf(engine::SceneObject* character) {

@@ -10,10 +10,18 @@
 #include "framework/Easings.h"
 #include "game/motion/Waypoint.h"
 #include "game/motion/WaypointParent.h"
+#include "framework/RunState.h"
 
 namespace game {
 
 int WaypointFollower::PointIndex = 0;
+
+namespace {
+using OrvGameBase::RunState;
+[[maybe_unused]] const bool kRunState[] = {
+    RunState::Owns("WaypointFollower::PointIndex", WaypointFollower::PointIndex, 0),
+};
+}  // namespace
 
 void WaypointFollower::OnStart() {
     self = engine::Ref<engine::SceneObject>(Owner());

@@ -8,10 +8,18 @@
 #include "engine/tween/TweenService.h"
 #include "engine/ui/AnchoredRect.h"
 #include "game/ui/UiFlight.h"
+#include "framework/RunState.h"
 
 namespace game {
 
 engine::Vec3 CollectableUIAnim::Position = engine::Vec3(0.0f);
+
+namespace {
+using OrvGameBase::RunState;
+[[maybe_unused]] const bool kRunState[] = {
+    RunState::Owns("CollectableUIAnim::Position", CollectableUIAnim::Position, engine::Vec3(0.0f)),
+};
+}  // namespace
 
 void CollectableUIAnim::OnEnabled() {
     for (OrvGameBase::EventName name : playOn)

@@ -15,10 +15,18 @@
 #include "framework/Easings.h"
 #include "framework/Events.h"
 #include "framework/TapTiming.h"
+#include "framework/RunState.h"
 
 namespace game {
 
 CustomBar* CustomBar::Instance = nullptr;
+
+namespace {
+using OrvGameBase::RunState;
+[[maybe_unused]] const bool kRunState[] = {
+    RunState::Owns("CustomBar::Instance", CustomBar::Instance, nullptr),
+};
+}  // namespace
 
 namespace {
 constexpr float kFadeSeconds = 0.25f;

@@ -17,6 +17,7 @@
 #include "game/flow/CommonAudio.h"
 #include "game/flow/GameLoop.h"
 #include "game/flow/ReviewPopUp.h"
+#include "framework/RunState.h"
 
 namespace game {
 
@@ -24,6 +25,13 @@ using engine::Arg;
 using OrvGameBase::EventName;
 
 int SuccessUI::CurrentLoadedLevel = 0;
+
+namespace {
+using OrvGameBase::RunState;
+[[maybe_unused]] const bool kRunState[] = {
+    RunState::Owns("SuccessUI::CurrentLoadedLevel", SuccessUI::CurrentLoadedLevel, 0),
+};
+}  // namespace
 std::function<void(const char*, bool)> SuccessUI::ScreenObserver;
 
 namespace {

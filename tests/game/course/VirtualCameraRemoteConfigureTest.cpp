@@ -11,6 +11,7 @@
 #include "framework/Events.h"
 #include "game/flow/OrvRemoteConfig.h"
 #include "tests/support/TestWorld.h"
+#include "framework/RunState.h"
 
 using engine::Vec3;
 using game::OrvRemoteConfig;
@@ -71,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
 class RemoteCamera : public ::testing::Test {
 protected:
     RemoteCamera() {
-        OrvRemoteConfig::ResetProcessState();
+        OrvGameBase::RunState::ResetAll();
         camObject = world.Create("Follow Camera");
         camObject->SetEuler({18, 0, 0});
         cam = camObject->AddComponent<engine::VirtualCamera>();
@@ -80,7 +81,7 @@ protected:
         cam->screenY = 0.55f;
         cam->trackedObjectOffset = {0, 1.6f, 0};
     }
-    ~RemoteCamera() override { OrvRemoteConfig::ResetProcessState(); }
+    ~RemoteCamera() override { OrvGameBase::RunState::ResetAll(); }
     void Start() {
         camObject->AddComponent<VirtualCameraRemoteConfigure>();
         world.Step();

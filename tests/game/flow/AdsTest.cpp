@@ -12,6 +12,7 @@
 #include "game/ui/SuccessUI.h"
 #include "tests/support/EventRecorder.h"
 #include "tests/support/TestWorld.h"
+#include "framework/RunState.h"
 
 namespace {
 
@@ -25,8 +26,7 @@ protected:
     AdPacing() { Reset(); }
     ~AdPacing() override { Reset(); }
     static void Reset() {
-        Ads::ResetProcessState();
-        OrvRemoteConfig::ResetProcessState();
+        OrvGameBase::RunState::ResetAll();
         game::SuccessUI::CurrentLoadedLevel = 0;
     }
     double Now() { return world.Rt().GetTime().unscaledTime; }

@@ -20,6 +20,7 @@
 #include "game/ui/SuccessUI.h"
 #include "nlohmann/json.hpp"
 #include "tests/support/TestWorld.h"
+#include "framework/RunState.h"
 
 using namespace engine;
 using game::GameLoop;
@@ -41,16 +42,16 @@ std::string NameOf(const std::string& path) {
 class CycleWorld {
 public:
     CycleWorld() {
-        GameLoop::ResetProcessState();
+        OrvGameBase::RunState::ResetAll();
         world_.Rt().SetBuildList(kBuild);
         world_.Rt().SetSceneLoader([](const std::string& path) { return Build(path); });
     }
-    ~CycleWorld() { GameLoop::ResetProcessState(); }
+    ~CycleWorld() { OrvGameBase::RunState::ResetAll(); }
 
     // What a new process does: forgets the process state and opens the first scene, which
     // hands over to the cycle's scene.
     void Launch() {
-        GameLoop::ResetProcessState();
+        OrvGameBase::RunState::ResetAll();
         world_.Rt().LoadSceneNow(0);
         Settle();
     }

@@ -17,6 +17,7 @@
 #include "game/mask/PlayerController.h"
 #include "tests/support/EventRecorder.h"
 #include "tests/support/TestWorld.h"
+#include "framework/RunState.h"
 
 using namespace engine;
 using game::GameLoop;
@@ -50,14 +51,14 @@ struct WorldOptions {
 class GameWorld {
 public:
     explicit GameWorld(WorldOptions o = {}) : options_(std::move(o)), world_(MakeConfig()) {
-        GameLoop::ResetProcessState();
+        OrvGameBase::RunState::ResetAll();
         world_.Rt().GetPlatform().Quality().SetResolution(options_.screenW, options_.screenH,
                                                           false);
         world_.Rt().SetBuildList({"scenes/Start.scene", "scenes/Level1.scene",
                                   "scenes/Level2.scene", "scenes/Level3.scene"});
         world_.Rt().SetSceneLoader([this](const std::string& path) { return Build(path); });
     }
-    ~GameWorld() { GameLoop::ResetProcessState(); }
+    ~GameWorld() { OrvGameBase::RunState::ResetAll(); }
 
     Runtime& Rt() { return world_.Rt(); }
     testsupport::TestWorld& World() { return world_; }

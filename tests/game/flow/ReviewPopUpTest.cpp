@@ -5,6 +5,7 @@
 #include "engine/platform/ReviewPrompt.h"
 #include "game/flow/OrvRemoteConfig.h"
 #include "tests/support/TestWorld.h"
+#include "framework/RunState.h"
 
 namespace {
 
@@ -13,8 +14,8 @@ using game::ReviewPopUp;
 
 class Review : public ::testing::Test {
 protected:
-    Review() { OrvRemoteConfig::ResetProcessState(); }
-    ~Review() override { OrvRemoteConfig::ResetProcessState(); }
+    Review() { OrvGameBase::RunState::ResetAll(); }
+    ~Review() override { OrvGameBase::RunState::ResetAll(); }
     int Stored() { return world.Rt().Prefs().GetInt("IsReviewPopUpShown", -1); }
     testsupport::TestWorld world;
 };
