@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/Saturating.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/tween/TweenService.h"
@@ -150,22 +151,17 @@ void GameLoop::SetHapticEnabled(bool value) {
 namespace {
 // Balances and per-level counters stop at the integer's limits instead of wrapping: a huge
 // reward or a corrupted stored balance must not turn into a debt (or overflow at all).
-int Saturated(long long value) {
-    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
-                                                  std::numeric_limits<int>::max()));
-}
-int SaturatingAdd(int a, int b) {
-    return Saturated(static_cast<long long>(a) + b);
-}
+using engine::SaturatedAdd;
 // Spending never leaves less than zero.
 int SaturatingSpend(int balance, int amount) {
-    return Saturated(std::max(static_cast<long long>(balance) - amount, 0LL));
+    const long long left = static_cast<long long>(balance) - amount;
+    return left <= 0 ? 0 : engine::SaturatedInt(static_cast<double>(left));
 }
 }  // namespace
 
 void GameLoop::AddCoin(int amount, bool invokeEvent) {
-    SetCoin(SaturatingAdd(Coin(), amount));
-    CoinsEarnedInLevel = SaturatingAdd(CoinsEarnedInLevel, amount);
+    SetCoin(SaturatedAdd(Coin(), amount));
+    CoinsEarnedInLevel = SaturatedAdd(CoinsEarnedInLevel, amount);
     if (invokeEvent) Events::InvokeEvent(EventName::CoinEarned, Arg(Coin()));
 }
 
@@ -176,12 +172,12 @@ void GameLoop::SpendCoin(int amount, bool invokeEvent) {
 
 void GameLoop::CollectCoin(const Arg& o) {
     AddCoin(1, true);
-    CoinsCollectedInLevel = SaturatingAdd(CoinsCollectedInLevel, 1);
+    CoinsCollectedInLevel = SaturatedAdd(CoinsCollectedInLevel, 1);
     Events::InvokeEvent(EventName::CoinCollected, o);
 }
 
 void GameLoop::AddOtherCurrency(int amount, bool invokeEvent) {
-    SetOtherCurrency(SaturatingAdd(OtherCurrency(), amount));
+    SetOtherCurrency(SaturatedAdd(OtherCurrency(), amount));
     if (invokeEvent) Events::InvokeEvent(EventName::OtherCurrencyEarned, Arg(OtherCurrency()));
 }
 
@@ -292,11 +288,11 @@ void GameLoop::PayBonusStage(int coins, int gems) {
         return;
     }
     StoredChange()
-        .Set(kCoinKey, SaturatingAdd(Coin(), coins))
-        .Set(kOtherCurrencyKey, SaturatingAdd(OtherCurrency(), std::max(gems, 0)))
+        .Set(kCoinKey, SaturatedAdd(Coin(), coins))
+        .Set(kOtherCurrencyKey, SaturatedAdd(OtherCurrency(), std::max(gems, 0)))
         .Set(kBonusPlayedKey, BonusStagesReached())
         .Commit(Prefs());
-    CoinsEarnedInLevel = SaturatingAdd(CoinsEarnedInLevel, coins);
+    CoinsEarnedInLevel = SaturatedAdd(CoinsEarnedInLevel, coins);
     Events::InvokeEvent(EventName::CoinEarned, Arg(Coin()));
     if (gems > 0) Events::InvokeEvent(EventName::OtherCurrencyEarned, Arg(OtherCurrency()));
 }
@@ -318,12 +314,12 @@ void GameLoop::LoadSpecificLevel(int level) {
 }
 
 void GameLoop::NextLevel() {
-    SetLevel(SaturatingAdd(Level(), 1));
+    SetLevel(SaturatedAdd(Level(), 1));
     LoadLevel();
 }
 
 void GameLoop::PreviousLevel() {
-    SetLevel(SaturatingAdd(Level(), -1));
+    SetLevel(SaturatedAdd(Level(), -1));
     LoadLevel();
 }
 
@@ -355,13 +351,13 @@ void GameLoop::LevelEnd(const Arg& obj) {
     }
     // A practice scene is not a level of the cycle: its end moves no level on, so the next
     // load plays the stored level. The last level number stays the last, never negative.
-    if (!InPracticeScene()) SetLevel(SaturatingAdd(Level(), 1));
+    if (!InPracticeScene()) SetLevel(SaturatedAdd(Level(), 1));
     IsLastStagePlayed = true;
 }
 
 void GameLoop::StageEnd(const Arg&) {
     Events::InvokeEvent(EventName::StageSuccess, Arg(Stage()));
-    SetStage(SaturatingAdd(Stage(), 1));
+    SetStage(SaturatedAdd(Stage(), 1));
 }
 
 void GameLoop::LevelFail(const Arg&) {
