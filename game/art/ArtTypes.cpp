@@ -6,7 +6,7 @@
 #include "game/art/FaceAtlas.h"
 #include "game/art/FaceMeshBuilder.h"
 #include "game/art/PieceMeshBuilder.h"
-#include "game/mask/MaskTypes.h"
+#include "game/art/ArtTypes.h"
 
 namespace game {
 

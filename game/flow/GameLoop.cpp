@@ -17,7 +17,7 @@
 #include "game/flow/OrvRemoteConfig.h"
 #include "game/flow/ReviewPopUp.h"
 #include "game/shop/ShopCatalog.h"
-#include "game/shop/StoredChange.h"
+#include "game/flow/StoredChange.h"
 #include "framework/RunState.h"
 
 namespace game {

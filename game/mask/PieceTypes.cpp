@@ -1,8 +1,5 @@
 #include "engine/core/Reflection.h"
 #include "framework/ScriptBase.h"
-#include "game/course/MaskMelter.h"
-#include "game/course/OrvEventTrigger.h"
-#include "game/course/ParamType.h"
 #include "game/mask/Collectable.h"
 #include "game/mask/CollectableColor.h"
 #include "game/mask/CollectableType.h"
@@ -37,8 +34,6 @@ void RegisterPieceTypes() {
                                                           {"Yellow", 3},
                                                           {"Pink", 4},
                                                           {"Brown", 5}});
-    r.RegisterEnum<ParamType>(
-        "ParamType", {{"None", 0}, {"Int", 1}, {"Float", 2}, {"String", 3}, {"Vector", 4}});
 
     // Scene-set fields only: the pick-up state (carrier number, repeat list, latches) starts
     // fresh on every copy.
@@ -64,16 +59,6 @@ void RegisterPieceTypes() {
     r.Register<ManualCollectableAdder>("ManualCollectableAdder")
         .Base<OrvGameBase::ScriptBase>()
         .Field("collectables", &ManualCollectableAdder::collectables);
-    r.Register<OrvEventTrigger>("OrvEventTrigger")
-        .Base<OrvGameBase::ScriptBase>()
-        .Field("paramType", &OrvEventTrigger::paramType)
-        .Field("param1", &OrvEventTrigger::param1)
-        .Field("param2", &OrvEventTrigger::param2)
-        .Field("param3", &OrvEventTrigger::param3)
-        .Field("param4", &OrvEventTrigger::param4)
-        .Field("onTriggerEvent", &OrvEventTrigger::onTriggerEvent)
-        .Field("destroyOnTrigger", &OrvEventTrigger::destroyOnTrigger);
-    r.Register<MaskMelter>("MaskMelter");
 }
 
 }  // namespace game

@@ -5,7 +5,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/physics/RigidBody.h"
 #include "framework/ScriptBase.h"
-#include "game/AreaTypes.h"
+#include "game/motion/MotionAreaTypes.h"
 #include "game/motion/AnimationRandomize.h"
 #include "game/motion/AnimationSpeedSetter.h"
 #include "game/motion/AnimatorSpeedSetter.h"

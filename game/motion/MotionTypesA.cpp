@@ -5,7 +5,7 @@
 #include "engine/render/VirtualCamera.h"
 #include "engine/ui/TextLabel.h"
 #include "framework/ScriptBase.h"
-#include "game/AreaTypes.h"
+#include "game/motion/MotionAreaTypes.h"
 #include "game/motion/CharSelector.h"
 #include "game/motion/CharacterRunAnimator.h"
 #include "game/motion/CharacterSetter.h"

@@ -9,7 +9,7 @@
 #include "framework/Events.h"
 #include "game/flow/GameLoop.h"
 #include "game/motion/CharSelector.h"
-#include "game/shop/StoredChange.h"
+#include "game/flow/StoredChange.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
-#include "game/AreaTypes.h"
+#include "game/shop/ShopTypes.h"
 #include "game/shop/ShopArt.h"
 #include "game/shop/ShopPanel.h"
 

@@ -5,7 +5,7 @@
 #include "engine/ui/Image.h"
 #include "framework/ScriptBase.h"
 #include "framework/TapTiming.h"
-#include "game/AreaTypes.h"
+#include "game/ui/UiAreaTypes.h"
 #include "game/ui/CustomBar.h"
 
 namespace game {

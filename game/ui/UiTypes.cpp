@@ -5,7 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "framework/ScriptBase.h"
-#include "game/AreaTypes.h"
+#include "game/ui/UiAreaTypes.h"
 #include "game/ui/CoinTween.h"
 #include "game/ui/CollectableUIAnim.h"
 #include "game/ui/HudArt.h"

@@ -15,7 +15,7 @@
 #include "game/flow/Analytics.h"
 #include "game/flow/GameLoop.h"
 #include "game/motion/BonusStage.h"
-#include "game/shop/StoredChange.h"
+#include "game/flow/StoredChange.h"
 #include "game/ui/LevelText.h"
 #include "game/ui/SuccessUI.h"
 #include "nlohmann/json.hpp"
