@@ -28,24 +28,8 @@ using OrvGameBase::RunState;
 }  // namespace
 
 int MaskLevelController::PointsOf(CollectableType type) {
-    switch (type) {
-        case CollectableType::Eyes:
-        case CollectableType::Mouth:
-        case CollectableType::Nose:
-        case CollectableType::Eyebrows:
-        case CollectableType::Hair:
-        case CollectableType::Beard:
-        case CollectableType::Ears:
-        case CollectableType::Earings:
-        case CollectableType::Glasses:
-        case CollectableType::Hat:
-        case CollectableType::Piercing:
-        case CollectableType::Bandana:
-        case CollectableType::Choker:
-            return 1;
-        default:
-            return 0;
-    }
+    const CollectableTypeInfo* info = FindCollectableType(type);
+    return info && info->facePiece ? 1 : 0;
 }
 
 void MaskLevelController::OnEnabled() {

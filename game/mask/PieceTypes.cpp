@@ -1,3 +1,7 @@
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/core/Reflection.h"
 #include "framework/ScriptBase.h"
 #include "game/mask/Collectable.h"
@@ -10,23 +14,10 @@ namespace game {
 
 void RegisterPieceTypes() {
     auto& r = engine::TypeRegistry::Get();
-    r.RegisterEnum<CollectableType>("CollectableType", {{"Undefined", -1},
-                                                        {"Eyes", 0},
-                                                        {"Mouth", 1},
-                                                        {"Nose", 2},
-                                                        {"Eyebrows", 3},
-                                                        {"Hair", 4},
-                                                        {"Beard", 5},
-                                                        {"Ears", 6},
-                                                        {"Earings", 7},
-                                                        {"Glasses", 8},
-                                                        {"Hat", 9},
-                                                        {"Piercing", 11},
-                                                        {"Bandana", 12},
-                                                        {"Choker", 13},
-                                                        {"Dollar", 10},
-                                                        {"Lipstick", 20},
-                                                        {"Mask", 30}});
+    std::vector<std::pair<std::string, int>> types;
+    for (const CollectableTypeInfo& info : CollectableTypes())
+        types.emplace_back(info.name, static_cast<int>(info.type));
+    r.RegisterEnum<CollectableType>("CollectableType", types);
     r.RegisterEnum<CollectableColor>("CollectableColor", {{"Undefined", -1},
                                                           {"Red", 0},
                                                           {"Black", 1},
