@@ -4,6 +4,10 @@
 	web-deps web web-serve web-test web-size web-bench
 
 ARGS ?=
+# Parallel jobs of every build and of the test run (default: the machine's cores). On a shared
+# machine pass fewer, e.g. `make test JOBS=4`.
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+export JOBS
 
 all: build
 
@@ -14,16 +18,19 @@ configure: deps
 	@cmake --preset default >/dev/null
 
 build: configure
-	@cmake --build --preset default
+	@cmake --build --preset default -j $(JOBS)
 
 build-game: configure
-	@cmake --build --preset default --target maskrun
+	@cmake --build --preset default -j $(JOBS) --target maskrun
 
 run: build-game
 	@./build/maskrun $(ARGS)
 
+# Prints the failures in full and ctest's summary; the whole log is in build/test.log
+# (TEST_LOG=full prints it as it runs).
+TEST_LOG ?= short
 test: build
-	@ALSOFT_DRIVERS=null ctest --preset default
+	@ALSOFT_DRIVERS=null ./scripts/run-tests default build/test.log $(TEST_LOG)
 
 # The leak checker's tracer crashed at exit in processes that had loaded the GL driver: it walks
 # the dynamic TLS blocks it tracked through __tls_get_addr and met a stale one. Not tracking them
@@ -32,13 +39,13 @@ test: build
 # the build while a real fault fails twice.
 asan-test: deps
 	@cmake --preset asan >/dev/null
-	@cmake --build --preset asan
+	@cmake --build --preset asan -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ALSOFT_DRIVERS=null ctest --preset asan --repeat until-pass:2
+	  ALSOFT_DRIVERS=null ./scripts/run-tests asan build-asan/test.log $(TEST_LOG) --repeat until-pass:2
 
 bench: deps
 	@cmake --preset bench >/dev/null
-	@cmake --build --preset bench -j 4
+	@cmake --build --preset bench -j $(JOBS) --target benches
 	@rm -f build-bench/bench.log
 	@for b in build-bench/bench/*; do echo "== $$b" | tee -a build-bench/bench.log; \
 	  $$b --benchmark_repetitions=5 2>&1 | tee -a build-bench/bench.log; done
@@ -48,7 +55,7 @@ bench: deps
 # Each fuzz target for FUZZ_SECONDS (default 60); see docs/reliability.md.
 FUZZ_SECONDS ?= 60
 fuzz: deps
-	@./scripts/fuzz $(FUZZ_SECONDS)
+	@FUZZ_JOBS=$${FUZZ_JOBS:-$(JOBS)} ./scripts/fuzz $(FUZZ_SECONDS)
 
 # SIGKILL the game at random moments KILLS times (default 300) and check the store each time.
 KILLS ?= 300
@@ -82,7 +89,7 @@ web-deps:
 
 web: web-deps
 	@$(WEB_ENV) cmake --preset web >/dev/null
-	@$(WEB_ENV) cmake --build --preset web
+	@$(WEB_ENV) cmake --build --preset web -j $(JOBS)
 	@echo "web: the page is in build-web/page (make web-serve serves it)"
 
 # HOST=0.0.0.0 lets a phone on the same network open the page.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <stdexcept>
 
 #include "engine/core/SceneObject.h"
 #include "engine/runtime/Runtime.h"
@@ -40,6 +42,22 @@ constexpr float kDamping = 260.0f;
 constexpr float kMaxDrag = 22.0f;
 // A lane chosen is kept unless another scores this much better, so the runner does not dither.
 constexpr float kStickiness = 0.4f;
+// The player style looks again this often (frames), as a person glances ahead, not every frame.
+constexpr long kDecisionFrames = 6;
+
+// Draws that give the same numbers with every standard library: the engine's output is fixed
+// by the standard, the distributions over it are not.
+float Uniform(std::mt19937& random, float low, float high) {
+    const float u = static_cast<float>(random() >> 8) * (1.0f / 16777216.0f);
+    return low + (high - low) * u;
+}
+// Roughly normal, mean 0 and spread 1 (a sum of four uniform draws).
+float Spread(std::mt19937& random) {
+    float sum = 0.0f;
+    for (int i = 0; i < 4; ++i)
+        sum += Uniform(random, -1.0f, 1.0f);
+    return sum * 0.866f;
+}
 
 float Nearness(float ahead) {
     return 1.0f / (1.0f + std::max(ahead, 0.0f) / 6.0f);
@@ -50,7 +68,16 @@ constexpr float kCrossing = 9.0f;
 
 }  // namespace
 
-AutoplayInput::AutoplayInput(engine::Runtime& rt, Style style) : rt_(rt), style_(style) {
+AutoplayInput::AutoplayInput(engine::Runtime& rt, Style style, uint32_t seed)
+    : rt_(rt), style_(style), random_(seed * 2654435761u + 0x5eed) {
+    if (style_ == Style::Player) {
+        // From a quick, steady, careful player to a slow, shaky and careless one.
+        habits_.reactionFrames = static_cast<long>(Uniform(random_, 8.0f, 22.0f));
+        habits_.lookAhead = Uniform(random_, 12.0f, 17.0f);
+        habits_.aimNoise = Uniform(random_, 0.08f, 0.3f);
+        habits_.slipChance = Uniform(random_, 0.01f, 0.06f);
+        habits_.dragNoise = Uniform(random_, 0.1f, 0.3f);
+    }
     rt_.OnSceneLoaded([due = std::weak_ptr<bool>(surveyDue_)](int) {
         if (const auto flag = due.lock()) *flag = true;
     });
@@ -68,6 +95,8 @@ void AutoplayInput::Survey() {
     regrab_ = false;
     fingerX_ = kRestX;
     targetX_ = 0.0f;
+    chosenLane_ = 0.0f;
+    pending_.clear();
     auto add = [this](Kind kind, engine::SceneObject* o) {
         Sighting s;
         s.kind = kind;
@@ -77,7 +106,9 @@ void AutoplayInput::Survey() {
     };
     for (auto* c : rt_.FindComponents<game::MaskLevelController>()) {
         if (c->isPlayer) continue;
-        add(Kind::Mask, c->Owner())->mask = engine::Ref<game::MaskLevelController>(c);
+        Sighting* s = add(Kind::Mask, c->Owner());
+        s->mask = engine::Ref<game::MaskLevelController>(c);
+        s->body = engine::Ref<game::Collectable>(c->Owner()->GetComponent<game::Collectable>());
     }
     for (auto* c : rt_.FindComponents<game::Collectable>()) {
         // Whole masks are seen by their level above; pieces inside a mask are not on the course.
@@ -119,7 +150,9 @@ float AutoplayInput::Avoid(float fromX, float toX, float lane, float ahead,
 
 float AutoplayInput::Score(float lane, const engine::Vec3& runner) const {
     const int ownLevel = game::MaskLevelController::PlayerLevel;
-    const float lookAhead = style_ == Style::Bad ? kBadLookAhead : kLookAhead;
+    const float lookAhead = style_ == Style::Bad      ? kBadLookAhead
+                            : style_ == Style::Player ? habits_.lookAhead
+                                                      : kLookAhead;
     float score = 0.0f;
     for (const Sighting& s : sightings_) {
         engine::SceneObject* o = s.object.Get();
@@ -143,7 +176,7 @@ float AutoplayInput::Score(float lane, const engine::Vec3& runner) const {
             case Kind::Mask: {
                 game::MaskLevelController* m = s.mask.Get();
                 if (!m || ahead < 0.3f) break;
-                game::Collectable* body = o->GetComponent<game::Collectable>();
+                game::Collectable* body = s.body.Get();
                 if (body && body->isCollected) break;
                 const bool near = std::fabs(lane - p.x) < kReach;
                 if (style_ == Style::Bad) {
@@ -160,11 +193,11 @@ float AutoplayInput::Score(float lane, const engine::Vec3& runner) const {
             case Kind::Piece: {
                 game::Collectable* c = s.piece.Get();
                 if (!c || ahead < 0.3f || !c->collidedWithList.empty()) break;
-                if (style_ == Style::Good && std::fabs(lane - p.x) < kReach) score += w;
+                if (style_ != Style::Bad && std::fabs(lane - p.x) < kReach) score += w;
                 break;
             }
             case Kind::Bill:
-                if (ahead >= 0.3f && style_ == Style::Good && std::fabs(lane - p.x) < kReach)
+                if (ahead >= 0.3f && style_ != Style::Bad && std::fabs(lane - p.x) < kReach)
                     score += 1.5f * w;
                 break;
             case Kind::Finish:
@@ -186,17 +219,41 @@ bool AutoplayInput::PastFinish(const engine::Vec3& runner) const {
     return false;
 }
 
-float AutoplayInput::ChooseLane(const engine::Vec3& runner) const {
-    float best = targetX_;
-    float bestScore = Score(targetX_, runner) + kStickiness;
+float AutoplayInput::ChooseLane(const engine::Vec3& runner) {
+    const float current = style_ == Style::Player ? chosenLane_ : targetX_;
+    float best = current;
+    float bestScore = Score(current, runner) + kStickiness;
+    float second = current;
+    float secondScore = std::numeric_limits<float>::lowest();
     for (float lane : kLanes) {
+        if (lane == current) continue;
         const float s = Score(lane, runner);
         if (s > bestScore) {
+            second = best;
+            secondScore = bestScore;
             best = lane;
             bestScore = s;
+        } else if (s > secondScore) {
+            second = lane;
+            secondScore = s;
         }
     }
+    // A person now and then misjudges which way is better.
+    if (style_ == Style::Player && Uniform(random_, 0.0f, 1.0f) < habits_.slipChance) return second;
     return best;
+}
+
+float AutoplayInput::PlayerLane(long frame, const engine::Vec3& runner) {
+    if (frame % kDecisionFrames == 0) {
+        chosenLane_ = ChooseLane(runner);
+        const float aim = chosenLane_ + habits_.aimNoise * Spread(random_);
+        pending_.push_back({frame + habits_.reactionFrames, std::clamp(aim, -2.0f, 2.0f)});
+    }
+    while (!pending_.empty() && pending_.front().due <= frame) {
+        targetX_ = pending_.front().x;
+        pending_.pop_front();
+    }
+    return targetX_;
 }
 
 void AutoplayInput::Poll(long frame, double, engine::TouchInput& out) {
@@ -231,9 +288,10 @@ void AutoplayInput::Poll(long frame, double, engine::TouchInput& out) {
         out.Add({0, engine::TouchPhase::Stationary, finger, engine::Vec2(0.0f)});
         return;
     }
-    targetX_ = ChooseLane(at);
-    const float drag =
-        std::clamp(kGain * (targetX_ - at.x) - kDamping * motion, -kMaxDrag, kMaxDrag);
+    targetX_ = style_ == Style::Player ? PlayerLane(frame, at) : ChooseLane(at);
+    float drag = kGain * (targetX_ - at.x) - kDamping * motion;
+    if (style_ == Style::Player) drag *= 1.0f + habits_.dragNoise * Spread(random_);
+    drag = std::clamp(drag, -kMaxDrag, kMaxDrag);
     const float next = fingerX_ + drag;
     const float width = static_cast<float>(out.ScreenWidth());
     if (next < kEdgeMargin || next > width - kEdgeMargin) {
@@ -279,6 +337,25 @@ void AutoplayInput::PlayBonus(long frame, engine::TouchInput& out) {
         down_ = true;
         out.Add({0, engine::TouchPhase::Began, engine::Vec2(kRestX, kBonusY), engine::Vec2(0.0f)});
     }
+}
+
+AutoplayInput::Style AutoplayStyle(const std::string& name) {
+    if (name == "good") return AutoplayInput::Style::Good;
+    if (name == "bad") return AutoplayInput::Style::Bad;
+    if (name == "player") return AutoplayInput::Style::Player;
+    throw std::invalid_argument("must be good, bad or player (got '" + name + "')");
+}
+
+const char* AutoplayStyleName(AutoplayInput::Style style) {
+    switch (style) {
+        case AutoplayInput::Style::Bad:
+            return "bad";
+        case AutoplayInput::Style::Player:
+            return "player";
+        case AutoplayInput::Style::Good:
+            break;
+    }
+    return "good";
 }
 
 }  // namespace app

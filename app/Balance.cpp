@@ -1,6 +1,7 @@
 #include "app/Balance.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -42,7 +43,7 @@ struct ObserverReset {
 };
 
 const char* StyleName(AutoplayInput::Style style) {
-    return style == AutoplayInput::Style::Bad ? "bad" : "good";
+    return AutoplayStyleName(style);
 }
 
 // What every run of a report shares: the assets folder, its build list and the scene loader
@@ -82,7 +83,7 @@ BalanceRun Play(SharedAssets& shared, int level, uint32_t seed, AutoplayInput::S
     InstallGameServices(rt, shared.loader, assets, build);
     // Nothing is drawn: the bones' sway would be computed for no one.
     rt.Service<engine::AnimationSystem>().SetSpringBonesRun(false);
-    rt.SetInputSource(std::make_unique<AutoplayInput>(rt, style));
+    rt.SetInputSource(std::make_unique<AutoplayInput>(rt, style, seed));
     OrvGameBase::RunState::ResetAll();
     game::GameLoop::SetLevel(level);
 
@@ -104,8 +105,16 @@ BalanceRun Play(SharedAssets& shared, int level, uint32_t seed, AutoplayInput::S
         if (run.outcome != "none") run.duration = rt.GetTime().time - std::max(firstTouch, 0.0);
     });
     rt.LoadSceneNow(0);
-    while (run.outcome == "none" && rt.GetTime().unscaledTime < kMaxSeconds)
+    int shown = MaskReport::RunnerLevel();
+    while (run.outcome == "none" && rt.GetTime().unscaledTime < kMaxSeconds) {
         rt.Frame(kFrameSeconds);
+        // A fall of the runner's level (a merge lost, pieces knocked or melted off): how low
+        // it left the runner is how near the run came to its end.
+        const int now = MaskReport::RunnerLevel();
+        if (now < shown && (run.lowestAfterFall < 0 || now < run.lowestAfterFall))
+            run.lowestAfterFall = now;
+        shown = now;
+    }
     if (run.outcome == "none") run.duration = rt.GetTime().time - std::max(firstTouch, 0.0);
     run.scene = rt.ActiveSceneName();
     run.runnerLevel = MaskReport::RunnerLevel();
@@ -116,6 +125,112 @@ BalanceRun Play(SharedAssets& shared, int level, uint32_t seed, AutoplayInput::S
 
 }  // namespace
 
+std::vector<BalanceLevel> SummariseLevels(const std::vector<BalanceRun>& runs) {
+    std::vector<BalanceLevel> levels;
+    std::map<int, size_t> at;
+    for (const BalanceRun& r : runs) {
+        auto [it, added] = at.emplace(r.level, levels.size());
+        if (added) {
+            levels.emplace_back();
+            levels.back().level = r.level;
+            levels.back().scene = r.scene;
+        }
+        BalanceLevel& l = levels[it->second];
+        const bool won = r.outcome == "success";
+        switch (r.style) {
+            case AutoplayInput::Style::Good:
+                l.goodMin = l.goodRuns == 0 ? r.duration : std::min(l.goodMin, r.duration);
+                l.goodMax = l.goodRuns == 0 ? r.duration : std::max(l.goodMax, r.duration);
+                ++l.goodRuns;
+                l.goodWins += won;
+                break;
+            case AutoplayInput::Style::Bad:
+                ++l.badRuns;
+                l.badWins += won;
+                break;
+            case AutoplayInput::Style::Player:
+                ++l.playerRuns;
+                if (!won) break;
+                ++l.playerWins;
+                l.meanRunnerLevel += r.runnerLevel;
+                if (r.lowestAfterFall >= 0 &&
+                    (l.closestCall < 0 || r.lowestAfterFall < l.closestCall)) {
+                    l.closestCall = r.lowestAfterFall;
+                    l.closestCallSeed = r.seed;
+                }
+                break;
+        }
+    }
+    for (BalanceLevel& l : levels) {
+        if (l.playerWins > 0) l.meanRunnerLevel /= l.playerWins;
+        l.winRate = l.playerRuns > 0 ? 100.0 * l.playerWins / l.playerRuns : 0.0;
+    }
+    return levels;
+}
+
+std::string CurveSvg(const std::vector<BalanceLevel>& levels) {
+    // Win rate 0-100 % up the left axis, the mean final level up the right one (0 to the
+    // highest seen), one column per level.
+    constexpr int kWidth = 900, kHeight = 420, kLeft = 60, kRight = 60, kTop = 40, kBottom = 50;
+    const double plotW = kWidth - kLeft - kRight, plotH = kHeight - kTop - kBottom;
+    const size_t n = std::max<size_t>(levels.size(), 1);
+    const double step = plotW / static_cast<double>(n);
+    double maxLevel = 1.0;
+    for (const BalanceLevel& l : levels)
+        maxLevel = std::max(maxLevel, l.meanRunnerLevel);
+    maxLevel = std::ceil(maxLevel / 10.0) * 10.0;
+    auto x = [&](size_t i) { return kLeft + step * (static_cast<double>(i) + 0.5); };
+    auto yRate = [&](double rate) { return kTop + plotH * (1.0 - rate / 100.0); };
+    auto yLevel = [&](double level) { return kTop + plotH * (1.0 - level / maxLevel); };
+    std::string svg;
+    char buf[512];
+    auto add = [&](const char* format, auto... args) {
+        std::snprintf(buf, sizeof buf, format, args...);
+        svg += buf;
+    };
+    add("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
+        "viewBox=\"0 0 %d %d\" font-family=\"sans-serif\" font-size=\"13\">\n",
+        kWidth, kHeight, kWidth, kHeight);
+    add("<rect width=\"%d\" height=\"%d\" fill=\"#ffffff\"/>\n", kWidth, kHeight);
+    add("<text x=\"%d\" y=\"24\" font-size=\"16\" font-weight=\"bold\">Player bot: win rate "
+        "and mean final mask level per level</text>\n",
+        kLeft);
+    for (int rate = 0; rate <= 100; rate += 25) {
+        add("<line x1=\"%d\" y1=\"%.1f\" x2=\"%d\" y2=\"%.1f\" stroke=\"#dddddd\"/>\n", kLeft,
+            yRate(rate), kWidth - kRight, yRate(rate));
+        add("<text x=\"%d\" y=\"%.1f\" text-anchor=\"end\" fill=\"#1f5fbf\">%d%%</text>\n",
+            kLeft - 6, yRate(rate) + 4, rate);
+        add("<text x=\"%d\" y=\"%.1f\" fill=\"#c0602a\">%.0f</text>\n", kWidth - kRight + 6,
+            yRate(rate) + 4, maxLevel * rate / 100.0);
+    }
+    std::string rate, level;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const BalanceLevel& l = levels[i];
+        add("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"#9cc0f0\"/>\n",
+            x(i) - step * 0.35, yRate(l.winRate), step * 0.7, plotH * l.winRate / 100.0);
+        add("<text x=\"%.1f\" y=\"%d\" text-anchor=\"middle\">%d</text>\n", x(i),
+            kHeight - kBottom + 18, l.level);
+        std::snprintf(buf, sizeof buf, "%s%.1f,%.1f", rate.empty() ? "" : " ", x(i),
+                      yRate(l.winRate));
+        rate += buf;
+        std::snprintf(buf, sizeof buf, "%s%.1f,%.1f", level.empty() ? "" : " ", x(i),
+                      yLevel(l.meanRunnerLevel));
+        level += buf;
+    }
+    add("<polyline points=\"%s\" fill=\"none\" stroke=\"#1f5fbf\" stroke-width=\"3\"/>\n",
+        rate.c_str());
+    svg += "<polyline points=\"" + level +
+           "\" fill=\"none\" stroke=\"#c0602a\" stroke-width=\"2\" stroke-dasharray=\"6 4\"/>\n";
+    add("<text x=\"%d\" y=\"%d\" text-anchor=\"middle\">level</text>\n", kWidth / 2, kHeight - 10);
+    add("<text x=\"%d\" y=\"%d\" fill=\"#1f5fbf\">&#9632; win rate (left)</text>\n", kLeft,
+        kHeight - 10);
+    add("<text x=\"%d\" y=\"%d\" fill=\"#c0602a\" text-anchor=\"end\">- - mean final level "
+        "of the won runs (right)</text>\n",
+        kWidth - kRight, kHeight - 10);
+    svg += "</svg>\n";
+    return svg;
+}
+
 int RunBalance(const BalanceOptions& options) {
     std::vector<BalanceRun> runs;
     const auto started = std::chrono::steady_clock::now();
@@ -125,10 +240,15 @@ int RunBalance(const BalanceOptions& options) {
         game::RegisterGameTypes();
         SharedAssets shared(options.assetsDir);
         for (int level = options.firstLevel; lastLevel == 0 || level <= lastLevel; ++level) {
-            for (int seed = 1; seed <= options.seeds; ++seed) {
-                for (auto style : {AutoplayInput::Style::Good, AutoplayInput::Style::Bad}) {
+            const int seeds = std::max(options.seeds, options.playerSeeds);
+            for (int seed = 1; seed <= seeds; ++seed) {
+                for (auto style : {AutoplayInput::Style::Good, AutoplayInput::Style::Bad,
+                                   AutoplayInput::Style::Player}) {
                     if (style == AutoplayInput::Style::Bad && !options.bad) continue;
-                    runs.push_back(Play(shared, level, seed, style));
+                    if (style != AutoplayInput::Style::Player && seed > options.seeds) continue;
+                    if (style == AutoplayInput::Style::Player && seed > options.playerSeeds)
+                        continue;
+                    runs.push_back(Play(shared, level, static_cast<uint32_t>(seed), style));
                     gameSeconds += runs.back().gameSeconds;
                 }
             }
@@ -142,6 +262,22 @@ int RunBalance(const BalanceOptions& options) {
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const double throughput = wall > 0 ? gameSeconds / wall : 0.0;
+    const std::vector<BalanceLevel> levels = SummariseLevels(runs);
+    if (!options.curvePath.empty()) {
+        std::FILE* f = std::fopen(options.curvePath.c_str(), "wb");
+        const std::string svg = CurveSvg(levels);
+        if (!f || std::fwrite(svg.data(), 1, svg.size(), f) != svg.size()) {
+            if (f) std::fclose(f);
+            std::fprintf(stderr, "maskrun balance: --curve: cannot write '%s'\n",
+                         options.curvePath.c_str());
+            return 2;
+        }
+        if (std::fclose(f) != 0) {
+            std::fprintf(stderr, "maskrun balance: --curve: cannot write '%s'\n",
+                         options.curvePath.c_str());
+            return 2;
+        }
+    }
 
     if (options.json) {
         nlohmann::json out;
@@ -154,9 +290,29 @@ int RunBalance(const BalanceOptions& options) {
                                    {"outcome", r.outcome},
                                    {"duration", r.duration},
                                    {"runnerLevel", r.runnerLevel},
+                                   {"lowestAfterFall", r.lowestAfterFall},
                                    {"coins", r.coins},
                                    {"piecesTaken", r.piecesTaken},
                                    {"piecesLost", r.piecesLost}});
+        }
+        out["levels"] = nlohmann::json::array();
+        for (const BalanceLevel& l : levels) {
+            nlohmann::json closest = nullptr;
+            if (l.closestCall >= 0)
+                closest = {{"runnerLevel", l.closestCall}, {"seed", l.closestCallSeed}};
+            out["levels"].push_back({{"level", l.level},
+                                     {"scene", l.scene},
+                                     {"playerRuns", l.playerRuns},
+                                     {"playerWins", l.playerWins},
+                                     {"winRate", l.winRate},
+                                     {"meanRunnerLevel", l.meanRunnerLevel},
+                                     {"closestCall", closest},
+                                     {"goodWins", l.goodWins},
+                                     {"goodRuns", l.goodRuns},
+                                     {"goodDurationMin", l.goodMin},
+                                     {"goodDurationMax", l.goodMax},
+                                     {"badWins", l.badWins},
+                                     {"badRuns", l.badRuns}});
         }
         out["gameSeconds"] = gameSeconds;
         out["wallSeconds"] = wall;
@@ -169,14 +325,27 @@ int RunBalance(const BalanceOptions& options) {
         if (r.level != shownLevel) {
             shownLevel = r.level;
             std::printf("\nlevel %d (%s)\n", r.level, r.scene.c_str());
-            std::printf("  %-4s %-4s %-8s %8s %6s %6s %6s %5s\n", "bot", "seed", "outcome",
+            std::printf("  %-6s %-4s %-8s %8s %6s %6s %6s %5s\n", "bot", "seed", "outcome",
                         "duration", "level", "coins", "taken", "lost");
         }
-        std::printf("  %-4s %-4u %-8s %7.1fs %6d %6d %6d %5d\n", StyleName(r.style), r.seed,
+        std::printf("  %-6s %-4u %-8s %7.1fs %6d %6d %6d %5d\n", StyleName(r.style), r.seed,
                     r.outcome == "success" ? "won"
                     : r.outcome == "fail"  ? "lost"
                                            : "unended",
                     r.duration, r.runnerLevel, r.coins, r.piecesTaken, r.piecesLost);
+    }
+    if (options.playerSeeds > 0) {
+        std::printf("\n%-6s %-10s %9s %10s %14s %12s %6s\n", "level", "scene", "player", "win rate",
+                    "mean level", "closest call", "bad");
+        for (const BalanceLevel& l : levels) {
+            char closest[32] = "-";
+            if (l.closestCall >= 0)
+                std::snprintf(closest, sizeof closest, "%d (seed %u)", l.closestCall,
+                              l.closestCallSeed);
+            std::printf("%-6d %-10s %4d of %-2d %9.0f%% %14.1f %12s %2d of %d\n", l.level,
+                        l.scene.c_str(), l.playerWins, l.playerRuns, l.winRate, l.meanRunnerLevel,
+                        closest, l.badWins, l.badRuns);
+        }
     }
     std::printf("\n%zu run(s), %.0f game seconds in %.1f wall seconds: %.0fx real time\n",
                 runs.size(), gameSeconds, wall, throughput);

@@ -22,6 +22,7 @@
 #include "app/RunReport.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/CloseMatch.h"
 #include "engine/core/Log.h"
 #include "engine/debug/DebugLines.h"
 #include "engine/input/ScriptedInput.h"
@@ -65,51 +66,12 @@ std::string SceneNameOf(const std::string& path) {
 // A touch script of a long session is a few hundred kilobytes; more is not a script.
 constexpr std::uintmax_t kMaxInputFileBytes = 16u << 20;
 
-// Edit distance between two names, to suggest the scene a mistyped name meant.
-size_t Distance(const std::string& a, const std::string& b) {
-    std::vector<size_t> row(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j)
-        row[j] = j;
-    for (size_t i = 1; i <= a.size(); ++i) {
-        size_t diagonal = row[0];
-        row[0] = i;
-        for (size_t j = 1; j <= b.size(); ++j) {
-            const size_t up = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
-            diagonal = up;
-        }
-    }
-    return row[b.size()];
-}
-
-std::string Lower(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-// "no scene 'x' in the build", the closest scene name when one is close (the same name in
-// other letter case first), and the list of scenes.
-std::string UnknownSceneMessage(const std::string& wanted, const std::vector<std::string>& build) {
-    std::string message = "no scene '" + wanted + "' in the build";
-    std::string best;
-    size_t bestDistance = std::string::npos;
-    std::string names;
-    for (const auto& path : build) {
-        const std::string name = SceneNameOf(path);
-        names += (names.empty() ? "" : ", ") + name;
-        const size_t d = Lower(name) == Lower(wanted) ? 0 : Distance(Lower(name), Lower(wanted));
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = name;
-        }
-    }
-    // A suggestion only when it is a likely typing slip, not any scene at all.
-    if (!best.empty() && bestDistance <= std::max<size_t>(2, wanted.size() / 3))
-        message += "; did you mean '" + best + "'?";
-    else
-        message += ".";
-    return message + " The build's scenes: " + (names.empty() ? "none" : names) + ".";
+// The scene names of the build's paths.
+std::vector<std::string> SceneNames(const std::vector<std::string>& build) {
+    std::vector<std::string> names;
+    for (const auto& path : build)
+        names.push_back(SceneNameOf(path));
+    return names;
 }
 
 // The remote values named on the command line: a file that cannot be read or is not one
@@ -196,7 +158,8 @@ int RunGame(const GameOptions& options) {
         for (size_t i = 0; i < build.size(); ++i) {
             if (SceneNameOf(build[i]) == options.scene) startIndex = static_cast<int>(i);
         }
-        if (startIndex < 0) return Fail(2, UnknownSceneMessage(options.scene, build));
+        if (startIndex < 0)
+            return Fail(2, engine::UnknownSceneMessage(options.scene, SceneNames(build)));
     }
 
     const std::filesystem::path dataDir = engine::DataDirectory::Resolve(options.dataDir);
@@ -268,9 +231,8 @@ int RunGame(const GameOptions& options) {
     if (!options.autoplay.empty()) {
         // The bot steers through a level and taps its way through the screens that end it.
         rt.SetInputSource(std::make_unique<AutoplayScreens>(
-            rt, std::make_unique<AutoplayInput>(rt, options.autoplay == "bad"
-                                                        ? AutoplayInput::Style::Bad
-                                                        : AutoplayInput::Style::Good)));
+            rt,
+            std::make_unique<AutoplayInput>(rt, AutoplayStyle(options.autoplay), options.seed)));
     } else if (windowed && options.inputFile.empty())
         rt.SetInputSource(window->MakeInputSource());
     else
@@ -300,19 +262,33 @@ int RunGame(const GameOptions& options) {
     report.levelBefore = game::GameLoop::Level();
     report.coinsBefore = MaskReport::StoredCoins(rt);
     std::string outcome = "none";
+    // The outcome of the level on screen: windowed play goes on level after level, and a run
+    // stopped from outside (the window closed, Ctrl-C) speaks of the level it stopped in.
+    std::string levelOutcome = "none";
+    bool stoppedFromOutside = false;
     ObserverGuard guard;
+    tools.SetEventNamer([](int event) {
+        return OrvGameBase::EventNameToString(static_cast<OrvGameBase::EventName>(event));
+    });
     OrvGameBase::Events::SetRaiseObserver([&](OrvGameBase::EventName name, const engine::Arg& arg) {
         if (name != OrvGameBase::EventName::LATE_UPDATE)
-            tools.NoteEvent(OrvGameBase::EventNameToString(name), rt.GetTime().frameCount);
+            tools.NoteEvent(static_cast<int>(name), rt.GetTime().frameCount);
         if (name == OrvGameBase::EventName::LevelEnd && outcome == "none") outcome = "success";
         if (name == OrvGameBase::EventName::LevelFail && outcome == "none") outcome = "fail";
+        if (name == OrvGameBase::EventName::LevelEnd && levelOutcome == "none")
+            levelOutcome = "success";
+        if (name == OrvGameBase::EventName::LevelFail && levelOutcome == "none")
+            levelOutcome = "fail";
         if (!options.reportFile.empty()) {
             report.RecordEvent(rt.GetTime().frameCount, rt.GetTime().time,
                                OrvGameBase::EventNameToString(name), arg,
                                MaskReport::TargetOf(name));
         }
     });
-    rt.OnSceneLoaded([&](int index) { report.RecordScene(SceneNameOf(rt.ScenePath(index))); });
+    rt.OnSceneLoaded([&](int index) {
+        report.RecordScene(SceneNameOf(rt.ScenePath(index)));
+        levelOutcome = "none";
+    });
     // The shaders, meshes and textures of a scene are made as it loads, not by its first frame.
     if (renderer) rt.OnSceneLoaded([renderer](int) { renderer->Preload(); });
     FlowReport flow(rt);
@@ -338,7 +314,10 @@ int RunGame(const GameOptions& options) {
         rt.LoadSceneNow(startIndex);
         while (true) {
             if (windowed) {
-                if (!window->PumpEvents()) break;
+                if (!window->PumpEvents()) {
+                    stoppedFromOutside = true;
+                    break;
+                }
                 if (window->TakeResized()) renderer->SetViewport(window->Width(), window->Height());
                 for (const std::string& key : window->TakeKeys())
                     tools.Key(key);
@@ -408,9 +387,11 @@ int RunGame(const GameOptions& options) {
     report.outcome = outcome;
     report.frames = rt.GetTime().frameCount;
     report.time = rt.GetTime().time;
+    const std::string shownOutcome =
+        !stoppedFromOutside ? outcome : (levelOutcome == "none" ? "interrupted" : levelOutcome);
     std::printf("maskrun: played %s: level %d -> %d, outcome %s, coins %d, %ld frames\n",
                 report.Scenes().empty() ? "nothing" : report.Scenes().back().c_str(),
-                report.levelBefore, report.levelAfter, outcome.c_str(), report.coins,
+                report.levelBefore, report.levelAfter, shownOutcome.c_str(), report.coins,
                 report.frames);
     if (!options.reportFile.empty()) {
         std::ofstream out(options.reportFile);
@@ -448,8 +429,9 @@ int RunValidate(const std::string& assetsDir) {
         for (auto& p : CheckLevels(assets, build))
             problems.push_back(std::move(p));
     }
+    size_t animationFiles = 0;
     if (assets) {
-        for (auto& p : engine::AnimationSystem::ValidateFiles(*assets))
+        for (auto& p : engine::AnimationSystem::ValidateFiles(*assets, &animationFiles))
             problems.push_back(std::move(p));
     }
     for (const auto& p : problems)
@@ -458,7 +440,10 @@ int RunValidate(const std::string& assetsDir) {
         std::printf("maskrun validate: %zu problem(s)\n", problems.size());
         return 1;
     }
-    std::printf("maskrun validate: %zu scene(s), no problems\n", build.size());
+    std::printf(
+        "maskrun validate: %zu scene(s) with their templates, the level scenes' checks and %zu "
+        "animation file(s): no problems\n",
+        build.size(), animationFiles);
     return 0;
 }
 

@@ -45,6 +45,28 @@ int Fail(int code, const std::string& message) {
 
 }  // namespace
 
+namespace {
+
+// "level 13 is not in the build: its levels are 1 to 12 (1 Level1, ...)" when the start
+// scene's level list has no level `level`, else empty. The game wraps such a level round to
+// the list's start; a map of it would only be a copy of that level's.
+std::string LevelOutsideTheBuild(engine::Runtime& rt, int level) {
+    const auto& levels = game::GameLoop::UsableSceneList();
+    const int n = static_cast<int>(levels.size());
+    if (level >= 1 && level <= n) return {};
+    std::string list;
+    for (int i = 0; i < n; ++i) {
+        std::string name = rt.ScenePath(levels[static_cast<size_t>(i)]);
+        name = name.substr(name.rfind('/') + 1);
+        name = name.substr(0, name.rfind('.'));
+        list += (i ? ", " : "") + std::to_string(i + 1) + " " + name;
+    }
+    return "level " + std::to_string(level) + " is not in the build: its levels are 1 to " +
+           std::to_string(n) + " (" + list + ")";
+}
+
+}  // namespace
+
 int RunRenderLevel(const LevelMapOptions& options) {
     if (options.outFile.empty()) return Fail(2, "--out: needs a file name");
     if (!engine::Screenshot::FormatOf(options.outFile))
@@ -85,6 +107,8 @@ int RunRenderLevel(const LevelMapOptions& options) {
     try {
         // The start scene hands over to the level the game loop stores.
         rt.LoadSceneNow(0);
+        if (const std::string outside = LevelOutsideTheBuild(rt, options.level); !outside.empty())
+            return Fail(2, outside);
         for (int i = 0; i < kSettleFrames || rt.ActiveSceneIndex() == 0; ++i) {
             if (i > 600)
                 return Fail(2, "level " + std::to_string(options.level) +

@@ -6,11 +6,13 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/Balance.h"
 #include "app/GameApp.h"
 #include "app/LevelMap.h"
 #include "app/Soak.h"
+#include "engine/core/CloseMatch.h"
 
 #ifndef MASKRUN_DEFAULT_ASSETS
 #define MASKRUN_DEFAULT_ASSETS "assets"
@@ -61,6 +63,54 @@ std::string FlagOf(const std::string& message) {
     return message.substr(0, colon);
 }
 
+// Every option of the command line and of its subcommands that has a long name.
+std::vector<const CLI::Option*> AllOptions(const CLI::App& cli) {
+    std::vector<const CLI::Option*> all;
+    for (const CLI::App* app : cli.get_subcommands({}))
+        for (const CLI::Option* opt : app->get_options())
+            all.push_back(opt);
+    for (const CLI::Option* opt : cli.get_options())
+        all.push_back(opt);
+    return all;
+}
+
+const CLI::Option* OptionNamed(const CLI::App& cli, const std::string& word) {
+    for (const CLI::Option* opt : AllOptions(cli))
+        for (const std::string& name : opt->get_lnames())
+            if (word == "--" + name) return opt;
+    return nullptr;
+}
+
+// A flag that needs a value followed by another flag ("--input --frames 5") is missing its
+// value: the next flag is never taken for it. Returns the message, or empty.
+std::string FlagTakenAsValue(const CLI::App& cli, int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        const CLI::Option* opt = OptionNamed(cli, argv[i]);
+        const std::string next = argv[i + 1];
+        if (opt && opt->get_expected_min() > 0 && next.rfind("--", 0) == 0)
+            return std::string(argv[i]) + ": needs a value (got the flag '" + Shown(next) + "')";
+    }
+    return {};
+}
+
+// "unknown option --x; did you mean '--y'?" for the first unknown flag that is close to a
+// known one, or empty.
+std::string MistypedFlag(const CLI::App& cli, int argc, char** argv) {
+    std::vector<std::string> names;
+    for (const CLI::Option* opt : AllOptions(cli))
+        for (const std::string& name : opt->get_lnames())
+            names.push_back("--" + name);
+    for (int i = 1; i < argc; ++i) {
+        std::string word = argv[i];
+        if (word.rfind("--", 0) != 0) continue;
+        word = word.substr(0, word.find('='));
+        if (OptionNamed(cli, word)) continue;
+        if (const std::string best = engine::CloseMatch(word, names); !best.empty())
+            return "unknown option " + Shown(word) + "; did you mean '" + best + "'?";
+    }
+    return {};
+}
+
 int UsageFailure(const std::string& message) {
     std::fprintf(stderr, "maskrun: %s\n", message.c_str());
     return 2;
@@ -91,7 +141,8 @@ int main(int argc, char** argv) {
     auto* autoplayOpt =
         cli.add_option("--autoplay", autoplay,
                        "Let the bot play: --autoplay (or =good) to win, --autoplay=bad to steer "
-                       "into the highest mask")
+                       "into the highest mask, --autoplay=player to play as a person (its "
+                       "habits drawn from --seed)")
             ->type_name("STYLE")
             ->expected(0, 1)
             ->default_str("good");
@@ -145,7 +196,8 @@ int main(int argc, char** argv) {
 
     auto* balance = cli.add_subcommand(
         "balance", "Play each level with the bot over several seeds and print how it plays");
-    std::string balanceAssets = MASKRUN_DEFAULT_ASSETS, balanceLevels, balanceSeeds;
+    std::string balanceAssets = MASKRUN_DEFAULT_ASSETS, balanceLevels, balanceSeeds,
+                balancePlayerSeeds, balanceCurve;
     bool balanceJson = false;
     auto* balanceAssetsOpt =
         balance->add_option("--assets", balanceAssets, "Assets folder")->type_name("DIR");
@@ -153,7 +205,17 @@ int main(int argc, char** argv) {
         balance->add_option("--levels", balanceLevels, "Levels to play (default: the level list)")
             ->type_name("A-B");
     auto* balanceSeedsOpt =
-        balance->add_option("--seeds", balanceSeeds, "Seeds per level (default 3)")->type_name("N");
+        balance
+            ->add_option("--seeds", balanceSeeds,
+                         "Seeds per level for the good and bad bots (default 3)")
+            ->type_name("N");
+    auto* balancePlayerSeedsOpt =
+        balance
+            ->add_option("--player-seeds", balancePlayerSeeds,
+                         "Seeds per level for the player bot (default 20; 0: none)")
+            ->type_name("N");
+    balance->add_option("--curve", balanceCurve, "Write the player bot's curve as an SVG picture")
+        ->type_name("FILE");
     balance->add_flag("--json", balanceJson, "Print JSON for machines");
     auto* soak = cli.add_subcommand(
         "soak", "Play the level list many times in one process and check nothing grows");
@@ -184,6 +246,8 @@ int main(int argc, char** argv) {
             ->type_name("DIR");
 
     try {
+        if (const std::string taken = FlagTakenAsValue(cli, argc, argv); !taken.empty())
+            return UsageFailure(taken);
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
         return cli.exit(e);
@@ -195,7 +259,8 @@ int main(int argc, char** argv) {
                                    "The following arguments were not expected: "}) {
             if (what.rfind(prefix, 0) == 0) what = what.substr(std::string(prefix).size());
         }
-        return UsageFailure("unknown option or argument " + what +
+        std::string mistyped = MistypedFlag(cli, argc, argv);
+        return UsageFailure((mistyped.empty() ? "unknown option or argument " + what : mistyped) +
                             " (maskrun --help lists the options)");
     } catch (const CLI::ArgumentMismatch& e) {
         const std::string flag = FlagOf(e.what());
@@ -227,6 +292,10 @@ int main(int argc, char** argv) {
             bo.json = balanceJson;
             if (*balanceSeedsOpt)
                 bo.seeds = static_cast<int>(WholeNumber("--seeds", balanceSeeds, 1, 10000, true));
+            if (*balancePlayerSeedsOpt)
+                bo.playerSeeds = static_cast<int>(
+                    WholeNumber("--player-seeds", balancePlayerSeeds, 0, 10000, true));
+            bo.curvePath = balanceCurve;
             if (*balanceLevelsOpt) {
                 const auto dash = balanceLevels.find('-');
                 const std::string first = balanceLevels.substr(0, dash);
@@ -266,8 +335,9 @@ int main(int argc, char** argv) {
             options.width = static_cast<int>(WholeNumber("--width", width, 16, 8192, true));
         if (*autoplayOpt) {
             if (autoplay.empty() || autoplay == "true") autoplay = "good";
-            if (autoplay != "good" && autoplay != "bad")
-                throw UsageError("--autoplay: must be good or bad (got '" + Shown(autoplay) + "')");
+            if (autoplay != "good" && autoplay != "bad" && autoplay != "player")
+                throw UsageError("--autoplay: must be good, bad or player (got '" +
+                                 Shown(autoplay) + "')");
             options.autoplay = autoplay;
         }
         if (autoplayBad) options.autoplay = "bad";

@@ -88,5 +88,29 @@ int main(int /*argc*/, char** argv) {
         speed, benchtable::Median(wallClock), benchtable::Median(inReport), kRuns);
     benchtable::Row("maskrun balance, every level, one seed, both bots, whole process, one core",
                     ">= 500x", benchtable::Format("%.0fx", speed, kRuns), speed / 500.0);
+
+    // The frame loop level by level: each of the twelve levels alone, one seed, both bots; the
+    // report's own figure (game seconds over the wall seconds of its runs, start-up and the
+    // process's set-up left out), the median of three runs a level; the slowest level is the
+    // figure.
+    double worst = 0.0;
+    int worstLevel = 0;
+    for (int level = 1; level <= 12; ++level) {
+        const std::string one = "ALSOFT_DRIVERS=null '" + exe.string() + "' balance --assets '" +
+                                MASKRUN_ASSETS_DIR + "' --levels " + std::to_string(level) + "-" +
+                                std::to_string(level) + " --seeds 1 --json 2>/dev/null";
+        std::vector<double> speeds;
+        for (int i = 0; i < 3; ++i)
+            speeds.push_back(RunBalance(one).reportedThroughput);
+        const double s = benchtable::Median(speeds);
+        std::printf("frame loop, Level%d with the bots: %.0fx real time (median of 3)\n", level, s);
+        if (worstLevel == 0 || s < worst) {
+            worst = s;
+            worstLevel = level;
+        }
+    }
+    benchtable::Row("frame loop with the bots, worst of the twelve levels (Level" +
+                        std::to_string(worstLevel) + "), vs real time",
+                    ">= 1,500x", benchtable::Format("%.0fx", worst, 3), worst / 1500.0);
     return 0;
 }

@@ -7,12 +7,18 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "bench/BenchTable.h"
 #include "engine/core/Arg.h"
+#include "engine/platform/Haptics.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/AssetFolder.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/ui/DesignerTools.h"
 #include "framework/EventName.h"
 #include "framework/Events.h"
 
@@ -138,22 +144,26 @@ int main(int argc, char** argv) {
     }
     const engine::Arg arg(1);
     OrvGameBase::Events::InvokeEvent(EventName::TouchHold, arg);  // warm
+    // kRaises raises against as many plain loops, in turns; the raises' allocations are counted.
+    const auto raisesAgainstPlain = [&](long& allocations) {
+        return benchtable::RunInterleaved(
+            [&] {
+                const long before = gAllocations.load();
+                for (int i = 0; i < kRaises; ++i)
+                    OrvGameBase::Events::InvokeEvent(EventName::TouchHold, arg);
+                allocations += gAllocations.load() - before;
+            },
+            [&] {
+                for (int i = 0; i < kRaises; ++i) {
+                    for (auto& l : plain)
+                        l(arg);
+                    benchmark::ClobberMemory();
+                }
+            },
+            9);
+    };
     long busAllocations = 0;
-    const benchtable::Interleaved r = benchtable::RunInterleaved(
-        [&] {
-            const long before = gAllocations.load();
-            for (int i = 0; i < kRaises; ++i)
-                OrvGameBase::Events::InvokeEvent(EventName::TouchHold, arg);
-            busAllocations += gAllocations.load() - before;
-        },
-        [&] {
-            for (int i = 0; i < kRaises; ++i) {
-                for (auto& l : plain)
-                    l(arg);
-                benchmark::ClobberMemory();
-            }
-        },
-        9);
+    const benchtable::Interleaved r = raisesAgainstPlain(busAllocations);
     benchmark::DoNotOptimize(gSinks[0].sum);
     std::printf(
         "bus raise at 8 listeners: %.1f ns, plain loop %.1f ns, interleaved ratio %.2f, "
@@ -163,6 +173,40 @@ int main(int argc, char** argv) {
                     benchtable::Format("%.2fx", r.ratio, r.turns) + ", " +
                         std::to_string(busAllocations) + " allocations",
                     r.ratio / 1.2);
+
+    // The same with the observer the game installs on the bus: the designer overlay's list of
+    // the latest events, noted on every raise but LATE_UPDATE (as the game's frame loop does).
+    {
+        engine::Runtime rt;
+        engine::SceneLoader loader(std::make_shared<engine::AssetFolder>(MASKRUN_ASSETS_DIR));
+        engine::Haptics haptics;
+        engine::DesignerTools tools(rt, loader, haptics);
+        tools.SetEventNamer([](int event) {
+            return OrvGameBase::EventNameToString(static_cast<EventName>(event));
+        });
+        OrvGameBase::Events::SetRaiseObserver([&](EventName name, const engine::Arg&) {
+            if (name != EventName::LATE_UPDATE)
+                tools.NoteEvent(static_cast<int>(name), rt.GetTime().frameCount);
+        });
+        OrvGameBase::Events::InvokeEvent(EventName::TouchHold, arg);  // warm
+        long observedAllocations = 0;
+        const benchtable::Interleaved o = raisesAgainstPlain(observedAllocations);
+        OrvGameBase::Events::SetRaiseObserver(nullptr);
+        // The overlay's text names the events it kept: shown, so the noting is not optimised
+        // away and the names are seen to come out right.
+        const std::string text = tools.OverlayText();
+        std::printf(
+            "bus raise with the game's observer: interleaved ratio %.2f, %ld allocations; "
+            "overlay starts: %s\n",
+            o.ratio, observedAllocations, text.substr(0, text.find('\n', 40)).c_str());
+        benchtable::Row(
+            "bus raise at 8 listeners with the game's observer vs plain loop, "
+            "interleaved",
+            "<= 1.2x, 0 allocations",
+            benchtable::Format("%.2fx", o.ratio, o.turns) + ", " +
+                std::to_string(observedAllocations) + " allocations",
+            o.ratio / 1.2);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -8,6 +8,9 @@
 //   HeadlessBench --load-loop SCENE COUNT fresh|again
 //                                 COUNT loads of one scene (e.g. scenes/Level10.scene), each by
 //                                 a fresh loader or all by one loader, for a profiler to watch
+//   HeadlessBench --first-load SCENE
+//                                 one load of the scene as the first thing of a new process
+//                                 (what the full run times in child processes)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,6 +24,7 @@
 
 #include <GLES3/gl3.h>
 
+#include "app/AutoplayInput.h"
 #include "bench/BenchTable.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/input/ScriptedInput.h"
@@ -28,7 +32,10 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/AssetFolder.h"
+#include "engine/scene/BuildList.h"
 #include "engine/scene/SceneLoader.h"
+#include "framework/EventName.h"
+#include "framework/Events.h"
 #include "game/GameTypes.h"
 #include "game/flow/GameLoop.h"
 #include "framework/RunState.h"
@@ -98,6 +105,31 @@ int LoadLoop(const std::string& scene, int count, bool fresh) {
     return 0;
 }
 
+// The first load of `scene` in this process, in milliseconds, printed for the parent to read.
+int FirstLoad(const std::string& scene) {
+    game::RegisterGameTypes();
+    auto assets = std::make_shared<engine::AssetFolder>(MASKRUN_ASSETS_DIR);
+    engine::SceneLoader loader(assets);
+    std::printf("first load %.3f ms\n", LoadMs(assets, loader, {scene}, 0));
+    return 0;
+}
+
+// Median over `runs` child processes of the first load of `scene` in each.
+double FirstLoadInNewProcess(const fs::path& self, const std::string& scene, int runs) {
+    std::vector<double> ms;
+    for (int run = 0; run < runs; ++run) {
+        const std::string command = "'" + self.string() + "' --first-load '" + scene + "'";
+        FILE* out = popen(command.c_str(), "r");
+        if (!out) continue;
+        char line[256];
+        double value = 0.0;
+        while (std::fgets(line, sizeof line, out))
+            if (std::sscanf(line, "first load %lf ms", &value) == 1) ms.push_back(value);
+        pclose(out);
+    }
+    return benchtable::Median(ms);
+}
+
 // One run of the executable: its wall seconds, the frames it reports, and whether it said it
 // had no sound device.
 struct ExecutableRun {
@@ -125,20 +157,24 @@ ExecutableRun RunExecutable(const std::string& command) {
     return run;
 }
 
-// Milliseconds of each drawn frame (frame logic, drawing and the GL finish) of the playground
-// script at 540x960, in process; the rasteriser's threads as LP_NUM_THREADS sets them.
-std::vector<double> PlaygroundRenderFrames(int frames) {
-    std::vector<double> ms;
+// A 540x960 offscreen GL ES 3 context for the in-process drawing, or null (said why).
+std::unique_ptr<engine::Window> OffscreenWindow() {
     engine::Window::Options o;
     o.width = 540;
     o.height = 960;
     o.offscreen = true;
     std::string why;
     auto window = engine::Window::Open(o, &why);
-    if (!window) {
-        std::printf("render: no offscreen GL ES 3 context (%s)\n", why.c_str());
-        return ms;
-    }
+    if (!window) std::printf("render: no offscreen GL ES 3 context (%s)\n", why.c_str());
+    return window;
+}
+
+// Milliseconds of each drawn frame (frame logic, drawing and the GL finish) of the playground
+// script at 540x960, in process; the rasteriser's threads as LP_NUM_THREADS sets them.
+std::vector<double> PlaygroundRenderFrames(int frames) {
+    std::vector<double> ms;
+    auto window = OffscreenWindow();
+    if (!window) return ms;
     OrvGameBase::RunState::ResetAll();
     auto assets = std::make_shared<engine::AssetFolder>(MASKRUN_ASSETS_DIR);
     std::ifstream in(std::string(MASKRUN_ASSETS_DIR) + "/input/playground.input");
@@ -167,6 +203,54 @@ std::vector<double> PlaygroundRenderFrames(int frames) {
     return ms;
 }
 
+// Milliseconds of each drawn frame of a real level at 540x960, in process, played by the bot
+// (as `maskrun --autoplay` plays it) from the first frame until the level ends or fails (at most
+// `frames`).
+std::vector<double> LevelRenderFrames(int level, int frames) {
+    std::vector<double> ms;
+    auto window = OffscreenWindow();
+    if (!window) return ms;
+    game::GameLoop::ResetProcessState();
+    auto assets = std::make_shared<engine::AssetFolder>(MASKRUN_ASSETS_DIR);
+    {
+        engine::Runtime rt;
+        engine::SceneLoader(assets).Install(rt);
+        rt.Service<engine::AnimationSystem>().SetAssets(assets);
+        rt.SetInputSource(
+            std::make_unique<app::AutoplayInput>(rt, app::AutoplayInput::Style::Good));
+        engine::SceneRenderer::SetAssetRoot(MASKRUN_ASSETS_DIR);
+        auto& renderer = rt.Service<engine::SceneRenderer>();
+        renderer.SetViewport(window->Width(), window->Height());
+        renderer.SetAutoRender(true);
+        rt.SetBuildList(engine::BuildList::Load(*assets));
+        rt.OnSceneLoaded([&renderer](int) { renderer.Preload(); });
+        bool over = false;
+        OrvGameBase::Events::SetRaiseObserver(
+            [&over](OrvGameBase::EventName name, const engine::Arg&) {
+                if (name == OrvGameBase::EventName::LevelEnd ||
+                    name == OrvGameBase::EventName::LevelFail)
+                    over = true;
+            });
+        game::GameLoop::SetLevel(level);
+        // The load (and the preload it calls) happens within a frame in the game: it is kept as
+        // the first entry, so a level start's frames can be read off the front.
+        ms.push_back(1e3 * benchtable::SecondsOf([&] {
+                         rt.LoadSceneNow(level);
+                         glFinish();
+                     }));
+        for (int f = 0; f < frames && !over; ++f) {
+            ms.push_back(1e3 * benchtable::SecondsOf([&] {
+                             rt.Frame(1.0 / 60.0);
+                             glFinish();
+                         }));
+        }
+        OrvGameBase::Events::SetRaiseObserver(nullptr);
+        std::printf("render Level%d: %s after %zu frames\n", level,
+                    over ? "the level ended" : "stopped", ms.size());
+    }
+    return ms;
+}
+
 double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0.0;
     std::sort(v.begin(), v.end());
@@ -181,8 +265,11 @@ int main(int argc, char** argv) {
     const std::string mode = first.rfind("--benchmark", 0) == 0 ? "" : first;
     if (mode == "--load-loop" && argc == 5)
         return LoadLoop(argv[2], std::atoi(argv[3]), std::string(argv[4]) == "fresh");
+    if (mode == "--first-load" && argc == 3) return FirstLoad(argv[2]);
     if (!mode.empty() && mode != "--loads") {
-        std::fprintf(stderr, "usage: %s [--loads | --load-loop SCENE COUNT fresh|again]\n",
+        std::fprintf(stderr,
+                     "usage: %s [--loads | --load-loop SCENE COUNT fresh|again | --first-load "
+                     "SCENE]\n",
                      argv[0]);
         return 2;
     }
@@ -206,6 +293,9 @@ int main(int argc, char** argv) {
     benchtable::Row("scene load, heaviest shipped scene (" + scene + "), files parsed before",
                     "<= 10 ms", benchtable::Format("%.2f ms", loads.againMs, kLoads),
                     loads.againMs / 10.0);
+    const double firstMs = FirstLoadInNewProcess(fs::absolute(argv[0]), scene, 5);
+    benchtable::Row("first scene load in a new process (" + scene + ")", "<= 8 ms",
+                    benchtable::Format("%.2f ms", firstMs, 5), firstMs / 8.0);
     if (mode == "--loads") return 0;
 
     // The playground script as a whole process, twice over: as a headless run starts on a
@@ -254,6 +344,29 @@ int main(int argc, char** argv) {
     benchtable::Row(
         "launch to first drawn frame and exit, " + sceneName + ", offscreen", "<= 200 ms",
         benchtable::Format("%.0f ms", launchMs, static_cast<int>(launch.size())), launchMs / 200.0);
+    // A phone's first launch: a fresh data directory and an empty shader cache for every run.
+    std::vector<double> cold;
+    for (int run = 0; run < 5; ++run) {
+        const fs::path fresh =
+            fs::temp_directory_path() /
+            ("maskrun-cold-launch-" + std::to_string(run) + "-" +
+             std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+        fs::create_directories(fresh / "data");
+        fs::create_directories(fresh / "shaders");
+        const std::string command =
+            "MESA_SHADER_CACHE_DIR='" + (fresh / "shaders").string() + "' MESA_GLSL_CACHE_DIR='" +
+            (fresh / "shaders").string() + "' ALSOFT_DRIVERS=null '" + exe.string() +
+            "' --assets '" + assets + "' --data-dir '" + (fresh / "data").string() +
+            "' --headless --render-every-frame --frames 1 --scene " + sceneName + " 2>&1";
+        const ExecutableRun r = RunExecutable(command);
+        if (r.frames == 1) cold.push_back(r.seconds * 1e3);
+        fs::remove_all(fresh);
+    }
+    const double coldMs = benchtable::Median(cold);
+    benchtable::Row(
+        "launch to first drawn frame and exit, " + sceneName + ", offscreen, empty caches",
+        "<= 200 ms", benchtable::Format("%.0f ms", coldMs, static_cast<int>(cold.size())),
+        coldMs / 200.0);
     const std::vector<double> frames = PlaygroundRenderFrames(600);
     if (!frames.empty()) {
         const double p50 = Percentile(frames, 0.5), p90 = Percentile(frames, 0.9),
@@ -268,6 +381,39 @@ int main(int argc, char** argv) {
         std::snprintf(measured, sizeof measured, "p99 %.2f ms of %zu frames (median %.2f ms)", p99,
                       frames.size(), p50);
         benchtable::Row("render 540x960, 2 rasteriser threads, real playground, p99", "<= 16.7 ms",
+                        measured, p99 / (1000.0 / 60.0));
+    }
+    // A whole real level drawn, the heaviest of the list.
+    std::vector<double> level = LevelRenderFrames(12, 3600);
+    if (level.size() > 11) {
+        // A level start: the load's frame and the ten after it.
+        std::string start;
+        long dropped = 0;
+        for (size_t i = 0; i < 11; ++i) {
+            char one[32];
+            std::snprintf(one, sizeof one, "%s%.1f", i ? " " : "", level[i]);
+            start += one;
+            dropped += level[i] > 1000.0 / 60.0;
+        }
+        std::printf("level start, Level12, ms of the load's frame and the next ten: %s\n",
+                    start.c_str());
+        benchtable::Row("level start, Level12, frames over 16.7 ms (the load's and the next ten)",
+                        "0", std::to_string(dropped) + " (frames " + start + " ms)",
+                        static_cast<double>(dropped));
+        level.erase(level.begin());
+    }
+    if (!level.empty()) {
+        const double p50 = Percentile(level, 0.5), p99 = Percentile(level, 0.99);
+        const long over =
+            std::count_if(level.begin(), level.end(), [](double f) { return f > 1000.0 / 60.0; });
+        std::printf(
+            "render 540x960 Level12: median %.2f ms, p99 %.2f ms, %ld of %zu frames over "
+            "16.7 ms\n",
+            p50, p99, over, level.size());
+        char measured[160];
+        std::snprintf(measured, sizeof measured, "p99 %.2f ms of %zu frames (median %.2f ms)", p99,
+                      level.size(), p50);
+        benchtable::Row("render 540x960, 2 rasteriser threads, whole Level12, p99", "<= 16.7 ms",
                         measured, p99 / (1000.0 / 60.0));
     }
     fs::remove_all(data);

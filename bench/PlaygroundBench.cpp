@@ -45,6 +45,8 @@ const char* const kPieces[] = {"Eyes",     "Mouth",   "Nose",    "Eyebrows", "Ha
 struct Playground {
     std::unique_ptr<engine::Runtime> rt;
     engine::ScriptedInput* input = nullptr;
+    engine::SceneObject* camera = nullptr;
+    engine::SceneObject* runner = nullptr;
     long frame = 0;
 
     explicit Playground(int masks, int pieces = 300) {
@@ -60,15 +62,15 @@ struct Playground {
         input = in.get();
         rt->SetInputSource(std::move(in));
 
-        auto* cam = rt->CreateObject("Main Camera");
-        cam->SetTag("MainCamera");
-        cam->SetLocalPosition(engine::Vec3(0, 6, -8));
-        cam->AddComponent<engine::Camera>();
+        camera = rt->CreateObject("Main Camera");
+        camera->SetTag("MainCamera");
+        camera->SetLocalPosition(kCameraOffset);
+        camera->AddComponent<engine::Camera>();
         auto* controls = rt->CreateObject("Controls");
         controls->AddComponent<OrvGameBase::TouchController>();
         controls->AddComponent<OrvGameBase::TimeController>();
         rt->Instantiate(engine::AssetRef{"templates/ArtMaterials.template"});
-        rt->Instantiate(engine::AssetRef{"templates/Runner.template"});
+        runner = rt->Instantiate(engine::AssetRef{"templates/Runner.template"});
         for (int i = 0; i < pieces; ++i) {
             const std::string name = kPieces[i % (sizeof(kPieces) / sizeof(kPieces[0]))];
             auto* piece =
@@ -95,8 +97,12 @@ struct Playground {
         ++frame;
         const float x = 270.0f + 150.0f * std::sin(static_cast<float>(frame) * 0.05f);
         input->Inject(0, engine::TouchPhase::Moved, engine::Vec2(x, 200));
+        // The camera rides behind the runner, as a level's camera rig keeps it.
+        camera->SetPosition(engine::Vec3(0.0f, 0.0f, runner->Position().z) + kCameraOffset);
         rt->Frame(1.0 / 60.0);
     }
+
+    static constexpr engine::Vec3 kCameraOffset{0.0f, 6.0f, -8.0f};
 };
 
 void PlaygroundFrame(benchmark::State& state) {
@@ -196,6 +202,34 @@ double SecondsPerFrame(int masks, int pieces, int turns) {
     return benchtable::Median(runs);
 }
 
+// The busy phase: the 600 frames (10 s) right after a column of `masks` has formed, while the
+// ripples run and the spring bones fade in, each frame timed on its own. Per run the median and
+// the 99th percentile of its frames; the figures are the medians over `turns` runs.
+struct BusyPhase {
+    double median = 0.0;
+    double p99 = 0.0;
+};
+BusyPhase BusyPhaseOf(int masks, int turns) {
+    std::vector<double> medians, p99s;
+    for (int t = 0; t < turns; ++t) {
+        Playground p(masks, 300);
+        std::vector<double> frames;
+        for (int i = 0; i < 600; ++i)
+            frames.push_back(ThreadSecondsOf([&] { p.Step(); }));
+        std::sort(frames.begin(), frames.end());
+        medians.push_back(frames[frames.size() / 2]);
+        p99s.push_back(frames[frames.size() * 99 / 100]);
+    }
+    return {benchtable::Median(medians), benchtable::Median(p99s)};
+}
+
+std::string BusyText(const BusyPhase& busy, int turns) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%.1f us / %.1f us (medians of %d)", busy.median * 1e6,
+                  busy.p99 * 1e6, turns);
+    return buf;
+}
+
 // Least-squares slope and intercept of y over x, and the local exponent of the last two points
 // (1 for linear growth, 2 for quadratic).
 void PrintGrowth(const char* what, const std::vector<double>& x, const std::vector<double>& y,
@@ -254,14 +288,17 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     constexpr int kTurns = 5;
-    const std::vector<double> masks{1, 10, 50, 100, 200, 400};
+    const BusyPhase busy = BusyPhaseOf(200, kTurns);
+    std::printf("busy phase, 200 masks: median %.1f us, p99 %.1f us per frame\n", busy.median * 1e6,
+                busy.p99 * 1e6);
+    const std::vector<double> masks{1, 10, 50, 100, 200, 400, 800};
     std::vector<double> maskCost;
     for (double m : masks)
         maskCost.push_back(SecondsPerFrame(static_cast<int>(m), 300, kTurns));
     const std::vector<double> maskGrowth = Exponents(masks, maskCost);
     PrintGrowth("column", masks, maskCost, maskGrowth);
 
-    const std::vector<double> pieces{0, 300, 1000, 3000};
+    const std::vector<double> pieces{0, 300, 1000, 3000, 10000};
     std::vector<double> pieceCost;
     for (double p : pieces)
         pieceCost.push_back(SecondsPerFrame(50, static_cast<int>(p), kTurns));
@@ -271,10 +308,16 @@ int main(int argc, char** argv) {
     const double at200 = maskCost[4];
     benchtable::Row("playground frame, column of 200 masks, one core", "<= 250 us",
                     benchtable::Format("%.1f us", at200 * 1e6, kTurns), at200 / 250e-6);
-    benchtable::Row("growth, column 200 -> 400 masks (local exponent)", "linear (1.0)",
-                    benchtable::Format("%.2f", maskGrowth.back(), kTurns), maskGrowth.back());
-    benchtable::Row("growth, course 1,000 -> 3,000 pieces (local exponent)", "linear (1.0)",
-                    benchtable::Format("%.2f", pieceGrowth.back(), kTurns), pieceGrowth.back());
+    benchtable::Row("busy phase, first 10 s after a 200-mask column forms, median / p99",
+                    "<= 200 us / <= 300 us", BusyText(busy, kTurns),
+                    std::max(busy.median / 200e-6, busy.p99 / 300e-6));
+    // The largest local exponent from 50 masks up, and from 1,000 pieces up.
+    const double columnExponent = *std::max_element(maskGrowth.begin() + 3, maskGrowth.end());
+    const double courseExponent = *std::max_element(pieceGrowth.begin() + 3, pieceGrowth.end());
+    benchtable::Row("growth, column 50 -> 800 masks (largest local exponent)", "<= 1.1",
+                    benchtable::Format("%.2f", columnExponent, kTurns), columnExponent / 1.1);
+    benchtable::Row("growth, course 1,000 -> 10,000 pieces (largest local exponent)", "<= 1.1",
+                    benchtable::Format("%.2f", courseExponent, kTurns), courseExponent / 1.1);
     // The frame loop alone against real time, on the stock playground (10 masks, 300 pieces).
     const double speed = (1.0 / 60.0) / maskCost[1];
     benchtable::Row("frame loop alone, playground, vs real time", ">= 1,000x",

@@ -55,10 +55,9 @@ float MultiTouchHandler::ScreenWidth() const {
 }
 
 std::optional<engine::Touch> MultiTouchHandler::GetTouchByFinger(int fingerId) const {
-    const auto& touches = GetRuntime().Input().Touches();
-    for (const engine::Touch& t : touches) {
-        if (t.fingerId == fingerId) return t;
-    }
+    const engine::TouchInput& input = GetRuntime().Input();
+    if (const engine::Touch* t = input.Find(fingerId)) return *t;
+    const auto& touches = input.Touches();
     if (!touches.empty()) return touches.front();
     return std::nullopt;
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/GameServices.h"
+#include "engine/core/CloseMatch.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/DurableFiles.h"
 #include "engine/platform/FrameSkip.h"
@@ -163,6 +164,7 @@ void Frame() {
 struct PageOptions {
     std::string scene;
     int level = 0;
+    std::string problem;  // a bad option, shown on the page instead of playing
 };
 
 PageOptions ReadOptions(int argc, char** argv) {
@@ -177,10 +179,18 @@ PageOptions ReadOptions(int argc, char** argv) {
             if (ec == std::errc() && ptr == value.data() + value.size() && n >= 1)
                 o.level = n;
             else
-                ShowError("level: must be a whole number >= 1 (got '" + value + "')");
+                o.problem = "level: must be a whole number >= 1 (got '" + value + "')";
         }
     }
     return o;
+}
+
+// The scene names of the build's paths.
+std::vector<std::string> SceneNames(const std::vector<std::string>& build) {
+    std::vector<std::string> names;
+    for (const auto& path : build)
+        names.push_back(SceneNameOf(path));
+    return names;
 }
 
 }  // namespace
@@ -234,13 +244,18 @@ int main(int argc, char** argv) {
         ShowError(e.what());
         return 2;
     }
+    // A bad address option stops the page with its message on screen, as the desktop stops.
+    if (!options.problem.empty()) {
+        ShowError(options.problem);
+        return 2;
+    }
     int startIndex = 0;
     if (!options.scene.empty()) {
         startIndex = -1;
         for (size_t i = 0; i < build.size(); ++i)
             if (SceneNameOf(build[i]) == options.scene) startIndex = static_cast<int>(i);
         if (startIndex < 0) {
-            ShowError("no scene '" + options.scene + "' in the build");
+            ShowError(engine::UnknownSceneMessage(options.scene, SceneNames(build)));
             return 2;
         }
     }

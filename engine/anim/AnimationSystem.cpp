@@ -1,7 +1,9 @@
 #include "engine/anim/AnimationSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include "engine/anim/AnimDataError.h"
 #include "engine/anim/AnimationController.h"
@@ -9,6 +11,8 @@
 #include "engine/anim/SpringBone.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ViewFrustum.h"
 #include "engine/scene/AssetFolder.h"
 
 namespace engine {
@@ -85,8 +89,10 @@ std::shared_ptr<const AnimationClip> AnimationSystem::LoadClip(const std::string
     return clip;
 }
 
-std::vector<std::string> AnimationSystem::ValidateFiles(const AssetFolder& assets) {
+std::vector<std::string> AnimationSystem::ValidateFiles(const AssetFolder& assets,
+                                                        size_t* checked) {
     std::vector<std::string> problems;
+    if (checked) *checked = 0;
     std::error_code ec;
     const std::filesystem::path folder = assets.Root() / "anim";
     if (assets.Root().empty() || !std::filesystem::is_directory(folder, ec)) return problems;
@@ -97,6 +103,7 @@ std::vector<std::string> AnimationSystem::ValidateFiles(const AssetFolder& asset
             files.push_back("anim/" + entry.path().filename().string());
     }
     std::sort(files.begin(), files.end());
+    if (checked) *checked = files.size();
     for (const std::string& path : files) {
         try {
             const std::string text = assets.Read(path);
@@ -131,6 +138,74 @@ bool AnimationSystem::InvokeEvent(SceneObject& object, const ClipEvent& event) {
     return !targets.empty();
 }
 
+void AnimationSystem::Add(SpringBone* c) {
+    // Consecutive bones under one root are one rig: the jiggle adds a rig's bones in one go.
+    // The number is a count, so the detail's frame phases replay the same in every run.
+    const SceneObject* root = c->Owner()->Root();
+    if (root != lastSpringRoot_ || springs_.empty()) ++springGroups_;
+    lastSpringRoot_ = root;
+    c->detailGroup_ = springGroups_;
+    springs_.push_back(c);
+}
+
+void AnimationSystem::UpdateSprings(float dt) {
+    ++springFrame_;
+    const Camera* camera = detail_.enabled ? Camera::Main(runtime_) : nullptr;
+    Vec3 eye(0.0f);
+    std::optional<ViewFrustum> view;
+    // The distances are those of a camera of 60 degrees: a narrower lens shows a rig as large
+    // from further away, so they stretch by the ratio of the lenses' half-angle tangents.
+    float zoom = 1.0f;
+    if (camera) {
+        eye = camera->Owner()->Position();
+        view.emplace(camera->ProjectionMatrix() * camera->ViewMatrix());
+        const float halfAngle = glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f)) * 0.5f;
+        zoom = std::tan(glm::radians(30.0f)) / std::tan(halfAngle);
+    }
+    const float zoom2 = zoom * zoom;
+    const float full2 = detail_.full * detail_.full * zoom2;
+    const float half2 = detail_.half * detail_.half * zoom2;
+    const float quarter2 = detail_.quarter * detail_.quarter * zoom2;
+    // Steps a rig takes: every frame, every 2nd, every 4th, none; and the sub-steps they take.
+    constexpr uint32_t kStride[4] = {1, 2, 4, 0};
+    constexpr float kSubstep[4] = {1.0f / 120.0f, 1.0f / 60.0f, 1.0f / 30.0f, 0.0f};
+    uint32_t group = 0;
+    int level = 0;
+    ForEachLive(springs_, [&](SpringBone& s) {
+        if (s.detailGroup_ != group || group == 0) {
+            group = s.detailGroup_;
+            level = 0;
+            if (view) {
+                // Where the bone was at its last step, known without a walk up the parents; a
+                // parked rig's last step may be far behind it, so its present place is found.
+                const Vec3 anchor = s.parked_ ? s.Owner()->Position() : s.lastAnchor_;
+                const Vec3 d = anchor - eye;
+                const float dist2 = glm::dot(d, d);
+                if (!view->Intersects(anchor, detail_.rigRadius))
+                    level = dist2 < full2 ? 2 : 3;
+                else
+                    level = dist2 < full2 ? 0 : dist2 < half2 ? 1 : dist2 < quarter2 ? 2 : 3;
+            }
+        }
+        const uint32_t stride = kStride[level];
+        if (stride == 0) {
+            s.parked_ = true;
+            s.pendingDt_ = 0.0f;
+            return;
+        }
+        if (s.parked_) {
+            s.Rebase();
+            s.parked_ = false;
+            s.pendingDt_ = 0.0f;
+        }
+        s.pendingDt_ += dt;
+        if (stride > 1 && (springFrame_ + group) % stride != 0) return;
+        const float step = s.pendingDt_;
+        s.pendingDt_ = 0.0f;
+        s.Advance(step, kSubstep[level]);
+    });
+}
+
 void AnimationSystem::Remove(AnimationController* c) {
     Erase(controllers_, c, updating_);
 }
@@ -145,7 +220,7 @@ void AnimationSystem::Update(float dt) {
     updating_ = true;
     ForEachLive(controllers_, [dt](AnimationController& c) { c.Advance(dt); });
     ForEachLive(players_, [dt](ClipPlayer& c) { c.Advance(dt); });
-    if (springsRun_) ForEachLive(springs_, [dt](SpringBone& c) { c.Advance(dt); });
+    if (springsRun_) UpdateSprings(dt);
     updating_ = false;
     Compact(controllers_);
     Compact(players_);

@@ -64,7 +64,8 @@ struct BonePose {
     Vec3 scale;
 };
 
-BonePose PoseOf(const SceneObject& bone) {
+// Kept inline in the step, where it is most of the walk's cost to call.
+[[gnu::always_inline]] inline BonePose PoseOf(const SceneObject& bone) {
     BonePose pose{bone.LocalPosition(), Quat(1, 0, 0, 0), bone.LocalScale()};
     bool first = true;
     for (const SceneObject* o = bone.Parent(); o; o = o->Parent()) {
@@ -190,7 +191,23 @@ void SpringBone::Reset() {
     velocity_ = Vec3(0.0f);
 }
 
+void SpringBone::Rebase() {
+    if (!hasRest_) return;
+    const BonePose pose = PoseOf(*Owner());
+    const Quat turn = pose.parentRotation == lastParentRotation_
+                          ? Quat(1, 0, 0, 0)
+                          : glm::normalize(pose.parentRotation * Conjugate(lastParentRotation_));
+    mass_ = pose.anchor + turn * (mass_ - lastAnchor_);
+    velocity_ = turn * velocity_;
+    lastAnchor_ = pose.anchor;
+    lastParentRotation_ = pose.parentRotation;
+}
+
 void SpringBone::Advance(float dt) {
+    Advance(dt, kMaxSubstep);
+}
+
+void SpringBone::Advance(float dt, float maxSubstep) {
     if (dt <= 0.0f) return;
     SceneObject& bone = *Owner();
     const BonePose pose = PoseOf(bone);
@@ -238,7 +255,14 @@ void SpringBone::Advance(float dt) {
 
     const Vec3 restArm = restWorld * offset;
     const Vec3 target = anchor + restArm;
-    const int steps = std::clamp(static_cast<int>(std::ceil(dt / kMaxSubstep)), 1, 8);
+    // Steps longer than the full-detail one stay below the spring's own time scales (1/w and
+    // 1/c), where the explicit step stays stable and does not overshoot.
+    if (maxSubstep > kMaxSubstep) {
+        if (k > 0.0f) maxSubstep = std::min(maxSubstep, 0.7f / std::sqrt(k));
+        if (c > 0.0f) maxSubstep = std::min(maxSubstep, 0.7f / c);
+        maxSubstep = std::max(maxSubstep, kMaxSubstep);
+    }
+    const int steps = std::clamp(static_cast<int>(std::ceil(dt / maxSubstep)), 1, 8);
     const float h = dt / static_cast<float>(steps);
     for (int i = 0; i < steps; ++i) {
         const Vec3 accel = k * (target - mass_) - c * velocity_ + push;

@@ -5,6 +5,8 @@
 // turning. The bone is turned each frame so that it points at the mass. Every setting is read
 // each frame, so it can be changed at any time; destroying the component leaves the bone where
 // it is (callers tween it back to rest).
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -35,13 +37,21 @@ public:
     const Quat& RestRotation() const { return restRotation_; }
     Vec3 MassPosition() const { return mass_; }
 
+    // One frame of `dt` seconds, in sub-steps of at most `maxSubstep` (shortened further where
+    // the spring is stiff or damped enough to need it). The default is the full-detail step.
     void Advance(float dt);
+    void Advance(float dt, float maxSubstep);
+    // Carries the mass rigidly along with whatever the anchor and the parent did since the last
+    // step, so a spring that sat out frames goes on from the bone's present pose instead of
+    // swinging from where it was left.
+    void Rebase();
 
     void OnCreate() override;
     void OnEnabled() override;
     void OnDestroyed() override;
 
 private:
+    friend class AnimationSystem;
     Vec3 RestOffset() const;
     Quat ParentRotation() const;
     void Reset();
@@ -53,6 +63,12 @@ private:
     Quat lastParentRotation_{1, 0, 0, 0};
     double noiseClock_ = 0.0;
     bool hasRest_ = false;
+    // Kept by the animation service's level of detail: the rig this bone belongs to (bones of
+    // one rig always share a decision), the time it has not yet been stepped over and whether
+    // it sat out frames without keeping count.
+    uint32_t detailGroup_ = 0;
+    float pendingDt_ = 0.0f;
+    bool parked_ = false;
 };
 
 // sin(x) within about 1e-7 of the library's, for the spring's noise: cheaper than a call to the

@@ -121,58 +121,68 @@ void ScriptedInput::Inject(int finger, TouchPhase phase, Vec2 position) {
     injected_.push_back(Touch{finger, phase, position, {}});
 }
 
-void ScriptedInput::Deliver(const Touch& t, std::vector<Touch>& frame) {
+void ScriptedInput::Deliver(const Touch& t, FrameTouches& frame) {
     // One report per finger per frame: a later event of the same frame replaces an earlier
     // one, except that an end always wins over a move.
-    auto same = std::find_if(frame.begin(), frame.end(),
-                             [&](const Touch& f) { return f.fingerId == t.fingerId; });
-    if (same != frame.end()) {
-        if (same->phase == TouchPhase::Began && t.phase != TouchPhase::Ended &&
-            t.phase != TouchPhase::Cancelled) {
-            same->position = t.position;  // keep the began phase, take the newer position
-            return;
-        }
-        *same = t;
+    const auto [at, fresh] = frame.indexOf.try_emplace(t.fingerId, frame.touches.size());
+    if (fresh) {
+        frame.touches.push_back(t);
         return;
     }
-    frame.push_back(t);
+    Touch& same = frame.touches[at->second];
+    if (same.phase == TouchPhase::Began && t.phase != TouchPhase::Ended &&
+        t.phase != TouchPhase::Cancelled) {
+        same.position = t.position;  // keep the began phase, take the newer position
+        return;
+    }
+    same = t;
 }
 
 void ScriptedInput::Poll(long frame, double time, TouchInput& out) {
-    std::vector<Touch> touches;
+    // Fingers are looked up by id through maps, so a frame costs time in proportion to its
+    // touches, however many fingers are down.
+    FrameTouches now;
     while (next_ < events_.size()) {
         const Event& e = events_[next_];
         const bool due = e.atTime ? e.time <= time + 1e-9 : e.frame <= frame;
         if (!due) break;
-        Deliver(e.touch, touches);
+        Deliver(e.touch, now);
         ++next_;
     }
     for (const Touch& t : injected_)
-        Deliver(t, touches);
+        Deliver(t, now);
     injected_.clear();
     for (const Touch& d : down_) {
-        const bool given = std::any_of(touches.begin(), touches.end(),
-                                       [&](const Touch& t) { return t.fingerId == d.fingerId; });
-        if (!given) {
-            Touch still = d;
-            still.phase = TouchPhase::Stationary;
-            still.deltaPosition = Vec2(0.0f);
-            touches.push_back(still);
-        }
+        if (now.indexOf.count(d.fingerId) != 0) continue;
+        Touch still = d;
+        still.phase = TouchPhase::Stationary;
+        still.deltaPosition = Vec2(0.0f);
+        now.indexOf.emplace(still.fingerId, now.touches.size());
+        now.touches.push_back(still);
     }
-    for (Touch& t : touches) {
-        auto it = std::find_if(down_.begin(), down_.end(),
-                               [&](const Touch& d) { return d.fingerId == t.fingerId; });
-        if (it != down_.end()) t.deltaPosition = t.position - it->position;
+    bool anyLifted = false;
+    for (Touch& t : now.touches) {
+        const auto it = downIndex_.find(t.fingerId);
         const bool lifted = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled;
-        if (lifted) {
-            if (it != down_.end()) down_.erase(it);
-        } else if (it != down_.end()) {
-            *it = t;
-        } else {
+        if (it != downIndex_.end()) {
+            Touch& was = down_[it->second];
+            t.deltaPosition = t.position - was.position;
+            was = t;
+            anyLifted = anyLifted || lifted;
+        } else if (!lifted) {
+            downIndex_.emplace(t.fingerId, down_.size());
             down_.push_back(t);
         }
         out.Add(t);
+    }
+    if (anyLifted) {
+        // Lifted fingers leave in one pass; the others keep the order they went down in.
+        std::erase_if(down_, [](const Touch& d) {
+            return d.phase == TouchPhase::Ended || d.phase == TouchPhase::Cancelled;
+        });
+        downIndex_.clear();
+        for (size_t i = 0; i < down_.size(); ++i)
+            downIndex_.emplace(down_[i].fingerId, i);
     }
 }
 

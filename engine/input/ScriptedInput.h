@@ -7,6 +7,7 @@
 // Blank lines and lines starting with '#' are skipped. Between its events a finger that is down
 // reports "stationary" every frame, as a phone does.
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/input/TouchInput.h"
@@ -33,12 +34,17 @@ public:
     bool Finished() const { return next_ >= events_.size() && injected_.empty(); }
 
 private:
-    void Deliver(const Touch& t, std::vector<Touch>& frame);
+    struct FrameTouches {
+        std::vector<Touch> touches;
+        std::unordered_map<int, size_t> indexOf;  // finger id -> index in touches
+    };
+    void Deliver(const Touch& t, FrameTouches& frame);
 
     std::vector<Event> events_;
     size_t next_ = 0;
     std::vector<Touch> injected_;
-    std::vector<Touch> down_;
+    std::vector<Touch> down_;                    // fingers down, in the order they went down
+    std::unordered_map<int, size_t> downIndex_;  // finger id -> index in down_
 };
 
 }  // namespace engine

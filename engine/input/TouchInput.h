@@ -1,6 +1,7 @@
 #pragma once
 // The touches of the current frame, as a phone reports them: finger id, phase, and pixel
 // position with the origin at the bottom left of the screen.
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -21,7 +22,12 @@ public:
     int TouchCount() const { return static_cast<int>(touches_.size()); }
     const Touch& GetTouch(int index) const { return touches_.at(static_cast<size_t>(index)); }
     const std::vector<Touch>& Touches() const { return touches_; }
-    // Where pointer 0 is (or was last), like a mouse position.
+    // This frame's touch of that finger, or null; constant time however many fingers are down.
+    const Touch* Find(int fingerId) const;
+    // Where the primary pointer is (or was last), like a mouse position. The primary pointer
+    // is the finger that is down, whatever its id (the mouse is finger 0, a touch screen's
+    // fingers count from 1): the first to go down while no other was, kept until it lifts;
+    // then the first finger of a later frame that is still down takes over.
     Vec2 PrimaryPosition() const { return primaryPosition_; }
     bool AnyDown() const;
 
@@ -33,12 +39,16 @@ public:
     int ScreenHeight() const { return screenHeight_; }
 
     // Used by input sources once per frame.
-    void BeginFrame() { touches_.clear(); }
+    void BeginFrame();
+    // One report per finger a frame: a second report of the same finger replaces the first.
     void Add(const Touch& touch);
 
 private:
     std::vector<Touch> touches_;
+    std::unordered_map<int, size_t> indexOfFinger_;  // this frame's touches by finger id
     Vec2 primaryPosition_{0.0f};
+    int primaryFinger_ = 0;
+    bool primaryDown_ = false;
     int screenWidth_ = 540;
     int screenHeight_ = 960;
 };

@@ -45,14 +45,21 @@ btTransform Pose(const Vec3& p, const Quat& r) {
 }
 
 // Group and mask, plus: the parts of one body never meet each other (a trigger riding on a
-// body would otherwise touch that body's own shape).
+// body would otherwise touch that body's own shape), nor do two bodies of one contact group.
 struct WorldFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask)) return false;
         if (!(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) return false;
         const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
         const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
-        return a->getUserIndex2() == 0 || a->getUserIndex2() != b->getUserIndex2();
+        if (a->getUserIndex2() != 0 && a->getUserIndex2() == b->getUserIndex2()) return false;
+        if (a->getUserIndex() == kBodyObject && b->getUserIndex() == kBodyObject) {
+            const int group = static_cast<const RigidBody*>(a->getUserPointer())->ContactGroup();
+            if (group != 0 &&
+                group == static_cast<const RigidBody*>(b->getUserPointer())->ContactGroup())
+                return false;
+        }
+        return true;
     }
 };
 
@@ -223,6 +230,10 @@ void PhysicsWorld::RemoveBody(RigidBody& b) {
     b.body_.reset();
     b.compound_.reset();
     b.inWorld_ = false;
+    if (b.reshaped_) {
+        reshaped_.erase(std::remove(reshaped_.begin(), reshaped_.end(), &b), reshaped_.end());
+        b.reshaped_ = false;
+    }
     bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &b), bodies_.end());
     if (!closing_) {
         Unwatch(*b.Owner(), nullptr, &b);
@@ -330,9 +341,9 @@ void PhysicsWorld::Rebuild() {
         const bool wantStandalone = c->isTrigger || !body;
         const bool isStandalone = c->object_ != nullptr;
         const bool isPart = !isStandalone && c->body_ && c->shape_;
-        if (!c->dirty_ && body == c->body_ && scale == c->builtScale_ &&
-            wantStandalone == isStandalone && (isStandalone || isPart)) {
-            continue;
+        if (!c->dirty_ && body == c->body_ && wantStandalone == isStandalone &&
+            (isStandalone || isPart)) {
+            if (scale == c->builtScale_ || RescalePart(*c, scale)) continue;
         }
         Detach(*c);
         c->body_ = body;
@@ -349,6 +360,58 @@ void PhysicsWorld::Rebuild() {
     for (RigidBody* b : bodies_) {
         if (b->dirty_ || !b->body_) RebuildBody(*b);
     }
+}
+
+bool PhysicsWorld::RescalePart(Collider& c, const Vec3& scale) {
+    // A kinematic body's part (the masks a ripple pulses, say) takes its new shape where it
+    // sits: the body stays in the world with its pairs, where a rebuild would take it out and
+    // make the broadphase find all its pairs again. A dynamic body's inertia follows its shape,
+    // and a static collider's box is kept apart: those are rebuilt as before.
+    RigidBody* body = c.body_;
+    if (c.object_ || !body || !body->isKinematic || !body->body_) return false;
+    const auto it = std::find(body->parts_.begin(), body->parts_.end(), &c);
+    if (it == body->parts_.end()) return false;
+    std::unique_ptr<btCollisionShape> shape = c.MakeShape(scale);
+    if (body->compound_) {
+        const int index = static_cast<int>(it - body->parts_.begin());
+        const Vec3 offset = c.childRotation_ * (c.center * scale);
+        btCompoundShapeChild& child = body->compound_->getChildList()[index];
+        if (child.m_childShape != c.shape_.get()) return false;
+        child.m_childShape = shape.get();
+        child.m_childShapeType = shape->getShapeType();
+        child.m_childMargin = shape->getMargin();
+        body->compound_->updateChildTransform(
+            index, Pose(c.childPosition_ + offset, c.childRotation_), true);
+    } else {
+        if (body->body_->getCollisionShape() != c.shape_.get()) return false;
+        body->body_->setCollisionShape(shape.get());
+    }
+    c.shape_ = std::move(shape);
+    c.builtScale_ = scale;
+    if (!body->reshaped_) {
+        body->reshaped_ = true;
+        reshaped_.push_back(body);
+    }
+    return true;
+}
+
+void PhysicsWorld::ForgetReshapedContacts() {
+    // Contact points are kept in the bodies' frames, not the shapes', so a shape that shrank
+    // would keep touching through its old points: a reshaped body's points are found afresh in
+    // the coming step, as they are for a rebuilt body.
+    if (reshaped_.empty()) return;
+    auto reshaped = [](const btCollisionObject* o) {
+        return o->getUserIndex() == kBodyObject &&
+               static_cast<const RigidBody*>(o->getUserPointer())->reshaped_;
+    };
+    const int manifolds = dispatcher_->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold& m = *dispatcher_->getManifoldByIndexInternal(i);
+        if (reshaped(m.getBody0()) || reshaped(m.getBody1())) m.clearManifold();
+    }
+    for (RigidBody* b : reshaped_)
+        b->reshaped_ = false;
+    reshaped_.clear();
 }
 
 void PhysicsWorld::RebuildBody(RigidBody& b) {
@@ -447,7 +510,15 @@ void PhysicsWorld::SyncBeforeStep() {
         if (w.colliders.empty()) continue;
         const Vec3 scale = o->LossyScale();
         for (Collider* c : w.colliders) {
-            if (reparented || scale != c->builtScale_) Recheck(*c);
+            if (reparented) {
+                Recheck(*c);
+            } else if (scale != c->builtScale_ && !c->queued_ && c->inWorld_) {
+                // Only the scale: the rebuild looks at it without taking it for a new shape,
+                // so a kinematic body's part can take the scale in place.
+                c->queued_ = true;
+                recheck_.push_back(c);
+                changed_ = true;
+            }
         }
     }
     if (changed_) Rebuild();
@@ -539,6 +610,7 @@ void PhysicsWorld::BalanceRestingTree() {
 void PhysicsWorld::Step(float seconds) {
     if (!(seconds > 0.0f)) return;
     SyncBeforeStep();
+    ForgetReshapedContacts();
     BalanceRestingTree();
     world_->stepSimulation(seconds, 0, seconds);
     WriteBackAfterStep();

@@ -91,6 +91,10 @@ private:
 
     void Rebuild();
     void RebuildBody(RigidBody& b);
+    // Gives a kinematic body's part its shape at `scale` without rebuilding the body; false
+    // when the collider is not such a part (the caller rebuilds it then).
+    bool RescalePart(Collider& c, const Vec3& scale);
+    void ForgetReshapedContacts();
     void MakeStandalone(Collider& c);
     void Detach(Collider& c);
     void SyncBeforeStep();
@@ -134,7 +138,8 @@ private:
     };
     std::unordered_map<const SceneObject*, Watched> watched_;
     std::vector<SceneObject*> moved_;
-    std::vector<Collider*> recheck_;  // colliders the next rebuild looks at
+    std::vector<Collider*> recheck_;    // colliders the next rebuild looks at
+    std::vector<RigidBody*> reshaped_;  // bodies whose parts took a new scale in place
     uint64_t contactOrder_ = 0;
     int restingLeavesBuilt_ = 0;  // the broadphase's resting tree's size when last rebuilt
     int nextBodyId_ = 0;

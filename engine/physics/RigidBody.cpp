@@ -68,6 +68,13 @@ void RigidBody::SetMass(float m) {
     Changed();
 }
 
+void RigidBody::SetContactGroup(int group) {
+    if (contactGroup_ == group) return;
+    contactGroup_ = group;
+    // Joining the world again lets the broadphase find its pairs afresh through the filter.
+    Changed();
+}
+
 void RigidBody::SetConstraints(int bits) {
     constraints = bits;
     ApplyConstraints();

@@ -56,6 +56,13 @@ public:
     void FreezeAll() { SetConstraints(RigidBodyConstraints::FreezeAll); }
     void ClearConstraints() { SetConstraints(RigidBodyConstraints::None); }
 
+    // Bodies that share a non-zero contact group never touch each other (their own shapes, that
+    // is: triggers riding on them still meet them). For a set of bodies whose contacts among
+    // themselves would all be turned down anyway, such as a column of carried objects: the
+    // physics then spends nothing on them. 0, the default, is no group.
+    int ContactGroup() const { return contactGroup_; }
+    void SetContactGroup(int group);
+
     Vec3 Velocity() const;
     void SetVelocity(const Vec3& v);
     Vec3 AngularVelocity() const;  // radians per second
@@ -99,10 +106,12 @@ private:
     Vec3 pendingVelocity_{0.0f};
     Vec3 pendingAngularVelocity_{0.0f};
     int id_ = 0;
+    int contactGroup_ = 0;
     bool hasMovePosition_ = false;
     bool hasMoveRotation_ = false;
     bool inWorld_ = false;
     bool dirty_ = true;
+    bool reshaped_ = false;  // a part took a new scale in place since the last step
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/platform/WindowInput.h"
 
+#include <iterator>
+
 namespace engine {
 
 void WindowInput::PointerDown(int fingerId, Vec2 p) {
@@ -22,16 +24,29 @@ void WindowInput::PointerUp(int fingerId, Vec2 p) {
 }
 
 int WindowInput::FingerOfTouch(long long touchId) {
-    auto it = touchFingers_.find(touchId);
+    const auto it = touchFingers_.find(touchId);
     if (it != touchFingers_.end()) return it->second;
-    int next = 1;
-    for (bool used = true; used;) {
-        used = false;
-        for (const auto& [touch, finger] : touchFingers_)
-            if (finger == next) used = true, ++next;
+    int finger = nextFinger_;
+    if (!freeFingers_.empty()) {
+        finger = *freeFingers_.begin();
+        freeFingers_.erase(freeFingers_.begin());
+    } else {
+        ++nextFinger_;
     }
-    touchFingers_[touchId] = next;
-    return next;
+    touchFingers_.emplace(touchId, finger);
+    return finger;
+}
+
+void WindowInput::ForgetTouch(long long touchId) {
+    const auto it = touchFingers_.find(touchId);
+    if (it == touchFingers_.end()) return;
+    freeFingers_.insert(it->second);
+    touchFingers_.erase(it);
+    // Free ids at the top of the range go back to it, so the set holds only the gaps.
+    while (!freeFingers_.empty() && *freeFingers_.rbegin() == nextFinger_ - 1) {
+        freeFingers_.erase(std::prev(freeFingers_.end()));
+        --nextFinger_;
+    }
 }
 
 void WindowInput::Poll(TouchInput& out) {

@@ -4,6 +4,7 @@
 // from 1. A press and release inside one frame still report began, then ended next frame.
 #include <map>
 #include <memory>
+#include <set>
 
 #include "engine/input/TouchInput.h"
 
@@ -19,9 +20,9 @@ public:
 
     // The game's finger id of a touch-screen touch: touch ids are large and device specific,
     // the game sees the smallest id from 1 not held by another touch, kept until ForgetTouch
-    // (called when the touch ends).
+    // (called when the touch ends). Both take logarithmic time in the touches down.
     int FingerOfTouch(long long touchId);
-    void ForgetTouch(long long touchId) { touchFingers_.erase(touchId); }
+    void ForgetTouch(long long touchId);
 
     // Emits this frame's touches (origin bottom left) into `out`.
     void Poll(TouchInput& out);
@@ -40,6 +41,8 @@ private:
 
     std::map<int, Finger> fingers_;
     std::map<long long, int> touchFingers_;  // touch-screen touch id -> finger id
+    std::set<int> freeFingers_;              // ids below nextFinger_ that no touch holds
+    int nextFinger_ = 1;                     // the lowest id no touch has had since it was free
     int height_ = 960;
 };
 

@@ -60,14 +60,18 @@ std::vector<std::string> DesignerTools::ReloadScene() {
             Log::Error("  " + p);
         return problems;
     }
-    Log::Warning("reloading " + path);
+    Log::Info("reloading " + path);
     rt_.RequestLoadScene(index);
     return problems;
 }
 
-void DesignerTools::NoteEvent(const std::string& name, long frame) {
-    events_.push_back(std::to_string(frame) + " " + name);
-    if (events_.size() > kShownEvents) events_.pop_front();
+void DesignerTools::NoteEvent(int event, long frame) {
+    if (eventCount_ < kShownEvents) {
+        events_[(eventsStart_ + eventCount_++) % kShownEvents] = {event, frame};
+    } else {
+        events_[eventsStart_] = {event, frame};
+        eventsStart_ = (eventsStart_ + 1) % kShownEvents;
+    }
 }
 
 void DesignerTools::NoteFrame(double intervalMs, double workMs) {
@@ -87,8 +91,11 @@ bool DesignerTools::OverlayShown() const {
 
 std::string DesignerTools::OverlayText() {
     std::string text = "frame " + Millis(intervalMs_) + " ms (work " + Millis(workMs_) + " ms)\n";
-    for (const auto& e : events_)
-        text += e + "\n";
+    for (size_t i = 0; i < eventCount_; ++i) {
+        const NotedEvent& e = events_[(eventsStart_ + i) % kShownEvents];
+        text += std::to_string(e.frame) + " " +
+                (namer_ ? namer_(e.event) : "event " + std::to_string(e.event)) + "\n";
+    }
     text += haptics_.Summary() + "\n";
     if (!mouse_) {
         picked_ = Ref<SceneObject>();

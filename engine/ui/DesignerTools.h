@@ -4,7 +4,8 @@
 // object under the mouse (picked by a ray from the main camera) with its components and their
 // fields. R reloads the scene on screen from its file, so an edit to a .scene shows at once;
 // an edit that does not load is reported and the scene on screen plays on.
-#include <deque>
+#include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,8 +33,11 @@ public:
     // without problems; otherwise the scene plays on. Returns the file's problems.
     std::vector<std::string> ReloadScene();
 
-    // What the overlay reports, fed by the frame loop.
-    void NoteEvent(const std::string& name, long frame);
+    // What the overlay reports, fed by the frame loop. A bus event is kept as its number and
+    // frame, with no text made and nothing allocated: the game notes every raise, and the
+    // names are looked up only when the overlay draws them, through `namer`.
+    void NoteEvent(int event, long frame);
+    void SetEventNamer(std::function<std::string(int)> namer) { namer_ = std::move(namer); }
     // `intervalMs` from the previous frame's start, `workMs` spent updating and drawing.
     void NoteFrame(double intervalMs, double workMs);
     // The mouse over the window in pixels from the bottom left; none when it never came.
@@ -57,7 +61,14 @@ private:
     const Haptics& haptics_;
     Ref<SceneObject> overlay_;
     bool full_ = false;  // the whole overlay, not only the haptic pulses
-    std::deque<std::string> events_;
+    struct NotedEvent {
+        int event = 0;
+        long frame = 0;
+    };
+    std::array<NotedEvent, kShownEvents> events_{};  // a ring: the oldest at eventsStart_
+    size_t eventsStart_ = 0;
+    size_t eventCount_ = 0;
+    std::function<std::string(int)> namer_;
     double intervalMs_ = 0.0;
     double workMs_ = 0.0;
     std::optional<Vec2> mouse_;

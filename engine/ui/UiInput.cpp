@@ -73,10 +73,9 @@ UiInput::Hit UiInput::Raycast(Vec2 screen) const {
 
 bool UiInput::IsPointerOverElement(int pointerId) const {
     const TouchInput& in = runtime_.Input();
-    for (const Touch& t : in.Touches()) {
-        if (t.fingerId == pointerId) return Raycast(t.position).object != nullptr;
-    }
-    // Pointer 0 is also the mouse, which has a position without a touch.
+    if (const Touch* t = in.Find(pointerId)) return Raycast(t->position).object != nullptr;
+    // Pointer 0 is the primary pointer too: the mouse, which has a position without a touch,
+    // or the finger that is down whatever its id.
     if (pointerId == 0) return Raycast(in.PrimaryPosition()).object != nullptr;
     return false;
 }

@@ -193,18 +193,25 @@ void GameLoop::CollectOtherCurrency(const Arg& o) {
 
 // ---- scenes and level flow ----------------------------------------------------------------
 
+namespace {
+// A scene's name as the exclusion list writes it: its asset path without the folders and the
+// scene-file extension with its dot, six characters (".scene").
+std::string SceneName(std::string path) {
+    path = path.size() >= 6 ? path.substr(0, path.size() - 6) : std::string();
+    if (auto slash = path.rfind('/'); slash != std::string::npos) path = path.substr(slash + 1);
+    return path;
+}
+}  // namespace
+
+bool GameLoop::Excludes(const std::string& sceneName) const {
+    return std::find(excludeLevels.begin(), excludeLevels.end(), sceneName) != excludeLevels.end();
+}
+
 void GameLoop::InitUsableScenes() {
     std::vector<int> scenes;
     engine::Runtime& rt = GetRuntime();
     for (int i = 0; i < rt.SceneCount(); ++i) {
-        std::string name = rt.ScenePath(i);
-        // The scene-file extension with its dot is six characters (".scene").
-        name = name.size() >= 6 ? name.substr(0, name.size() - 6) : std::string();
-        if (auto slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
-        bool excluded = false;
-        for (const auto& ex : excludeLevels)
-            excluded = excluded || ex == name;
-        if (!excluded) scenes.push_back(i);
+        if (!Excludes(SceneName(rt.ScenePath(i)))) scenes.push_back(i);
     }
     UsableScenes = std::move(scenes);
 }
@@ -398,6 +405,18 @@ void GameLoop::ResetStatics() {
     OrvGameBase::RunState::ResetScene();
 }
 
+bool GameLoop::PlaysForItself() const {
+    // A scene that hands over to the stored level (the start scene) is not played.
+    if (!dontLoadAutoLevel) return false;
+    engine::Runtime& rt = GetRuntime();
+    const int active = rt.ActiveSceneIndex();
+    const auto& levels = UsableSceneList();
+    const bool listed = std::find(levels.begin(), levels.end(), active) != levels.end();
+    // The list is taken once per process from the first game loop; a scene that names itself
+    // outside the list is played for itself even when that first list let it in.
+    return !listed || (active >= 0 && Excludes(SceneName(rt.ScenePath(active))));
+}
+
 void GameLoop::StartPractice() {
     engine::PrefsStore& stored = GetRuntime().Prefs();
     auto copy = engine::PrefsStore::OpenInMemory();
@@ -417,13 +436,13 @@ void GameLoop::OnCreate() {
     // A change a stopped process left half stored (a bonus pay, a purchase) is finished
     // before the cycle picks its scene from the stored progress.
     StoredChange::Recover(rt.Prefs());
-    // A scene outside the level list that stays open (a scene that hands over to the stored
-    // level, like the start scene, is not played) plays on a copy of the progress.
+    // The bonus stage played as a stop of the cycle writes progress; opened for itself it is
+    // practice like the other scenes outside the level list.
     const auto& levels = UsableSceneList();
     const bool levelScene =
         std::find(levels.begin(), levels.end(), rt.ActiveSceneIndex()) != levels.end();
     CycleBonus = !levelScene && rt.ActiveSceneIndex() == BonusSceneIndex() && BonusDue();
-    if (dontLoadAutoLevel && !levelScene && !CycleBonus) {
+    if (PlaysForItself() && !CycleBonus) {
         StartPractice();
     } else {
         PracticeProgress.reset();

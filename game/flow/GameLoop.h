@@ -145,6 +145,11 @@ private:
     void MigrateVersion();
     void MigrateStoredLevel();
 
+    // True when this scene stays open outside the level list, so it plays on a copy of the
+    // progress: it does not hand over to the stored level, and it is not in the process's list
+    // or its own list leaves it out.
+    bool PlaysForItself() const;
+    bool Excludes(const std::string& sceneName) const;
     void StartPractice();
     // First start of a process: a store from before the bonus stage owes none.
     static void StartBonusCount();

@@ -30,6 +30,8 @@ constexpr float kHopHeight = 0.5f;
 constexpr float kHopHalfSeconds = 0.25f;
 constexpr float kHopSeconds = 0.5f;
 constexpr float kHopLaneLimit = 1.2f;
+// Masks of the column share this contact group while they are in it.
+constexpr int kColumnContactGroup = 1;
 
 // The node that stands for a collectable in the column.
 engine::SceneObject* NodeOf(Collectable& c) {
@@ -70,6 +72,9 @@ void Collector::AddCollectable(const engine::Arg& o) {
     node->SetRotation(engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
     if (engine::RigidBody* body = c->GetComponent<engine::RigidBody>()) {
         body->FreezeAll();
+        // The column's masks touch each other all the time and turn every such contact down
+        // (Collectable::Accepts): the physics leaves those pairs out altogether.
+        body->SetContactGroup(kColumnContactGroup);
     } else {
         engine::Log::Error(Describe(*c) + ": no RigidBody to freeze in the column");
     }
@@ -98,6 +103,7 @@ void Collector::RemoveCollectable(const engine::Arg& o) {
     if (!c) return;
     engine::RigidBody* body = c->GetComponent<engine::RigidBody>();
     engine::Collider* collider = c->GetComponent<engine::Collider>();
+    if (body) body->SetContactGroup(0);
 
     if (c->dropSet) {
         if (body) {

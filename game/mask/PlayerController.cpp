@@ -80,14 +80,17 @@ void PlayerController::TouchBegin(const engine::Arg&) {
 }
 
 void PlayerController::TouchHold(const engine::Arg&) {
+    // Frames and physics steps do not come in step: a frame may have no step (60 frames a
+    // second over 50 steps) or two (30 frames). The drag adds up until a step spends it, so
+    // every bit of finger movement steers once, whatever the display's rate.
     const float x = GetCurrentWorldPosition().x;
-    steering = x - previousWorldPosX;
+    steering += x - previousWorldPosX;
     previousWorldPosX = x;
     inputForwardRun = true;
 }
 
 void PlayerController::TouchEnd(const engine::Arg&) {
-    steering = 0.0f;
+    // Drag not yet spent by a step is kept: the next step still applies it.
     inputForwardRun = false;
 }
 
@@ -146,6 +149,7 @@ void PlayerController::OnPhysicsStep() {
     moveVector = Lerp(moveVector, target, Clamp01(dt * movingLerpFactorMultiplier));
     steeringVector = Lerp(steeringVector, kRight * steering * steeringSpeed * dt,
                           Clamp01(dt * steeringLerpFactorMultiplier));
+    steering = 0.0f;  // spent: the next step steers with the drag that comes after this one
     if (locked) steeringVector = engine::Vec3(0.0f);
 
     float x;

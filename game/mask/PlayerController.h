@@ -1,7 +1,9 @@
 #pragma once
 // PlayerController: the runner. Runs forward on its own from the first touch, turns the
-// finger's sideways drag into a smoothed sideways velocity, keeps the runner inside its lane and
-// publishes where it moved it every physics step.
+// finger's sideways drag into a smoothed sideways movement, keeps the runner inside its lane and
+// publishes where it moved it every physics step. A drag of d world units moves the runner
+// d × steeringSpeed × the physics step in all (blended over the following steps), at any
+// frame rate.
 #include "engine/core/Arg.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -24,9 +26,11 @@ public:
 
     engine::Ref<engine::RigidBody> rb;
     float moveSpeed = 0.0f;      // world units per second
-    float steeringSpeed = 0.0f;  // drag (world units per frame) to sideways speed
+    float steeringSpeed = 0.0f;  // gain from the drag to the sideways movement
     bool autoForwardRun = false;
     bool inputForwardRun = false;
+    // The finger's sideways drag in world units since the latest physics step, which the next
+    // step spends.
     float steering = 0.0f;
     engine::Vec3 steeringVector{0.0f};
     engine::Vec3 moveVector{0.0f};

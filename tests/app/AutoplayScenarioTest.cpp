@@ -1,10 +1,11 @@
 // The autoplay bot plays the real levels through the real executable: the good bot wins each
 // level for several seeds and the bad bot, steering into the highest mask, loses each; a run is
-// repeatable for its seed.
+// repeatable for its seed; the player bot goes where a person would, later and less exactly.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "tests/support/ExecutableRun.h"
@@ -58,6 +59,53 @@ TEST_F(AutoplayScenario, TheBotSteersOffTheMiddleAndBack) {
     EXPECT_LT(least, -1.5f);
     EXPECT_GT(most, 1.5f);
     EXPECT_NEAR(last, 0.0f, 0.3f) << "the bot centres at the finish";
+}
+
+// Level3 opens with the face in the right lane and a saw in that lane at 36 m, bills on the
+// left beside it. Every player goes right for the face and is on the left at the saw; the
+// player bot gets to the right lane later than the good bot (it reacts after a delay), and
+// where it runs differs from seed to seed (its aim misses by its own amount).
+TEST_F(AutoplayScenario, ThePlayerBotGoesWhereAPersonWouldLaterAndLessExactly) {
+    struct Path {
+        int firstRight = -1;  // first traced frame with the runner right of x 1
+        float atFace = 0.0f;  // x at z 20, among the pieces
+        float atSaw = 0.0f;   // x at z 36, beside the saw
+    };
+    auto play = [&](const std::string& style, int seed) {
+        std::filesystem::remove_all(dir_ / "data");
+        const testsupport::RunResult r =
+            Run("--level 3 --seed " + std::to_string(seed) + " --autoplay=" + style +
+                " --seconds 8 --trace Runner --trace-every 2");
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        Path path;
+        bool face = false, saw = false;
+        for (const auto& t : r.report["trace"]) {
+            const float x = t["position"][0].get<float>(), z = t["position"][2].get<float>();
+            if (path.firstRight < 0 && x > 1.0f) path.firstRight = t["frame"].get<int>();
+            if (!face && z >= 20.0f) {
+                path.atFace = x;
+                face = true;
+            }
+            if (!saw && z >= 36.0f) {
+                path.atSaw = x;
+                saw = true;
+            }
+        }
+        EXPECT_TRUE(face && saw) << "the run reached the saw";
+        return path;
+    };
+    const Path good = play("good", 1);
+    ASSERT_GT(good.firstRight, 0);
+    std::set<float> atFace;
+    for (int seed : {1, 2, 3}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const Path player = play("player", seed);
+        EXPECT_GT(player.firstRight, good.firstRight) << "it reacts later than the good bot";
+        EXPECT_GT(player.atFace, 1.2f) << "in the right lane for the face";
+        EXPECT_LT(player.atSaw, -1.2f) << "in the left lane beside the saw";
+        atFace.insert(player.atFace);
+    }
+    EXPECT_GE(atFace.size(), 2u) << "every seed runs the same line";
 }
 
 TEST_F(AutoplayScenario, ARunIsRepeatableForItsSeed) {

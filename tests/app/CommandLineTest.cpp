@@ -64,7 +64,9 @@ TEST_F(CommandLineTest, BadInputsAreRefusedWithTheirRuleAndExitCodeTwo) {
         {"--scene playground",
          "no scene 'playground' in the build; did you mean 'Playground'? The build's scenes: "
          "Start, "},
-        {"--scene Nowhere", "no scene 'Nowhere' in the build. The build's scenes: Start,"},
+        {"--scene Nowhere",
+         "no scene 'Nowhere' in the build. The build's scenes: Start, Level1 to Level30, "
+         "ScreensFixture,"},
         {"--screenshot '{dir}/shot.gif'",
          "--screenshot: '{dir}/shot.gif' must end in .png, .jpg (or .jpeg) or .bmp"},
         {"--remote-config '{dir}/missing.json'",
@@ -78,7 +80,12 @@ TEST_F(CommandLineTest, BadInputsAreRefusedWithTheirRuleAndExitCodeTwo) {
         {"--remote-config '{dir}/deep.json'",
          "--remote-config: '{dir}/deep.json' is not valid JSON: malformed JSON at line 1, "
          "column 70: nested deeper than 64 levels"},
-        {"--fly", "unknown option or argument --fly"},
+        {"--input --seconds 1", "--input: needs a value (got the flag '--seconds')"},
+        {"--scene --level 2", "--scene: needs a value (got the flag '--level')"},
+        {"--fly", "unknown option or argument --fly (maskrun --help"},
+        {"--headles", "unknown option --headles; did you mean '--headless'? (maskrun --help"},
+        {"--Seed 3", "unknown option --Seed; did you mean '--seed'?"},
+        {"validate --asets x", "unknown option --asets; did you mean '--assets'?"},
         {"stray", "unknown option or argument stray"},
         {"validate --strict", "unknown option or argument --strict"},
         {"validate --assets", "--assets: needs a value"},

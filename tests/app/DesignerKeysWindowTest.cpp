@@ -102,6 +102,8 @@ TEST_F(DesignerKeysWindowTest, F1ShowsTheOverlayAndRReloadsOnlyAnEditThatLoads) 
     EXPECT_NE(output.find("scenes/Showcase.scene not reloaded"), std::string::npos) << output;
     EXPECT_NE(output.find("Broken Box"), std::string::npos) << "the problem names the object";
     EXPECT_NE(output.find("reloading scenes/Showcase.scene"), std::string::npos) << output;
+    EXPECT_EQ(output.find("warning: reloading"), std::string::npos)
+        << "a requested reload is no warning";
     std::ifstream in(report);
     const nlohmann::json rep = nlohmann::json::parse(in, nullptr, false);
     ASSERT_TRUE(rep.is_object()) << output;

@@ -1,7 +1,8 @@
-// Plays the ScreensFixture scene (a level that ends on a timer, with the success and fail screens)
-// through the real executable: the screens appear, scripted taps on their buttons load the
-// next level or replay the failed one, and with the test ad network an interstitial follows a
-// won level when the pacing allows and a rewind replays the level after its rewarded ad.
+// Plays the ScreensFixture scene (a placeholder level outside the level list that ends on a
+// timer, with the success and fail screens) through the real executable: the screens appear,
+// scripted taps on their buttons load the stored level (the fixture moves no level on), and
+// with the test ad network an interstitial follows a won level when the pacing allows and a
+// rewind replays the level after its rewarded ad.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -89,7 +90,7 @@ protected:
 
 const std::string FlowScenario::kFixture = "--scene ScreensFixture --level 3 --keep-running";
 
-TEST_F(FlowScenario, WonLevelShowsSuccessAndNextLoadsTheNextLevel) {
+TEST_F(FlowScenario, WonLevelShowsSuccessAndNextLoadsTheStoredLevel) {
     const auto r = Run(kFixture + " --seconds 8" + Tap(6.5, kNext));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const json& rep = r.report;
@@ -97,9 +98,10 @@ TEST_F(FlowScenario, WonLevelShowsSuccessAndNextLoadsTheNextLevel) {
     EXPECT_EQ(Shown(rep), (std::vector<std::string>{"success shown"}));
     EXPECT_NEAR(rep["screens"][0]["time"].get<double>(), 5.5, 0.05);
     ASSERT_EQ(rep["scenes"].size(), 2u);
-    EXPECT_EQ(rep["scenes"][0], "ScreensFixture");
-    EXPECT_EQ(LevelBegins(rep), (std::vector<int>{3, 4}));
-    EXPECT_EQ(rep["levelAfter"], 4);
+    EXPECT_EQ(rep["scenes"], json::array({"ScreensFixture", "Level3"}));
+    // The fixture is played for itself: its end moves no level on, NEXT plays the stored one.
+    EXPECT_EQ(LevelBegins(rep), (std::vector<int>{3, 3}));
+    EXPECT_EQ(rep["levelAfter"], 3);
     ASSERT_FALSE(rep["sounds"].empty());
     EXPECT_EQ(rep["sounds"][0]["clip"], "success");
     // Without --test-ads the pacing still counts the interstitial; the default 30 s refuse it.
@@ -123,7 +125,7 @@ TEST_F(FlowScenario, FailedLevelShowsRetryAndATapReplaysTheSameLevel) {
     const json& rep = r.report;
     EXPECT_EQ(rep["outcome"], "fail");
     EXPECT_EQ(Shown(rep), (std::vector<std::string>{"fail shown"}));
-    // The fixture stood in for level 3: the retry plays level 3 again, from its own scene.
+    // The retry plays the stored level 3, from its own scene.
     EXPECT_EQ(rep["scenes"], json::array({"ScreensFixture", "Level3"}));
     EXPECT_EQ(LevelBegins(rep), (std::vector<int>{3, 3}));
     EXPECT_EQ(rep["levelAfter"], 3);

@@ -57,10 +57,10 @@ TEST_F(LevelMap, TheFinishAndTheMeltersShowInTheirColoursAndLanes) {
     EXPECT_GT(Share(3, 45, 75, kRed), 0.1);
     EXPECT_GT(Share(3, 40, 80, kWhite), 0.005);
     EXPECT_LT(Share(0, 45, 75, kRed), 0.01) << "no finish at the start";
-    // The first melter (x 1.9, z 46) in the right lane of the first strip, the second
-    // (x -1.9, z 110) in the left lane of the second.
+    // The first two melters (x 1.9 at z 30, x -1.9 at z 54) in the right and left lanes of the
+    // first strip, the third (x -1.9, z 110) in the left lane of the second, its right lane free.
     EXPECT_GT(Share(0, 68, 80, kGoo), 0.02);
-    EXPECT_LT(Share(0, 40, 52, kGoo), 0.005);
+    EXPECT_GT(Share(0, 40, 52, kGoo), 0.02);
     EXPECT_GT(Share(1, 40, 52, kGoo), 0.02);
     EXPECT_LT(Share(1, 68, 80, kGoo), 0.005);
 }
@@ -71,6 +71,20 @@ TEST_F(LevelMap, BadArgumentsAreRefused) {
         SCOPED_TRACE(args);
         EXPECT_EQ(Draw(args), 2);
     }
+}
+
+TEST_F(LevelMap, ALevelOutsideTheBuildIsRefusedWithTheBuildsLevels) {
+    // The game would wrap the level round to the list's start; a map must not pass for it.
+    const std::string map = (dir_ / "map.png").string();
+    const auto r =
+        testsupport::RunCommand(std::string(MASKRUN_EXECUTABLE) + " render-level 1000 --out '" +
+                                map + "' --assets '" + MASKRUN_ASSETS_DIR + "' 2>&1");
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find("level 1000 is not in the build: its levels are 1 to "),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("(1 Level1, 2 Level2"), std::string::npos) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(map));
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
 // The shipped build as data: which scenes make up the level cycle, and what every level scene
 // must hold. The cycle is listed once per process by the first game loop created, so every
 // scene that has a game loop must list the same scenes outside it: opening the playground or a
-// demo first must not let the others into the cycle. (ScreensFixture, the screens' fixture, lists
-// itself in the cycle, so that opened on its own it plays as a level.)
+// demo first must not let the others into the cycle.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -46,9 +45,9 @@ TEST(LevelScenes, EveryGameLoopListsTheSameCycleOfTheRealLevels) {
     std::vector<std::string> order;
     for (const auto& p : build["scenes"])
         order.push_back(NameOf(p.get<std::string>()));
-    // The start scene, then Level1 to Level12.
+    // The start scene, then Level1 to Level30.
     std::vector<std::string> levels;
-    for (int n = 1; n <= 12; ++n)
+    for (int n = 1; n <= 30; ++n)
         levels.push_back("Level" + std::to_string(n));
     ASSERT_GE(order.size(), levels.size() + 1);
     EXPECT_EQ(order[0], "Start");
@@ -57,8 +56,6 @@ TEST(LevelScenes, EveryGameLoopListsTheSameCycleOfTheRealLevels) {
 
     for (const auto& p : build["scenes"]) {
         const std::string path = p.get<std::string>();
-        // The screens' test fixture plays as a level of its own when it is opened itself.
-        if (path == "scenes/ScreensFixture.scene") continue;
         SCOPED_TRACE(path);
         json loop;
         if (CountOf(Load(path), "GameLoop", &loop) == 0) continue;

@@ -21,8 +21,8 @@ using testsupport::RunResult;
 class ScenarioTest : public testsupport::ExecutableRun {};
 
 TEST_F(ScenarioTest, EachRunPlaysTheStoredLevelAndAdvancesIt) {
-    // The level cycle is Level1 to Level12; the first two are played with their own shipped
-    // scripts, then level 13 (stored by --level) wraps round to Level1.
+    // The level cycle is Level1 to Level30; the first two are played with their own shipped
+    // scripts, then level 31 (stored by --level) wraps round to Level1.
     struct Case {
         int level;
         const char* script;
@@ -31,7 +31,7 @@ TEST_F(ScenarioTest, EachRunPlaysTheStoredLevelAndAdvancesIt) {
     };
     for (const Case c :
          {Case{1, "level1.input", "Level1", ""}, Case{2, "level2.input", "Level2", ""},
-          Case{13, "level1.input", "Level1", " --level 13"}}) {
+          Case{31, "level1.input", "Level1", " --level 31"}}) {
         SCOPED_TRACE(c.level);
         const std::string script = std::string(MASKRUN_ASSETS_DIR) + "/input/" + c.script;
         RunResult r = Run("--input '" + script + "'" + c.extra);
@@ -61,13 +61,13 @@ TEST_F(ScenarioTest, OpeningAnotherLevelSceneBeginsTwice) {
 }
 
 TEST_F(ScenarioTest, FramesBoundTheRunAndLevelFlagStoresTheLevel) {
-    RunResult r = Run("--frames 30 --level 14");
+    RunResult r = Run("--frames 30 --level 32");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.report["frames"], 30);
     EXPECT_EQ(r.report["outcome"], "none");
-    EXPECT_EQ(r.report["levelBefore"], 14);
-    EXPECT_EQ(r.report["levelAfter"], 14);
-    EXPECT_EQ(r.report["scene"], "Level2") << "level 14 wraps to the second of twelve level scenes";
+    EXPECT_EQ(r.report["levelBefore"], 32);
+    EXPECT_EQ(r.report["levelAfter"], 32);
+    EXPECT_EQ(r.report["scene"], "Level2") << "level 32 wraps to the second of thirty level scenes";
     EXPECT_EQ(Count(r.report, "LATE_UPDATE"), 30);
 }
 

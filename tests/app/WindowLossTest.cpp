@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -116,5 +117,52 @@ INSTANTIATE_TEST_SUITE_P(Ways, WindowLossTest,
                          [](const ::testing::TestParamInfo<Loss>& info) {
                              return std::string(NameOf(info.param));
                          });
+
+// Ctrl-C in the terminal stops a windowed run as a close does; its summary line speaks of the
+// level on screen: interrupted while it plays, its own outcome once it ended, never the outcome
+// of a level played before it.
+using WindowInterruptTest = WindowLossTest;
+
+TEST_F(WindowInterruptTest, TheSummarySaysHowTheLevelOnScreenStood) {
+    struct Case {
+        const char* moment;
+        const char* analyticsLine;  // written when that moment has come
+        int times;
+        const char* outcome;
+    };
+    // The screens' fixture ends after 5 s with the success screen; NEXT then loads Level3.
+    for (const Case c : {Case{"on the success screen", "\"status\":\"complete\"", 1, "success"},
+                         Case{"in the next level", "\"status\":\"start\"", 2, "interrupted"}}) {
+        SCOPED_TRACE(c.moment);
+        const fs::path data = dir_ / c.outcome;
+        const fs::path out = dir_ / (std::string(c.outcome) + ".txt");
+        const fs::path taps = dir_ / "next.input";
+        std::ofstream(taps) << "time 6.5 0 began 270 275\ntime 6.6 0 ended 270 275\n";
+        const pid_t game = SpawnShell(
+            "exec " +
+            WithDisplay(std::string(MASKRUN_EXECUTABLE) + " --data-dir '" + data.string() +
+                        "' --assets '" + MASKRUN_ASSETS_DIR +
+                        "' --scene ScreensFixture --level 3 --keep-running --seconds 60 --input '" +
+                        taps.string() + "' > '" + out.string() + "' 2>&1"));
+        ASSERT_GT(game, 0);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+        auto seen = [&] {
+            const std::string log = ReadFile(data / "analytics.jsonl");
+            int n = 0;
+            for (size_t at = log.find(c.analyticsLine); at != std::string::npos;
+                 at = log.find(c.analyticsLine, at + 1))
+                ++n;
+            return n >= c.times;
+        };
+        while (!seen() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_TRUE(seen()) << ReadFile(out);
+        kill(game, SIGINT);
+        const int code = WaitForExit(game, std::chrono::seconds(20));
+        const std::string output = ReadFile(out);
+        EXPECT_EQ(code, 0) << output;
+        EXPECT_NE(output.find(std::string("outcome ") + c.outcome), std::string::npos) << output;
+    }
+}
 
 }  // namespace

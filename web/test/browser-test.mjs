@@ -1,8 +1,9 @@
 // The browser test of the web build: the system's Chromium, headless with software WebGL,
 // plays the page served from this process and checks what a player would see and keep:
-// a WebGL 2 context, a first frame that is not blank, a touch drag that starts the runner and
-// steers it, a piece collected, two fingers that stay two fingers, and the stored level, coins
-// and settings kept across a reload.
+// a WebGL 2 context, a first frame that is not blank, touch and mouse drags that start the
+// runner and steer it the way they go (right, then left, by a lane or more), a piece
+// collected, two fingers that stay two fingers, and the stored level, coins and settings kept
+// across a reload.
 // Usage: node browser-test.mjs PAGE_DIR [SCREENSHOT_DIR]
 import { execFileSync } from "node:child_process";
 import { createServer } from "node:http";
@@ -125,33 +126,44 @@ await check("the page loads, draws with WebGL 2, and its first frame is not blan
   expect(colours.size > 50, `the first frame has only ${colours.size} colours`);
 });
 
-await check("a touch drag starts the runner, steers it and collects a piece", async () => {
+const runnerX = () => page.evaluate(() => Module.ccall("maskrun_object_x", "number", ["string"], ["Runner"]));
+// Drags a finger (touch or mouse, through `move`) from `from` to `to` in 8 px steps every
+// 50 ms, as a finger would, then holds it there for the steering's blend to settle.
+async function dragBy(move, from, to) {
+  const step = to > from ? 8 : -8;
+  for (let x = from + step; step > 0 ? x <= to : x >= to; x += step) {
+    await move(x);
+    await sleep(50);
+  }
+  await sleep(1500);
+}
+// A lane is 1.9 m: a drag of 160 px on the 540 px page moves the runner more than that.
+const kLane = 1.9;
+
+await check("a touch drag starts the runner, steers it right then left by a lane, and collects a piece", async () => {
   const cdp = await context.newCDPSession(page);
   const touch = (type, x, y) => cdp.send("Input.dispatchTouchEvent", {
     type, touchPoints: type === "touchEnd" ? [] : [{ x, y, id: 1 }] });
-  const startX = await page.evaluate(() => Module.ccall("maskrun_object_x", "number", ["string"], ["Runner"]));
+  const startX = await runnerX();
   expect(Number.isFinite(startX), "no Runner in the scene");
   const before = (await events()).length;
   await touch("touchStart", 270, 700);
   await waitFor("TouchBegin", async () => (await events()).slice(before).includes("TouchBegin"), 10_000);
-  // Drag to the right in small steps, as a finger would, then hold there.
-  let x = 270;
-  for (let i = 0; i < 20; i++) {
-    x += 6;
-    await touch("touchMove", x, 700);
-    await sleep(50);
-  }
-  await sleep(1500);
-  const steeredX = await page.evaluate(() => Module.ccall("maskrun_object_x", "number", ["string"], ["Runner"]));
-  // The runner's lateral axis: the drag moves it off its starting line.
-  expect(Math.abs(steeredX - startX) > 0.2, `the runner did not steer (x ${startX} -> ${steeredX})`);
+  await dragBy((x) => touch("touchMove", x, 700), 270, 430);
+  const rightX = await runnerX();
+  expect(rightX - startX >= kLane, `a touch drag right moved the runner from x ${startX} to ${rightX}, not a lane right`);
+  await dragBy((x) => touch("touchMove", x, 700), 430, 110);
+  const leftX = await runnerX();
+  expect(rightX - leftX >= kLane && leftX - startX <= -kLane,
+         `a touch drag left moved the runner from x ${rightX} to ${leftX}, not a lane left of the start ${startX}`);
   const seen = (await events()).slice(before);
   expect(seen.includes("PlayerInputActive") || seen.includes("TouchHold"), `no input events (${[...new Set(seen)].join(", ")})`);
   // Back to the middle lane in small steps (the first level lays its pieces there) and hold it
   // for a while; then sweep gently left and right until a piece is picked up. A finger that
   // jumps across the screen flings the runner past the pieces, or into what ends the level.
-  while (x > 270) {
-    x -= 6;
+  let x = 110;
+  while (x < 270) {
+    x += 8;
     await touch("touchMove", x, 700);
     await sleep(50);
   }
@@ -177,24 +189,23 @@ await check("a touch drag starts the runner, steers it and collects a piece", as
   await shoot("running.png");
 });
 
-await check("a mouse drag is a finger too: it starts the runner and steers it", async () => {
+await check("a mouse drag is a finger too: it starts the runner and steers it right then left by a lane", async () => {
   await open("");
-  const runnerX = () => page.evaluate(() => Module.ccall("maskrun_object_x", "number", ["string"], ["Runner"]));
   const startX = await runnerX();
   const before = (await events()).length;
   await page.mouse.move(270, 700);
   await page.mouse.down();
-  for (let x = 270; x >= 170; x -= 10) {
-    await page.mouse.move(x, 700);
-    await sleep(50);
-  }
-  await sleep(1500);
-  const steeredX = await runnerX();
+  await dragBy((x) => page.mouse.move(x, 700), 270, 430);
+  const rightX = await runnerX();
+  await dragBy((x) => page.mouse.move(x, 700), 430, 110);
+  const leftX = await runnerX();
   await page.mouse.up();
   await waitFor("TouchEnd", async () => (await events()).slice(before).includes("TouchEnd"), 10_000);
   const seen = (await events()).slice(before);
   expect(seen.includes("TouchBegin"), `no TouchBegin (${[...new Set(seen)].join(", ")})`);
-  expect(Math.abs(steeredX - startX) > 0.2, `the runner did not steer (x ${startX} -> ${steeredX})`);
+  expect(rightX - startX >= kLane, `a mouse drag right moved the runner from x ${startX} to ${rightX}, not a lane right`);
+  expect(rightX - leftX >= kLane && leftX - startX <= -kLane,
+         `a mouse drag left moved the runner from x ${rightX} to ${leftX}, not a lane left of the start ${startX}`);
 });
 
 await check("two fingers on the screen are two fingers of the game, from the bottom left", async () => {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace engine;
 
 namespace {
@@ -28,6 +30,35 @@ TEST(ScriptedInput, HeldFingersReportStationaryBetweenEvents) {
     EXPECT_EQ(PollFrame(in, 5)[0].phase, TouchPhase::Ended);
     EXPECT_TRUE(PollFrame(in, 6).empty());
     EXPECT_TRUE(in.Finished());
+}
+
+TEST(ScriptedInput, EachFingerKeepsItsOwnStateAndLiftedFingersLeave) {
+    // Three fingers go down; the middle one lifts while the others rest and move. Each report
+    // keeps its finger's phase and movement, and a lifted finger is not reported again.
+    ScriptedInput in(
+        ScriptedInput::Parse("frame 1 5 began 10 0\nframe 1 2 began 20 0\n"
+                             "frame 1 8 began 30 0\nframe 2 2 ended 25 0\n"
+                             "frame 2 8 moved 40 0\nframe 3 5 moved 11 0\n",
+                             "t"));
+    ASSERT_EQ(PollFrame(in, 1).size(), 3u);
+    const auto f2 = PollFrame(in, 2);
+    ASSERT_EQ(f2.size(), 3u);
+    auto of = [](const std::vector<Touch>& frame, int finger) {
+        for (const Touch& t : frame)
+            if (t.fingerId == finger) return t;
+        ADD_FAILURE() << "no touch of finger " << finger;
+        return Touch{};
+    };
+    EXPECT_EQ(of(f2, 2).phase, TouchPhase::Ended);
+    EXPECT_EQ(of(f2, 2).deltaPosition, Vec2(5, 0));
+    EXPECT_EQ(of(f2, 8).phase, TouchPhase::Moved);
+    EXPECT_EQ(of(f2, 8).deltaPosition, Vec2(10, 0));
+    EXPECT_EQ(of(f2, 5).phase, TouchPhase::Stationary);
+    const auto f3 = PollFrame(in, 3);
+    ASSERT_EQ(f3.size(), 2u) << "finger 2 has lifted";
+    EXPECT_EQ(of(f3, 5).deltaPosition, Vec2(1, 0));
+    EXPECT_EQ(of(f3, 8).phase, TouchPhase::Stationary);
+    EXPECT_EQ(of(f3, 8).position, Vec2(40, 0));
 }
 
 TEST(ScriptedInput, TimedEventsFireAtTheFirstFrameAtOrAfterTheirTime) {

@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -347,4 +348,69 @@ TEST_F(Physics, ABodyAddedAboveAColliderCarriesIt) {
     parent->SetPosition(Vec3(0, 0, 0));
     world.Step(3);
     EXPECT_EQ(Count("zone:enter:child"), 1);
+}
+
+// Bodies of one contact group never meet, whatever else they meet; joining or leaving a group
+// while touching takes effect at the next step.
+TEST_F(Physics, BodiesOfOneContactGroupLeaveEachOtherOut) {
+    SceneObject* a = Box("a", Vec3(0, 0, 0), false, 1);
+    SceneObject* b = Box("b", Vec3(0.5f, 0, 0), false, 1);
+    SceneObject* c = Box("c", Vec3(-0.5f, 0, 0), false, 1);
+    a->GetComponent<RigidBody>()->SetContactGroup(1);
+    b->GetComponent<RigidBody>()->SetContactGroup(1);
+    world.Step(3);
+    EXPECT_EQ(Count("a:hit:b") + Count("b:hit:a"), 0);
+    EXPECT_EQ(Count("a:hit:c"), 1);  // no group: meets the group's bodies as before
+    EXPECT_EQ(Count("c:hit:a"), 1);
+
+    // Touching first, then one group: the pair is dropped, so that leaving the group starts it
+    // afresh (a pair kept all along would report no second start).
+    SceneObject* d = Box("d", Vec3(0, 20, 0), false, 1);
+    SceneObject* e = Box("e", Vec3(0.5f, 20, 0), false, 1);
+    world.Step(3);
+    EXPECT_EQ(Count("d:hit:e"), 1);
+    d->GetComponent<RigidBody>()->SetContactGroup(2);
+    e->GetComponent<RigidBody>()->SetContactGroup(2);
+    world.Step(3);
+    EXPECT_EQ(Count("d:hit:e"), 1);
+    d->GetComponent<RigidBody>()->SetContactGroup(0);
+    world.Step(3);
+    EXPECT_EQ(Count("d:hit:e"), 2);
+    (void)c;
+}
+
+// A kinematic body's collider takes a new scale where it sits, centred on the body or off its
+// centre: the Bullet body stays the same one, and the shape reaches as far as the scale says.
+TEST_F(Physics, AScaledKinematicPartReshapesInPlace) {
+    struct Case {
+        const char* name;
+        Vec3 center;
+    };
+    for (const Case& k : {Case{"centred", Vec3(0.0f)}, Case{"off centre", Vec3(0, 0.5f, 0)}}) {
+        log.clear();
+        const float y = k.center.y > 0.0f ? 40.0f : 60.0f;
+        SceneObject* mask = Box("mask", Vec3(0, y, 0), false, 1);
+        mask->GetComponent<BoxCollider>()->SetCenter(k.center);
+        Box("probe", Vec3(1.5f, y + k.center.y, 0), true, 0);
+        world.Step(3);
+        auto& bullet = world.Rt().Service<engine::PhysicsWorld>().Bullet();
+        auto bulletBodyOf = [&bullet](const RigidBody* rb) -> const void* {
+            for (int i = 0; i < bullet.getNumCollisionObjects(); ++i) {
+                const btCollisionObject* o = bullet.getCollisionObjectArray()[i];
+                if (o->getUserPointer() == rb) return o;
+            }
+            return nullptr;
+        };
+        const RigidBody* rb = mask->GetComponent<RigidBody>();
+        const void* before = bulletBodyOf(rb);
+        ASSERT_NE(before, nullptr) << k.name;
+        EXPECT_EQ(Count("probe:enter:mask"), 0) << k.name;
+        mask->SetLocalScale(Vec3(4, 1, 1));
+        world.Step(3);
+        EXPECT_EQ(Count("probe:enter:mask"), 1) << k.name;
+        EXPECT_EQ(bulletBodyOf(rb), before) << k.name;
+        mask->SetLocalScale(Vec3(1, 1, 1));
+        world.Step(3);
+        EXPECT_EQ(Count("probe:exit:mask"), 1) << k.name;
+    }
 }

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -42,6 +43,33 @@ TEST(WindowInput, TouchesGetTheSmallestFreeFingerIdFromOne) {
     EXPECT_EQ(t[1].position, Vec2(10, 80));
     EXPECT_EQ(t[2].fingerId, 2);
     EXPECT_EQ(t[2].position, Vec2(30, 60));
+}
+
+TEST(WindowInput, FreedFingerIdsComeBackLowestFirst) {
+    // Touch ids in, the finger ids expected for the touches that go down after the forgets.
+    struct Case {
+        const char* name;
+        std::vector<long long> down, forget, downAfter;
+        std::vector<int> fingersAfter;
+    };
+    const Case cases[] = {
+        {"gaps are filled lowest first", {10, 11, 12, 13}, {13, 11}, {20, 21, 22}, {2, 4, 5}},
+        {"all freed: from 1 again", {10, 11, 12}, {12, 10, 11}, {20, 21}, {1, 2}},
+        {"the top freed: its id again", {10, 11, 12}, {12}, {20, 21}, {3, 4}},
+        {"forgetting an unknown touch changes nothing", {10}, {99}, {20}, {2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowInput in;
+        for (size_t i = 0; i < c.down.size(); ++i)
+            ASSERT_EQ(in.FingerOfTouch(c.down[i]), static_cast<int>(i) + 1);
+        for (long long id : c.forget)
+            in.ForgetTouch(id);
+        std::vector<int> fingers;
+        for (long long id : c.downAfter)
+            fingers.push_back(in.FingerOfTouch(id));
+        EXPECT_EQ(fingers, c.fingersAfter);
+    }
 }
 
 TEST(WindowInput, MouseIsFingerZeroWithPhasesAndBottomLeftPositions) {

@@ -20,6 +20,7 @@
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 // A scene a designer edits: a camera looking along +z at a crate.
 std::string CrateScene(const std::string& crate, const std::string& size) {
@@ -66,7 +67,8 @@ protected:
 
 TEST_F(DesignerToolsTest, F1ShowsTheObjectUnderTheMouseAndHidesAgain) {
     tools->Key("F1");
-    tools->NoteEvent("LevelBegin", 1);
+    tools->SetEventNamer([](int event) { return event == 7 ? std::string("LevelBegin") : "?"; });
+    tools->NoteEvent(7, 1);
     tools->NoteFrame(16.7, 2.5);
     tools->SetMouse(ScreenPointOf(engine::Vec3(0.0f, 1.0f, 0.0f)));
     world.Step();
@@ -87,6 +89,31 @@ TEST_F(DesignerToolsTest, F1ShowsTheObjectUnderTheMouseAndHidesAgain) {
     tools->Key("F1");
     world.Step();
     EXPECT_FALSE(tools->OverlayShown());
+}
+
+// The overlay lists the latest events, oldest first, named only when it is drawn.
+TEST_F(DesignerToolsTest, TheEventListKeepsTheLatestRaisesAndNamesThemWhenDrawn) {
+    int named = 0;
+    tools->SetEventNamer([&named](int event) {
+        ++named;
+        return "E" + std::to_string(event);
+    });
+    const size_t noted = engine::DesignerTools::kShownEvents + 2;
+    for (size_t i = 0; i < noted; ++i)
+        tools->NoteEvent(static_cast<int>(100 + i), static_cast<long>(10 + i));
+    EXPECT_EQ(named, 0);
+    const std::string text = tools->OverlayText();
+    EXPECT_EQ(named, static_cast<int>(engine::DesignerTools::kShownEvents));
+    // The two oldest fell out; the rest are in the order they were raised.
+    EXPECT_THAT(text, Not(HasSubstr("E100")));
+    EXPECT_THAT(text, Not(HasSubstr("E101")));
+    size_t at = 0;
+    for (size_t i = 2; i < noted; ++i) {
+        const std::string line = std::to_string(10 + i) + " E" + std::to_string(100 + i) + "\n";
+        const size_t found = text.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << " in order in:\n" << text;
+        at = found + line.size();
+    }
 }
 
 TEST_F(DesignerToolsTest, RReloadsTheEditedSceneAndKeepsTheOverlayAndServices) {

@@ -207,7 +207,7 @@ TEST(FallPuff, StandsOutOnEveryLevelsTrack) {
     const engine::ParticlePreset* puff =
         engine::ParticlePresets::Find(game::EventFeedback().fallPreset);
     ASSERT_NE(puff, nullptr);
-    for (int level = 1; level <= 12; ++level) {
+    for (int level = 1; level <= 30; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         const auto track = TrackColour(std::string(MASKRUN_ASSETS_DIR) + "/scenes/Level" +
                                        std::to_string(level) + ".scene");

@@ -44,6 +44,9 @@ struct WorldOptions {
     bool dontLoadAutoLevel = false;
     bool useStages = false;
     int numbered = 3;  // objects with an AutoIndex per scene
+    // The path of a scene whose loop leaves itself out of its own list and stays open, while
+    // the other scenes' loops list it as a level.
+    std::string leavesItselfOut = {};
 };
 
 // A game world whose build is [Start, Level1, Level2, Level3], each scene holding a game loop,
@@ -86,6 +89,10 @@ private:
         loop->excludeLevels = options_.exclude;
         loop->dontLoadAutoLevel = options_.dontLoadAutoLevel;
         loop->useStages = options_.useStages;
+        if (path == options_.leavesItselfOut) {
+            loop->excludeLevels.push_back(path.substr(7, path.size() - 13));  // "scenes/X.scene"
+            loop->dontLoadAutoLevel = true;
+        }
         loopObject->AddComponent<OrvGameBase::TouchController>();
         return tree;
     }
@@ -351,6 +358,26 @@ TEST(GameLoopFlow, APracticeSceneKeepsTheStoredProgress) {
     GameLoop::LevelEnd(Arg());
     EXPECT_EQ(stored.GetInt("CurrentCoin"), 15);
     EXPECT_EQ(stored.GetInt("CurrentLevel"), 3);
+}
+
+TEST(GameLoopFlow, ASceneThatLeavesItselfOutPlaysForItselfWhicheverListCameFirst) {
+    GameWorld g(WorldOptions{.leavesItselfOut = "scenes/Level3.scene"});
+    PrefsStore& stored = g.Rt().Prefs();
+    GameLoop::SetCoin(10);
+    g.Open(1);  // the process's list comes from Level1's loop, which counts Level3 a level
+    g.Step();
+    ASSERT_EQ(GameLoop::GetUsableSceneCount(), 3);
+    EXPECT_FALSE(GameLoop::InPracticeScene());
+    g.Open(3);
+    g.Step();
+    ASSERT_EQ(g.Rt().ActiveSceneIndex(), 3) << "the scene stays open";
+    EXPECT_TRUE(GameLoop::InPracticeScene());
+    GameLoop::AddCoin(25, false);
+    GameLoop::SetHighScore(40);
+    GameLoop::LevelEnd(Arg());
+    EXPECT_EQ(stored.GetInt("CurrentLevel", 1), 1);
+    EXPECT_EQ(stored.GetInt("CurrentCoin"), 10);
+    EXPECT_EQ(stored.GetInt("HighScore", 0), 0);
 }
 
 TEST(GameLoopFlow, AHandOverSceneIsNoPracticeScene) {

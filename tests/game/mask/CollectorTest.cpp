@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/runtime/Runtime.h"
 #include "framework/Events.h"
@@ -122,6 +123,36 @@ TEST(Collector, AddsOnlyNewMasksAndFreezesThemFacingForward) {
         EXPECT_EQ(c->GetComponent<engine::RigidBody>()->Constraints(),
                   static_cast<int>(engine::RigidBodyConstraints::FreezeAll));
     }
+}
+
+// Masks of the column touch each other all the time and would turn every such contact down:
+// the physics leaves those pairs out, while a mask outside the column still meets them.
+TEST(Collector, TheColumnsMasksLeaveEachOtherOutOfThePhysics) {
+    class Hits final : public engine::Component {
+    public:
+        std::vector<std::string> others;
+        void OnCollisionStarted(const engine::Collision& c) override {
+            others.push_back(c.otherObject->Name());
+        }
+    };
+    ColumnWorld w;
+    Collectable* a = w.Mask({0, 0, 5});
+    Collectable* b = w.Mask({0.3f, 0, 5});
+    Collectable* loose = w.Mask({-0.3f, 0, 5});
+    auto* hits = a->Owner()->AddComponent<Hits>();
+    w.Add(a);
+    w.Add(b);
+    // Held together where they overlap, the column's follow aside.
+    w.collector->SetEnabled(false);
+    w.world.Step(3);
+    const int group = a->GetComponent<engine::RigidBody>()->ContactGroup();
+    EXPECT_NE(group, 0);
+    EXPECT_EQ(b->GetComponent<engine::RigidBody>()->ContactGroup(), group);
+    EXPECT_EQ(hits->others, (std::vector<std::string>{loose->Owner()->Name()}));
+    w.collector->SetEnabled(true);
+    w.Remove(b, false);
+    EXPECT_EQ(b->GetComponent<engine::RigidBody>()->ContactGroup(), 0);
+    EXPECT_EQ(a->GetComponent<engine::RigidBody>()->ContactGroup(), group);
 }
 
 TEST(Collector, EachMaskChasesThePointAheadOfItsPredecessorAtItsOwnRate) {

@@ -63,6 +63,8 @@ public:
     }
 
     void Steps(int n) { world.Step(n, kStep); }
+    // Frames of a display running at `fps`; physics keeps its own 50 steps a second.
+    void Frames(int n, double fps) { world.Step(n, 1.0 / fps); }
     Vec3 Pos() const { return runner->Position(); }
     // The displacement of the next physics step.
     Vec3 NextStep() {
@@ -119,24 +121,32 @@ TEST(PlayerController, ZeroMultiplierStopsForwardTravelSmoothlyWhileSteeringStil
     w.pc->autoForwardRun = true;
     w.Steps(300);
     PlayerController::ExtraForwardMultiplier = 0.0f;
+    // A finger that keeps dragging 0.02 world units a step.
     w.pc->steering = 0.02f;
     const Vec3 first = w.NextStep();
     EXPECT_NEAR(first.z, 0.1f * 0.96f, 1e-4f);
-    w.Steps(300);
+    for (int i = 0; i < 300; ++i) {
+        w.pc->steering = 0.02f;
+        w.Steps(1);
+    }
+    w.pc->steering = 0.02f;
     const Vec3 late = w.NextStep();
     EXPECT_LT(late.z, 1e-4f);
     EXPECT_NEAR(late.x, 0.02f * 10.0f * kStep, 1e-4f);
 }
 
-TEST(PlayerController, DragActsAsABlendedSidewaysVelocity) {
+TEST(PlayerController, ADragIsSpentByOneStepAndItsMovementBlendsIn) {
     RunnerWorld w;
     w.pc->steeringPositionLimit = 100.0f;
-    // 0.1 world units of drag in a frame with steering speed 10: a target of 1 x dt per step.
+    // 0.1 world units of drag with steering speed 10: a target of 1 x dt for the one step
+    // that spends it; the applied displacement blends toward it at rate 2 a second and back.
     w.pc->steering = 0.1f;
     EXPECT_NEAR(w.NextStep().x, kStep * 0.04f, 1e-6f);
-    EXPECT_NEAR(w.NextStep().x, kStep * (1.0f - 0.96f * 0.96f), 1e-6f);
-    w.Steps(300);
-    EXPECT_NEAR(w.NextStep().x, kStep, 1e-5f);
+    EXPECT_EQ(w.pc->steering, 0.0f);
+    EXPECT_NEAR(w.NextStep().x, kStep * 0.04f * 0.96f, 1e-6f);
+    // In all the runner moves drag x steering speed x step: 0.1 x 10 x 0.02.
+    w.Steps(400);
+    EXPECT_NEAR(w.Pos().x, 0.1f * 10.0f * kStep, 1e-5f);
     // The runner does not run forward without a touch.
     EXPECT_EQ(w.Pos().z, 0.0f);
 }
@@ -174,9 +184,9 @@ TEST(PlayerController, NeverLeavesTheLaneHoweverFastTheDrag) {
         RunnerWorld w;
         w.pc->steeringPositionLimit = c.limit;
         w.pc->autoForwardRun = true;
-        w.pc->steering = c.steering;
         float widest = 0.0f;
         for (int i = 0; i < 200; ++i) {
+            w.pc->steering = c.steering;  // a finger that keeps dragging
             w.Steps(1);
             widest = std::max(widest, std::fabs(w.Pos().x));
         }
@@ -360,6 +370,103 @@ TEST(PlayerController, MissingCameraOrBodyIsReportedAndNothingBreaks) {
             EXPECT_EQ(w.Pos(), Vec3(0.0f));
             EXPECT_FALSE(w.pc->locked);
         }
+    }
+}
+
+// Where a drag took the runner: steering speed x physics step x the finger's world drag.
+float ExpectedRun(const RunnerWorld& w, float fromPx, float toPx) {
+    return w.pc->steeringSpeed * kStep * (w.WorldXAt(toPx) - w.WorldXAt(fromPx));
+}
+
+constexpr double kRates[] = {30, 60, 90, 120};
+
+TEST(PlayerController, TheSameDragMovesTheRunnerTheSameWayAndDistanceAtAnyFrameRate) {
+    // Finger 0 is the mouse, the others a touch screen's fingers: all steer alike. The finger
+    // moves 150 px in half a second, rests, lifts; the blend then settles.
+    for (const int finger : {0, 1, 7}) {
+        for (const float direction : {1.0f, -1.0f}) {
+            float atSixty = 0.0f;
+            for (const double fps : kRates) {
+                SCOPED_TRACE("finger " + std::to_string(finger) + " at " + std::to_string(fps) +
+                             " fps, direction " + std::to_string(direction));
+                RunnerWorld w;
+                w.pc->steeringPositionLimit = 100.0f;
+                const float from = 270.0f, to = 270.0f + direction * 150.0f;
+                w.world.Touch(finger, TouchPhase::Began, from, 480);
+                w.Frames(1, fps);
+                const int frames = static_cast<int>(fps / 2);
+                for (int i = 1; i <= frames; ++i) {
+                    w.world.Touch(finger, TouchPhase::Moved, from + (to - from) * i / frames, 480);
+                    w.Frames(1, fps);
+                }
+                w.Frames(static_cast<int>(fps / 10), fps);
+                w.world.Touch(finger, TouchPhase::Ended, to, 480);
+                w.Frames(static_cast<int>(fps * 3), fps);
+                const float expected = ExpectedRun(w, from, to);
+                ASSERT_GT(std::fabs(expected), 1.0f);
+                EXPECT_EQ(std::signbit(expected), std::signbit(direction));
+                EXPECT_NEAR(w.Pos().x, expected, 0.02f * std::fabs(expected));
+                if (fps == 60) atSixty = w.Pos().x;
+                if (fps > 60) {
+                    EXPECT_NEAR(w.Pos().x, atSixty, 0.02f * std::fabs(atSixty));
+                }
+            }
+        }
+    }
+}
+
+TEST(PlayerController, AOneFrameFlickMovesTheRunnerWhateverTheFramesPhaseAgainstThePhysics) {
+    // 50 physics steps a second against 30 to 120 frames: some frames have no step, some two.
+    // A flick of 120 px inside one frame moves the runner its full way from every phase.
+    for (const double fps : kRates) {
+        for (int phase = 0; phase < 12; ++phase) {
+            for (const float direction : {1.0f, -1.0f}) {
+                SCOPED_TRACE(std::to_string(fps) + " fps, phase " + std::to_string(phase) +
+                             ", direction " + std::to_string(direction));
+                RunnerWorld w;
+                w.pc->steeringPositionLimit = 100.0f;
+                w.Frames(phase, fps);
+                const float from = 270.0f, to = 270.0f + direction * 120.0f;
+                w.world.Touch(1, TouchPhase::Began, from, 480);
+                w.Frames(2, fps);
+                w.world.Touch(1, TouchPhase::Moved, to, 480);
+                w.Frames(1, fps);
+                w.world.Touch(1, TouchPhase::Ended, to, 480);
+                w.Frames(static_cast<int>(fps * 3), fps);
+                const float expected = ExpectedRun(w, from, to);
+                EXPECT_EQ(std::signbit(expected), std::signbit(direction));
+                EXPECT_NEAR(w.Pos().x, expected, 0.02f * std::fabs(expected));
+            }
+        }
+    }
+}
+
+TEST(PlayerController, EveryFingerSteersRightThenBackLeftInsideTheLane) {
+    // With the scene's lane of 2: a drag right, a lift, a drag four times as far left. The runner
+    // ends where the drags take it, or at the lane edge.
+    for (const int finger : {0, 1, 2, 9}) {
+        SCOPED_TRACE("finger " + std::to_string(finger));
+        RunnerWorld w;
+        w.pc->steeringSpeed = 6.0f;  // as the shipped runner
+        auto drag = [&](float from, float to) {
+            w.world.Touch(finger, TouchPhase::Began, from, 480);
+            w.Frames(1, 60);
+            for (int i = 1; i <= 20; ++i) {
+                w.world.Touch(finger, TouchPhase::Moved, from + (to - from) * i / 20, 480);
+                w.Frames(1, 60);
+            }
+            w.world.Touch(finger, TouchPhase::Ended, to, 480);
+            w.Frames(180, 60);
+        };
+        drag(270, 330);
+        const float right = ExpectedRun(w, 270, 330);
+        ASSERT_GT(right, 0.5f);
+        ASSERT_LT(right, 2.0f);
+        EXPECT_NEAR(w.Pos().x, right, 0.02f * right);
+        drag(330, 90);
+        const float left = std::max(right + ExpectedRun(w, 330, 90), -2.0f);
+        ASSERT_LT(left, -0.5f);
+        EXPECT_NEAR(w.Pos().x, left, 0.02f * std::fabs(left));
     }
 }
 
