@@ -19,6 +19,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "framework/EventName.h"
 #include "framework/Events.h"
+#include "framework/RunState.h"
 #include "framework/TimeControl.h"
 #include "framework/TouchController.h"
 #include "game/GameTypes.h"
@@ -28,7 +29,6 @@
 #include "game/mask/MaskStateBehaviour.h"
 #include "game/mask/PlayerController.h"
 #include "game/mask/RobotStateBehaviour.h"
-#include "framework/RunState.h"
 
 namespace app {
 

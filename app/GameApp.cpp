@@ -47,10 +47,10 @@
 #include "engine/ui/TestAdPanel.h"
 #include "framework/EventName.h"
 #include "framework/Events.h"
+#include "framework/RunState.h"
 #include "framework/TimeControl.h"
 #include "game/GameTypes.h"
 #include "game/flow/GameLoop.h"
-#include "framework/RunState.h"
 
 namespace app {
 

@@ -22,13 +22,13 @@
 #include "engine/scene/BuildList.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Canvas.h"
+#include "framework/RunState.h"
 #include "framework/TimeControl.h"
 #include "game/GameTypes.h"
 #include "game/course/FinishLine.h"
 #include "game/course/MannequinLevelEnd.h"
 #include "game/course/TowerFinish.h"
 #include "game/flow/GameLoop.h"
-#include "framework/RunState.h"
 
 namespace app {
 

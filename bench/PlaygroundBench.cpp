@@ -29,12 +29,12 @@
 #include "engine/scene/BuildList.h"
 #include "engine/scene/SceneLoader.h"
 #include "framework/Events.h"
+#include "framework/RunState.h"
 #include "framework/TimeController.h"
 #include "framework/TouchController.h"
 #include "game/GameTypes.h"
 #include "game/flow/GameLoop.h"
 #include "game/mask/Collectable.h"
-#include "framework/RunState.h"
 
 namespace {
 

@@ -18,11 +18,15 @@ float MultiTouchHandler::screenSpaceRatio = 0.0f;
 
 namespace {
 [[maybe_unused]] const bool kRunState[] = {
-    RunState::Owns("MultiTouchHandler::beginPosition", MultiTouchHandler::beginPosition, engine::Vec2(0.0f)),
-    RunState::Owns("MultiTouchHandler::currentPosition", MultiTouchHandler::currentPosition, engine::Vec2(0.0f)),
-    RunState::Owns("MultiTouchHandler::previousPosition", MultiTouchHandler::previousPosition, engine::Vec2(0.0f)),
+    RunState::Owns("MultiTouchHandler::beginPosition", MultiTouchHandler::beginPosition,
+                   engine::Vec2(0.0f)),
+    RunState::Owns("MultiTouchHandler::currentPosition", MultiTouchHandler::currentPosition,
+                   engine::Vec2(0.0f)),
+    RunState::Owns("MultiTouchHandler::previousPosition", MultiTouchHandler::previousPosition,
+                   engine::Vec2(0.0f)),
     RunState::Owns("MultiTouchHandler::touchEndSpeed", MultiTouchHandler::touchEndSpeed, 0.0f),
-    RunState::Owns("MultiTouchHandler::screenSpaceRatio", MultiTouchHandler::screenSpaceRatio, 0.0f),
+    RunState::Owns("MultiTouchHandler::screenSpaceRatio", MultiTouchHandler::screenSpaceRatio,
+                   0.0f),
 };
 }  // namespace
 

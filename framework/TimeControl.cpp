@@ -1,8 +1,8 @@
 #include "framework/TimeControl.h"
 
 #include "engine/audio/MixerGroup.h"
-#include "framework/TimeController.h"
 #include "framework/RunState.h"
+#include "framework/TimeController.h"
 
 namespace OrvGameBase {
 

@@ -30,6 +30,7 @@
 #include "engine/scene/BuildList.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneLoader.h"
+#include "framework/RunState.h"
 #include "framework/TouchController.h"
 #include "game/GameTypes.h"
 #include "game/course/DiamondUIAnim.h"
@@ -39,7 +40,6 @@
 #include "game/mask/MaskStateBehaviour.h"
 #include "game/mask/PlayerController.h"
 #include "game/mask/RobotStateBehaviour.h"
-#include "framework/RunState.h"
 
 namespace fs = std::filesystem;
 

@@ -39,9 +39,8 @@ const ParticlePreset* ParticlePresets::Find(const std::string& name) {
 
 ProceduralAssets::Image ParticlePresets::DotImage(int size) {
     // Solid to 70 % of the radius, then a soft edge.
-    return ProceduralAssets::RadialImage(size, [](float d2) {
-        return std::clamp((1.0f - std::sqrt(d2)) / 0.3f, 0.0f, 1.0f);
-    });
+    return ProceduralAssets::RadialImage(
+        size, [](float d2) { return std::clamp((1.0f - std::sqrt(d2)) / 0.3f, 0.0f, 1.0f); });
 }
 
 }  // namespace engine

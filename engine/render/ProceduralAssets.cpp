@@ -95,7 +95,8 @@ bool ProceduralAssets::HasTexture(const std::string& name) {
     return Images().count(name) > 0;
 }
 
-ProceduralAssets::Image ProceduralAssets::RadialImage(int size, const std::function<float(float d2)>& alpha) {
+ProceduralAssets::Image ProceduralAssets::RadialImage(int size,
+                                                      const std::function<float(float d2)>& alpha) {
     Image img;
     img.width = img.height = size;
     img.rgba.resize(static_cast<size_t>(size * size * 4));

@@ -4,6 +4,6 @@
 
 namespace game {
 
-void RegisterArtTypes();          // procedural art generators and art components
+void RegisterArtTypes();  // procedural art generators and art components
 
 }  // namespace game

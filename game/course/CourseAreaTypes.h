@@ -1,6 +1,6 @@
 #pragma once
-// Registration of the components of the course, its finishes and its feedback, one function per area so each stays next to its
-// classes. RegisterGameTypes calls all of them.
+// Registration of the components of the course, its finishes and its feedback, one function per
+// area so each stays next to its classes. RegisterGameTypes calls all of them.
 
 namespace game {
 

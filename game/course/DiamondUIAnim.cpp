@@ -10,8 +10,8 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/tween/TweenService.h"
 #include "engine/ui/AnchoredRect.h"
-#include "game/ui/UiFlight.h"
 #include "framework/RunState.h"
+#include "game/ui/UiFlight.h"
 
 namespace game {
 
@@ -23,7 +23,8 @@ int DiamondUIAnim::InstantiateCount = 1;
 namespace {
 using OrvGameBase::RunState;
 [[maybe_unused]] const bool kRunState[] = {
-    RunState::Owns("DiamondUIAnim::BeginWorldPosition", DiamondUIAnim::BeginWorldPosition, engine::Vec3(0.0f)),
+    RunState::Owns("DiamondUIAnim::BeginWorldPosition", DiamondUIAnim::BeginWorldPosition,
+                   engine::Vec3(0.0f)),
     RunState::Owns("DiamondUIAnim::InstantiateCount", DiamondUIAnim::InstantiateCount, 1),
 };
 }  // namespace

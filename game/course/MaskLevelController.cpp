@@ -7,10 +7,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/runtime/Runtime.h"
 #include "framework/Events.h"
+#include "framework/RunState.h"
 #include "game/flow/GameLoop.h"
 #include "game/mask/AutoIndex.h"
 #include "game/mask/Collectable.h"
-#include "framework/RunState.h"
 
 namespace game {
 
@@ -23,7 +23,8 @@ using OrvGameBase::RunState;
 [[maybe_unused]] const bool kRunState[] = {
     RunState::Owns("MaskLevelController::AutoIndex", MaskLevelController::AutoIndex, 0),
     RunState::Owns("MaskLevelController::PlayerLevel", MaskLevelController::PlayerLevel, 0),
-    RunState::Owns("MaskLevelController::PlayerFailCause", MaskLevelController::PlayerFailCause, FailCause::Unknown),
+    RunState::Owns("MaskLevelController::PlayerFailCause", MaskLevelController::PlayerFailCause,
+                   FailCause::Unknown),
 };
 }  // namespace
 

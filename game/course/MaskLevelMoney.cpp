@@ -3,10 +3,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/runtime/Runtime.h"
 #include "framework/Events.h"
+#include "framework/RunState.h"
 #include "game/mask/Collectable.h"
 #include "game/mask/Collector.h"
 #include "game/mask/ItemValueCounter.h"
-#include "framework/RunState.h"
 
 namespace game {
 
@@ -17,7 +17,8 @@ int MaskLevelMoney::CurrentMoney = 0;
 namespace {
 using OrvGameBase::RunState;
 [[maybe_unused]] const bool kRunState[] = {
-    RunState::Owns("MaskLevelMoney::CurrentMoney", MaskLevelMoney::CurrentMoney, 0, RunState::Lifetime::Scene),
+    RunState::Owns("MaskLevelMoney::CurrentMoney", MaskLevelMoney::CurrentMoney, 0,
+                   RunState::Lifetime::Scene),
 };
 }  // namespace
 

@@ -16,7 +16,8 @@ engine::Vec3 NewItemTextController::Position = engine::Vec3(0.0f);
 namespace {
 using OrvGameBase::RunState;
 [[maybe_unused]] const bool kRunState[] = {
-    RunState::Owns("NewItemTextController::Position", NewItemTextController::Position, engine::Vec3(0.0f)),
+    RunState::Owns("NewItemTextController::Position", NewItemTextController::Position,
+                   engine::Vec3(0.0f)),
 };
 }  // namespace
 NewItemTextController::ShownObserver NewItemTextController::shownObserver_;

@@ -6,8 +6,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/runtime/Runtime.h"
 #include "framework/Events.h"
-#include "game/mask/AutoIndex.h"
 #include "framework/RunState.h"
+#include "game/mask/AutoIndex.h"
 
 namespace game {
 
@@ -16,7 +16,8 @@ int OrvEventTrigger::TriggerAutoIndex = 0;
 namespace {
 using OrvGameBase::RunState;
 [[maybe_unused]] const bool kRunState[] = {
-    RunState::Owns("OrvEventTrigger::TriggerAutoIndex", OrvEventTrigger::TriggerAutoIndex, 0, RunState::Lifetime::Scene),
+    RunState::Owns("OrvEventTrigger::TriggerAutoIndex", OrvEventTrigger::TriggerAutoIndex, 0,
+                   RunState::Lifetime::Scene),
 };
 }  // namespace
 

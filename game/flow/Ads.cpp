@@ -5,9 +5,9 @@
 #include "engine/platform/MasterVolume.h"
 #include "engine/runtime/Runtime.h"
 #include "framework/Events.h"
+#include "framework/RunState.h"
 #include "game/flow/GameLoop.h"
 #include "game/ui/SuccessUI.h"
-#include "framework/RunState.h"
 
 namespace game {
 
@@ -196,6 +196,5 @@ void Ads::OnDestroyed() {
     }
     ScriptBase::OnDestroyed();
 }
-
 
 }  // namespace game

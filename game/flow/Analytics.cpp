@@ -7,8 +7,8 @@
 #include "engine/platform/PublisherSdk.h"
 #include "engine/runtime/Runtime.h"
 #include "framework/EventName.h"
-#include "game/flow/GameLoop.h"
 #include "framework/RunState.h"
+#include "game/flow/GameLoop.h"
 
 namespace game {
 
@@ -157,6 +157,5 @@ void Analytics::LogStageFail(const Arg&) {
     Service(GetRuntime())
         .ProgressionEvent(ProgressionStatus::Fail, GetLevelNumber(customStageBasedEventNumber));
 }
-
 
 }  // namespace game

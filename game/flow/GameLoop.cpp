@@ -11,14 +11,14 @@
 #include "engine/tween/TweenService.h"
 #include "framework/EventName.h"
 #include "framework/Events.h"
+#include "framework/RunState.h"
 #include "game/flow/Ads.h"
 #include "game/flow/Analytics.h"
 #include "game/flow/Notifications.h"
 #include "game/flow/OrvRemoteConfig.h"
 #include "game/flow/ReviewPopUp.h"
-#include "game/shop/ShopCatalog.h"
 #include "game/flow/StoredChange.h"
-#include "framework/RunState.h"
+#include "game/shop/ShopCatalog.h"
 
 namespace game {
 

@@ -65,7 +65,6 @@ std::optional<std::string> StoredString(const char* key) {
 
 }  // namespace
 
-
 void OrvRemoteConfig::LoadConfig() {
     engine::PrefsStore& p = Prefs();
     // The pacing read back within what the game can use: at most a day between interstitials,

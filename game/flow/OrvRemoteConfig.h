@@ -40,7 +40,6 @@ public:
     static void SaveConfig();
     void ApplyPelkoConfig();
 
-
     void OnCreate() override;
     void OnStart() override;
     void OnDestroyed() override;

@@ -3,8 +3,8 @@
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/ReviewPrompt.h"
 #include "engine/runtime/Runtime.h"
-#include "game/flow/OrvRemoteConfig.h"
 #include "framework/RunState.h"
+#include "game/flow/OrvRemoteConfig.h"
 
 namespace game {
 

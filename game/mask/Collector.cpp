@@ -8,9 +8,9 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/tween/TweenService.h"
 #include "framework/Events.h"
+#include "framework/RunState.h"
 #include "game/course/NewItemTextController.h"
 #include "game/flow/OrvRemoteConfig.h"
-#include "framework/RunState.h"
 
 namespace game {
 

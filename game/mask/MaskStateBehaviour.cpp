@@ -3,8 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "framework/EventName.h"
-#include "game/mask/AutoIndex.h"
 #include "framework/RunState.h"
+#include "game/mask/AutoIndex.h"
 
 namespace game {
 
@@ -17,7 +17,8 @@ namespace {
 using OrvGameBase::RunState;
 [[maybe_unused]] const bool kRunState[] = {
     RunState::Owns("MaskStateBehaviour::IsPlaying", MaskStateBehaviour::IsPlaying, false),
-    RunState::Owns("MaskStateBehaviour::TriggerAutoIndex", MaskStateBehaviour::TriggerAutoIndex, 0, RunState::Lifetime::Scene),
+    RunState::Owns("MaskStateBehaviour::TriggerAutoIndex", MaskStateBehaviour::TriggerAutoIndex, 0,
+                   RunState::Lifetime::Scene),
 };
 }  // namespace
 

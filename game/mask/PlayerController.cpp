@@ -8,9 +8,9 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Runtime.h"
+#include "framework/RunState.h"
 #include "framework/TimeControl.h"
 #include "game/flow/OrvRemoteConfig.h"
-#include "framework/RunState.h"
 
 namespace game {
 
@@ -20,8 +20,10 @@ engine::Vec3 PlayerController::CurrentPosition{0.0f};
 namespace {
 using OrvGameBase::RunState;
 [[maybe_unused]] const bool kRunState[] = {
-    RunState::Owns("PlayerController::ExtraForwardMultiplier", PlayerController::ExtraForwardMultiplier, 1.0f, RunState::Lifetime::Scene),
-    RunState::Owns("PlayerController::CurrentPosition", PlayerController::CurrentPosition, engine::Vec3(0.0f)),
+    RunState::Owns("PlayerController::ExtraForwardMultiplier",
+                   PlayerController::ExtraForwardMultiplier, 1.0f, RunState::Lifetime::Scene),
+    RunState::Owns("PlayerController::CurrentPosition", PlayerController::CurrentPosition,
+                   engine::Vec3(0.0f)),
 };
 }  // namespace
 

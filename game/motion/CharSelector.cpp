@@ -7,8 +7,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/runtime/Runtime.h"
-#include "game/shop/ShopCatalog.h"
 #include "framework/RunState.h"
+#include "game/shop/ShopCatalog.h"
 
 namespace game {
 

@@ -5,10 +5,10 @@
 #include "engine/render/VirtualCamera.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/TextLabel.h"
+#include "framework/RunState.h"
 #include "framework/TouchType.h"
 #include "game/motion/CharSelector.h"
 #include "game/shop/ShopCatalog.h"
-#include "framework/RunState.h"
 
 namespace game {
 
@@ -21,7 +21,8 @@ using OrvGameBase::RunState;
 [[maybe_unused]] const bool kRunState[] = {
     RunState::Owns("CharacterSetter::Instance", CharacterSetter::Instance, nullptr),
     RunState::OwnsEmpty("CharacterSetter::CurrentChar", CharacterSetter::CurrentChar),
-    RunState::Owns("CharacterSetter::CharacterOptionClicked", CharacterSetter::CharacterOptionClicked, false),
+    RunState::Owns("CharacterSetter::CharacterOptionClicked",
+                   CharacterSetter::CharacterOptionClicked, false),
 };
 }  // namespace
 

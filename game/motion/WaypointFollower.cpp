@@ -8,9 +8,9 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/tween/TweenService.h"
 #include "framework/Easings.h"
+#include "framework/RunState.h"
 #include "game/motion/Waypoint.h"
 #include "game/motion/WaypointParent.h"
-#include "framework/RunState.h"
 
 namespace game {
 

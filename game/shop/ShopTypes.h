@@ -4,6 +4,6 @@
 
 namespace game {
 
-void RegisterShopTypes();      // the shop, the next-unlock bar and the mask's looks
+void RegisterShopTypes();  // the shop, the next-unlock bar and the mask's looks
 
 }  // namespace game

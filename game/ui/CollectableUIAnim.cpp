@@ -7,8 +7,8 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/tween/TweenService.h"
 #include "engine/ui/AnchoredRect.h"
-#include "game/ui/UiFlight.h"
 #include "framework/RunState.h"
+#include "game/ui/UiFlight.h"
 
 namespace game {
 

@@ -14,8 +14,8 @@
 #include "engine/ui/TextLabel.h"
 #include "framework/Easings.h"
 #include "framework/Events.h"
-#include "framework/TapTiming.h"
 #include "framework/RunState.h"
+#include "framework/TapTiming.h"
 
 namespace game {
 

@@ -13,11 +13,11 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/TextLabel.h"
 #include "framework/EventName.h"
+#include "framework/RunState.h"
 #include "game/flow/Ads.h"
 #include "game/flow/CommonAudio.h"
 #include "game/flow/GameLoop.h"
 #include "game/flow/ReviewPopUp.h"
-#include "framework/RunState.h"
 
 namespace game {
 

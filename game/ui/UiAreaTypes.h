@@ -4,8 +4,8 @@
 
 namespace game {
 
-void RegisterUiTypes();        // head-up display and fly-to effects
-void RegisterScreenTypes();    // success and fail screens
-void RegisterBarTypes();       // the timing-bar panel
+void RegisterUiTypes();      // head-up display and fly-to effects
+void RegisterScreenTypes();  // success and fail screens
+void RegisterBarTypes();     // the timing-bar panel
 
 }  // namespace game

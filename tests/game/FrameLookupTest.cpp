@@ -11,9 +11,9 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/AssetFolder.h"
 #include "engine/scene/SceneLoader.h"
+#include "framework/RunState.h"
 #include "game/flow/GameLoop.h"
 #include "tests/support/TestWorld.h"
-#include "framework/RunState.h"
 
 namespace {
 

@@ -114,8 +114,7 @@ protected:
              [] { return OrvRemoteConfig::AdsEnabled; }},
             {"OrvRemoteConfig::ReviewMode", [] { OrvRemoteConfig::ReviewMode = true; },
              [] { return !OrvRemoteConfig::ReviewMode; }},
-            {"OrvRemoteConfig::RequestReviewLevel",
-             [] { OrvRemoteConfig::RequestReviewLevel = 3; },
+            {"OrvRemoteConfig::RequestReviewLevel", [] { OrvRemoteConfig::RequestReviewLevel = 3; },
              [] { return OrvRemoteConfig::RequestReviewLevel == 2147483647; }},
             {"OrvRemoteConfig::SendNotification1Day",
              [] { OrvRemoteConfig::SendNotification1Day = false; },
@@ -150,8 +149,7 @@ protected:
              [] { return Analytics::activeBonus == 0; }},
             {"CommonAudio::_Instance", [] { CommonAudio::_Instance = Planted<CommonAudio>(); },
              [] { return CommonAudio::_Instance == nullptr; }},
-            {"Notifications::Instance",
-             [] { Notifications::Instance = Planted<Notifications>(); },
+            {"Notifications::Instance", [] { Notifications::Instance = Planted<Notifications>(); },
              [] { return Notifications::Instance == nullptr; }},
             {"ReviewPopUp::_Instance", [] { ReviewPopUp::_Instance = Planted<ReviewPopUp>(); },
              [] { return ReviewPopUp::_Instance == nullptr; }},
@@ -191,8 +189,7 @@ protected:
             {"MaskLevelController::PlayerFailCause",
              [] { MaskLevelController::PlayerFailCause = FailCause::Blade; },
              [] { return MaskLevelController::PlayerFailCause == FailCause::Unknown; }},
-            {"NewItemTextController::Position",
-             [far] { NewItemTextController::Position = far; },
+            {"NewItemTextController::Position", [far] { NewItemTextController::Position = far; },
              [] { return NewItemTextController::Position == engine::Vec3(0.0f); }},
             {"CollectableUIAnim::Position", [far] { CollectableUIAnim::Position = far; },
              [] { return CollectableUIAnim::Position == engine::Vec3(0.0f); }},
@@ -216,8 +213,7 @@ protected:
              [] { return WaypointFollower::PointIndex == 0; }},
             {"TouchController::IsTouchEnabled", [] { TouchController::IsTouchEnabled = false; },
              [] { return TouchController::IsTouchEnabled; }},
-            {"TimeControl::instance",
-             [timeController] { TimeControl::instance = timeController; },
+            {"TimeControl::instance", [timeController] { TimeControl::instance = timeController; },
              [] { return TimeControl::instance.Get() == nullptr; }},
             {"MultiTouchHandler::beginPosition",
              [farScreen] { MultiTouchHandler::beginPosition = farScreen; },
@@ -248,9 +244,10 @@ protected:
 
 // Private to their classes, so no row can plant them; they are registered like the rest.
 const std::set<std::string> kPrivate = {
-    "GameLoop::isExtrasLoaded",     "GameLoop::CycleBonus",       "GameLoop::UsableScenes",
-    "GameLoop::PracticeProgress",   "Ads::isConstructed",         "Ads::instance",
-    "Analytics::isConstructed",     "OrvRemoteConfig::isConstructed",
+    "GameLoop::isExtrasLoaded", "GameLoop::CycleBonus",
+    "GameLoop::UsableScenes",   "GameLoop::PracticeProgress",
+    "Ads::isConstructed",       "Ads::instance",
+    "Analytics::isConstructed", "OrvRemoteConfig::isConstructed",
 };
 
 TEST_F(RunStateTest, EveryRegisteredStaticHasARowAndEveryRowIsRegistered) {

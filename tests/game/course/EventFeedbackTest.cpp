@@ -25,8 +25,8 @@
 #include "game/mask/AutoIndex.h"
 #include "game/mask/Collectable.h"
 #include "game/mask/MaskAnimator.h"
-#include "tests/support/TestWorld.h"
 #include "tests/support/SoundLog.h"
+#include "tests/support/TestWorld.h"
 
 using game::CommonAudio;
 using game::EventFeedback;

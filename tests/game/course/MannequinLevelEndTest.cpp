@@ -6,11 +6,11 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "framework/RunState.h"
 #include "game/GameTypes.h"
 #include "game/flow/GameLoop.h"
 #include "tests/support/EventRecorder.h"
 #include "tests/support/TestWorld.h"
-#include "framework/RunState.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/VirtualCamera.h"
 #include "framework/Events.h"
+#include "framework/RunState.h"
 #include "game/flow/OrvRemoteConfig.h"
 #include "tests/support/TestWorld.h"
-#include "framework/RunState.h"
 
 using engine::Vec3;
 using game::OrvRemoteConfig;

@@ -7,12 +7,12 @@
 
 #include "engine/platform/AdNetwork.h"
 #include "engine/platform/ConnectedAdNetwork.h"
+#include "framework/RunState.h"
 #include "game/flow/GameLoop.h"
 #include "game/flow/OrvRemoteConfig.h"
 #include "game/ui/SuccessUI.h"
 #include "tests/support/EventRecorder.h"
 #include "tests/support/TestWorld.h"
-#include "framework/RunState.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "engine/platform/GameAnalytics.h"
 #include "engine/platform/PublisherSdk.h"
 #include "framework/Events.h"
+#include "framework/RunState.h"
 #include "game/flow/GameLoop.h"
 #include "tests/support/TestWorld.h"
-#include "framework/RunState.h"
 
 namespace {
 

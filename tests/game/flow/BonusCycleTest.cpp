@@ -11,16 +11,16 @@
 #include "engine/platform/PublisherSdk.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/TextLabel.h"
+#include "framework/RunState.h"
 #include "game/flow/Ads.h"
 #include "game/flow/Analytics.h"
 #include "game/flow/GameLoop.h"
-#include "game/motion/BonusStage.h"
 #include "game/flow/StoredChange.h"
+#include "game/motion/BonusStage.h"
 #include "game/ui/LevelText.h"
 #include "game/ui/SuccessUI.h"
 #include "nlohmann/json.hpp"
 #include "tests/support/TestWorld.h"
-#include "framework/RunState.h"
 
 using namespace engine;
 using game::GameLoop;

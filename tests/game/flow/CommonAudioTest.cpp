@@ -7,8 +7,8 @@
 
 #include "engine/audio/SoundSource.h"
 #include "engine/render/Camera.h"
-#include "tests/support/TestWorld.h"
 #include "tests/support/SoundLog.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 

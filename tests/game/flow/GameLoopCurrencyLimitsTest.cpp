@@ -8,12 +8,12 @@
 #include <string>
 
 #include "engine/platform/PrefsStore.h"
+#include "framework/RunState.h"
 #include "game/flow/GameLoop.h"
 #include "game/motion/CharSelector.h"
 #include "game/ui/LevelText.h"
 #include "tests/support/EventRecorder.h"
 #include "tests/support/TestWorld.h"
-#include "framework/RunState.h"
 
 using game::GameLoop;
 using OrvGameBase::EventName;

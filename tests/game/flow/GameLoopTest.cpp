@@ -4,6 +4,7 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/render/Camera.h"
+#include "framework/RunState.h"
 #include "framework/TouchController.h"
 #include "game/course/MaskLevelMoney.h"
 #include "game/course/OrvEventTrigger.h"
@@ -17,7 +18,6 @@
 #include "game/mask/PlayerController.h"
 #include "tests/support/EventRecorder.h"
 #include "tests/support/TestWorld.h"
-#include "framework/RunState.h"
 
 using namespace engine;
 using game::GameLoop;

@@ -6,9 +6,9 @@
 
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/PublisherSdk.h"
+#include "framework/RunState.h"
 #include "tests/support/EventRecorder.h"
 #include "tests/support/TestWorld.h"
-#include "framework/RunState.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/ReviewPrompt.h"
+#include "framework/RunState.h"
 #include "game/flow/OrvRemoteConfig.h"
 #include "tests/support/TestWorld.h"
-#include "framework/RunState.h"
 
 namespace {
 

@@ -15,15 +15,15 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/TextLabel.h"
 #include "framework/Events.h"
+#include "framework/RunState.h"
 #include "game/course/MaskLevelController.h"
 #include "game/flow/Ads.h"
 #include "game/flow/CommonAudio.h"
 #include "game/flow/GameLoop.h"
 #include "game/flow/OrvRemoteConfig.h"
 #include "tests/support/EventRecorder.h"
-#include "tests/support/TestWorld.h"
-#include "framework/RunState.h"
 #include "tests/support/SoundLog.h"
+#include "tests/support/TestWorld.h"
 
 namespace {
 
@@ -85,9 +85,7 @@ struct Screens {
         ui->coinMultiplyWithSomeGameShit = 2;
         world.Step(1);
     }
-    ~Screens() {
-        OrvGameBase::RunState::ResetAll();
-    }
+    ~Screens() { OrvGameBase::RunState::ResetAll(); }
     static SceneObject* Group(SceneObject* o) {
         o->AddComponent<CanvasGroup>();
         o->SetActive(false);
