@@ -37,11 +37,15 @@ test: build
 # (intercept_tls_get_addr=0) leaves the driver's thread-local blocks out of the scan and ends the
 # crash. A test that still fails is run once more, so a crash of the checker itself does not fail
 # the build while a real fault fails twice.
+# The balance curve (780 whole levels played in one process) is left out here: under the
+# sanitizers it takes longer than the rest of the suite together, and the same balance code runs
+# under them in the smaller balance tests; `make test` holds the curve.
+ASAN_EXCLUDE ?= ^Balance\.EveryLevelIsWon
 asan-test: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ALSOFT_DRIVERS=null ./scripts/run-tests asan build-asan/test.log $(TEST_LOG) --repeat until-pass:2
+	  ALSOFT_DRIVERS=null ./scripts/run-tests asan build-asan/test.log $(TEST_LOG) --repeat until-pass:2 -E '$(ASAN_EXCLUDE)'
 
 bench: deps
 	@cmake --preset bench >/dev/null

@@ -76,8 +76,13 @@ target_link_options(maskrun PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${MASKRUN_WEB_FONT}@/fonts/DejaVuSans.ttf"
   "SHELL:--exclude-file *.swp")
-set_property(TARGET maskrun APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html)
+set_property(TARGET maskrun APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html
+  ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest
+  ${CMAKE_SOURCE_DIR}/scripts/iconart ${CMAKE_SOURCE_DIR}/scripts/web-app-files)
 # The page's shell: our own small HTML file (Debian's toolchain has no HTML minifier, so the
 # program is linked to .js and the page loads it).
 add_custom_command(TARGET maskrun POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/page/index.html)
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/page/index.html
+  # The manifest, the icons and the service worker that caches this build (after the copy:
+  # the worker's name is a hash of the files it caches).
+  COMMAND python3 ${CMAKE_SOURCE_DIR}/scripts/web-app-files ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/page)

@@ -8,9 +8,16 @@
 // touches the game saw in its latest frame with any are in Module.maskrunTouches (finger id,
 // phase, drawable pixels from the bottom left), with a console line "maskrun: fingers 1 2"
 // whenever the set of fingers changes; a few functions read the game's state (maskrun_level,
-// maskrun_coins, maskrun_sound, maskrun_volume, maskrun_frames, maskrun_object_x)
-// and set the stored coins and settings through the game's own setters (maskrun_set_coins,
-// maskrun_set_sound), as the shop and the settings panel do.
+// maskrun_coins, maskrun_sound, maskrun_volume, maskrun_frames, maskrun_object_x,
+// maskrun_object_z) and set the stored coins and settings through the game's own setters
+// (maskrun_set_coins, maskrun_set_sound), as the shop and the settings panel do.
+//
+// What a phone does to a page goes through here too: the page pauses the game while it is
+// hidden (maskrun_set_hidden), gives the screen's safe area (maskrun_set_safe_area), and a
+// WebGL context that is lost is waited for and, once given back, the renderer rebuilds what
+// it drew with. Haptic pulses go to the browser's vibration interface while haptics are on.
+// Module.onGameEvent(name), when the page sets it, hears every bus event but the per-frame
+// ones (the page holds a screen wake lock while a level plays).
 #include <emscripten/emscripten.h>
 
 #include <charconv>
@@ -25,6 +32,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/platform/DurableFiles.h"
 #include "engine/platform/FrameSkip.h"
+#include "engine/platform/Haptics.h"
 #include "engine/platform/MasterVolume.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PrefsStore.h"
@@ -53,6 +61,8 @@ struct Page {
     engine::SceneRenderer* renderer = nullptr;
     engine::FrameSkip frameSkip;  // the game's frame-rate cap on the page's animation frames
     bool firstFrameShown = false;
+    bool hidden = false;            // the page is hidden: the game is paused
+    bool contextAway = false;       // the WebGL context is lost: nothing is drawn or played
     std::vector<int> fingersShown;  // the finger ids of the latest published frame of touches
 };
 Page* page = nullptr;
@@ -84,6 +94,7 @@ void RecordEvent(OrvGameBase::EventName name) {
             (Module["maskrunEvents"] = Module["maskrunEvents"] || [])
                 .push({name : name, frame : $1});
             if (!$2) console.log("maskrun: event " + name);
+            if (!$2 && Module["onGameEvent"]) Module["onGameEvent"](name);
         },
         text.c_str(), frame, name == OrvGameBase::EventName::TouchHold);
 }
@@ -133,12 +144,32 @@ void Frame() {
     const double now = emscripten_get_now();
     if (!p.window->PumpEvents()) {
         emscripten_cancel_main_loop();
-        ShowError("the page's WebGL context was lost; reload the page");
+        ShowError("the page's window went away; reload the page");
         return;
+    }
+    // While the context is away nothing is played, so the game goes on from the same frame
+    // when it is back.
+    if (p.window->ContextAway()) {
+        if (!p.contextAway)
+            EM_ASM({ console.log("maskrun: the WebGL context was lost; waiting"); });
+        p.contextAway = true;
+        return;
+    }
+    if (p.window->TakeContextBack() || p.contextAway) {
+        p.contextAway = false;
+        p.renderer->RestoreAfterContextLoss();
+        p.frameSkip.Restart();
+        EM_ASM({
+            Module["maskrunContextRestores"] = (Module["maskrunContextRestores"] || 0) + 1;
+            console.log("maskrun: the WebGL context is back; the picture was rebuilt");
+        });
     }
     double seconds = 0.0;
     if (!p.frameSkip.Take(now, p.rt->GetTime().targetFrameRate, seconds)) return;
-    if (p.window->TakeResized()) p.renderer->SetViewport(p.window->Width(), p.window->Height());
+    if (p.window->TakeResized()) {
+        p.renderer->SetViewport(p.window->Width(), p.window->Height());
+        p.rt->GetPlatform().Quality().SetSafeArea(p.window->SafeArea());
+    }
     for (const std::string& key : p.window->TakeKeys()) {
         // A designer edits a scene and reloads the page; R replays the scene from its start.
         if (key == "R") p.rt->RequestLoadScene(p.rt->ActiveSceneIndex());
@@ -149,6 +180,14 @@ void Frame() {
         emscripten_cancel_main_loop();
         ShowError(e.what());
         return;
+    }
+    // The game may lower its resolution (a phone short of memory): the canvas then draws at
+    // that size, so its touches are in the pixels the camera and the interface use.
+    const engine::QualitySettings& quality = p.rt->GetPlatform().Quality();
+    if (quality.ScreenWidth() != p.window->Width() ||
+        quality.ScreenHeight() != p.window->Height()) {
+        p.window->SetDrawableSize(quality.ScreenWidth(), quality.ScreenHeight());
+        p.renderer->SetViewport(p.window->Width(), p.window->Height());
     }
     PublishTouches(p);
     if (!p.firstFrameShown) {
@@ -193,6 +232,11 @@ std::vector<std::string> SceneNames(const std::vector<std::string>& build) {
     return names;
 }
 
+engine::Vec3 ObjectPosition(const char* name) {
+    engine::SceneObject* o = page && page->rt ? page->rt->FindByName(name) : nullptr;
+    return o ? o->Position() : engine::Vec3(NAN);
+}
+
 }  // namespace
 
 extern "C" {
@@ -200,6 +244,39 @@ extern "C" {
 // any copy still running.
 EMSCRIPTEN_KEEPALIVE void maskrun_persist_data() {
     engine::DurableFiles::Persist();
+}
+// The page calls this when it is hidden (1: a call, the home button, the lock screen) and
+// shown again (0). Hidden, the game's frames stop, so its time stands still, and the store is
+// copied to IndexedDB; shown, it plays on from where it stopped, without a jump in time.
+EMSCRIPTEN_KEEPALIVE void maskrun_set_hidden(int hidden) {
+    if (!page || !page->rt || (hidden != 0) == page->hidden) return;
+    page->hidden = hidden != 0;
+    if (page->hidden) {
+        emscripten_pause_main_loop();
+        engine::DurableFiles::Persist();
+    } else {
+        page->frameSkip.Restart();
+        emscripten_resume_main_loop();
+    }
+}
+EMSCRIPTEN_KEEPALIVE int maskrun_paused() {
+    return page && page->hidden ? 1 : 0;
+}
+// The screen's safe area in the page's CSS pixels (env(safe-area-inset-*)).
+EMSCRIPTEN_KEEPALIVE void maskrun_set_safe_area(double top, double right, double bottom,
+                                                double left) {
+    if (!page || !page->window) return;
+    page->window->SetSafeAreaCss(static_cast<float>(top), static_cast<float>(right),
+                                 static_cast<float>(bottom), static_cast<float>(left));
+    if (page->rt) page->rt->GetPlatform().Quality().SetSafeArea(page->window->SafeArea());
+}
+// The safe area the game lays its interface out in: inset 0 top, 1 right, 2 bottom, 3 left, in
+// the game's screen pixels.
+EMSCRIPTEN_KEEPALIVE double maskrun_safe_area(int side) {
+    if (!page || !page->rt) return 0.0;
+    const engine::ScreenInsets in = page->rt->GetPlatform().Quality().SafeArea();
+    const float sides[] = {in.top, in.right, in.bottom, in.left};
+    return side >= 0 && side < 4 ? static_cast<double>(sides[side]) : 0.0;
 }
 EMSCRIPTEN_KEEPALIVE int maskrun_level() {
     return page && page->rt ? game::GameLoop::Level() : 0;
@@ -223,11 +300,13 @@ EMSCRIPTEN_KEEPALIVE double maskrun_volume() {
 EMSCRIPTEN_KEEPALIVE double maskrun_frames() {
     return page && page->rt ? static_cast<double>(page->rt->GetTime().frameCount) : 0.0;
 }
-// The world x of the named object of the scene, NaN when there is none.
+// The world x and z (along the course) of the named object of the scene, NaN when there is
+// none.
 EMSCRIPTEN_KEEPALIVE double maskrun_object_x(const char* name) {
-    if (!page || !page->rt) return NAN;
-    engine::SceneObject* o = page->rt->FindByName(name);
-    return o ? static_cast<double>(o->Position().x) : NAN;
+    return ObjectPosition(name).x;
+}
+EMSCRIPTEN_KEEPALIVE double maskrun_object_z(const char* name) {
+    return ObjectPosition(name).z;
 }
 }
 
@@ -278,6 +357,24 @@ int main(int argc, char** argv) {
     p.renderer->SetViewport(p.window->Width(), p.window->Height());
     p.renderer->SetAutoRender(true);
     p.rt->SetInputSource(p.window->MakeInputSource());
+    p.rt->GetPlatform().Quality().SetSafeArea(p.window->SafeArea());
+    // Pulses go to the phone's motor where the browser has one; the haptics setting switches
+    // them as it does the desktop's record.
+    if (auto* haptics = dynamic_cast<engine::Haptics*>(&p.rt->GetPlatform().Haptics())) {
+        haptics->SetMotor([](engine::HapticPattern pattern) {
+            const std::vector<int> times = engine::Haptics::VibrationOf(pattern);
+            EM_ASM(
+                {
+                    if (!navigator.vibrate) return;
+                    var times = [];
+                    for (var i = 0; i < $1; i++)
+                        times.push(HEAP32[($0 >> 2) + i]);
+                    navigator.vibrate(times);
+                    Module["maskrunVibrations"] = (Module["maskrunVibrations"] || 0) + 1;
+                },
+                times.data(), static_cast<int>(times.size()));
+        });
+    }
     engine::SceneRenderer* renderer = p.renderer;
     p.rt->OnSceneLoaded([renderer](int) { renderer->Preload(); });
     OrvGameBase::RunState::ResetAll();

@@ -12,6 +12,10 @@ public:
     // game targeting `targetFps` (≤ 0: 60); `seconds` is then the time since the last frame
     // played (1 / target for the first).
     bool Take(double nowMs, int targetFps, double& seconds);
+    // Starts the schedule again at the next callback, which plays one frame of 1 / target:
+    // for a game that was paused (a hidden page, a lost GL context), whose time must not
+    // jump by the pause.
+    void Restart() { started_ = false; }
 
 private:
     bool started_ = false;

@@ -14,6 +14,27 @@ void Haptics::Play(HapticPattern pattern, double time) {
     counts_[static_cast<int>(pattern)]++;
     if (pulses_.size() >= kKeptPulses) pulses_.erase(pulses_.begin());
     pulses_.push_back(Pulse{pattern, time});
+    if (motor_) motor_(pattern);
+}
+
+std::vector<int> Haptics::VibrationOf(HapticPattern pattern) {
+    switch (pattern) {
+        case HapticPattern::SoftImpact:
+            return {10};
+        case HapticPattern::MediumImpact:
+            return {20};
+        case HapticPattern::HeavyImpact:
+            return {35};
+        case HapticPattern::RigidImpact:
+            return {15};
+        case HapticPattern::Selection:
+            return {5};
+        case HapticPattern::Success:
+            return {15, 60, 25};
+        case HapticPattern::Failure:
+            return {40, 50, 40, 50, 40};
+    }
+    return {};
 }
 
 const char* Haptics::Name(HapticPattern pattern) {

@@ -1,6 +1,8 @@
 #pragma once
-// Rendering quality switches and the screen resolution. The renderer reads them; the default
-// keeps the values so headless runs and tests see what the game asked for.
+// Rendering quality switches, the screen resolution and its safe area. The renderer reads them;
+// the default keeps the values so headless runs and tests see what the game asked for.
+#include "engine/platform/ScreenInsets.h"
+
 namespace engine {
 
 class QualitySettings {
@@ -22,7 +24,13 @@ public:
         fullScreen_ = fullScreen;
     }
 
+    // The screen's safe area as insets in screen pixels (see ScreenInsets); the window of a
+    // phone's browser page sets it, and interface layout reads it through Canvas::SafeRect.
+    virtual ScreenInsets SafeArea() const { return safeArea_; }
+    virtual void SetSafeArea(const ScreenInsets& insets) { safeArea_ = insets; }
+
 private:
+    ScreenInsets safeArea_;
     bool shadows_ = true;
     int antiAliasing_ = 4;
     int width_ = 540;

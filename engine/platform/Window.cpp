@@ -283,6 +283,14 @@ void Window::RefreshSize() {
     input_->SetHeight(h);
 }
 
+void Window::SetSafeAreaCss(float top, float right, float bottom, float left) {
+    // A desktop window's pixels are the drawable's.
+    safeAreaCss_ = ScreenInsets{top, right, bottom, left};
+    safeArea_ = safeAreaCss_;
+}
+
+void Window::SetDrawableSize(int, int) {}
+
 bool Window::TakeResized() {
     const bool r = resized_;
     resized_ = false;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/ScreenInsets.h"
 #include "engine/platform/WindowInput.h"
 
 struct SDL_Window;
@@ -42,6 +43,10 @@ public:
     bool Offscreen() const { return offscreen_; }
     // True once after the drawable changed size.
     bool TakeResized();
+    // Draws at `width` x `height` pixels on the same place of the screen (a game that lowers
+    // its resolution to spare a phone's memory): touches are then given in these pixels.
+    // A browser page's canvas only; a desktop window keeps its drawable.
+    void SetDrawableSize(int width, int height);
     // The keys pressed since the last call, by name ("F1", "R"), in order; held keys do not
     // repeat.
     std::vector<std::string> TakeKeys();
@@ -53,6 +58,23 @@ public:
         y = mouseY_;
         return hasMouse_;
     }
+
+    // A browser page's GL context can be taken away for a while (a phone short of memory) and
+    // given back with none of its objects: nothing can be drawn while it is away, and once
+    // back the renderer must build its objects again. A desktop window's context stays.
+    bool ContextAway() const { return contextAway_; }
+    // True once after the context came back.
+    bool TakeContextBack() {
+        const bool back = contextBack_;
+        contextBack_ = false;
+        return back;
+    }
+
+    // The screen's safe area as insets in drawable pixels from each edge (a phone's notch,
+    // rounded corners, home bar); zero where the whole drawable can be seen and touched.
+    ScreenInsets SafeArea() const { return safeArea_; }
+    // The page gives them in its own (CSS) pixels; they are kept in drawable pixels.
+    void SetSafeAreaCss(float top, float right, float bottom, float left);
 
     // An input source fed by this window's events; the window may be destroyed first.
     std::unique_ptr<InputSource> MakeInputSource() const;
@@ -67,6 +89,10 @@ private:
     bool offscreen_ = false;
     bool closeRequested_ = false;
     bool lost_ = false;
+    bool contextAway_ = false;
+    bool contextBack_ = false;
+    ScreenInsets safeArea_;
+    ScreenInsets safeAreaCss_;
     bool resized_ = false;
     bool mouseDown_ = false;
     std::vector<std::string> keys_;

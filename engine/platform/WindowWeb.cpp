@@ -57,11 +57,21 @@ std::unique_ptr<Window> Window::Open(const Options& options, std::string* error)
                                        static_cast<Window*>(data)->RefreshSize();
                                        return EM_FALSE;
                                    });
+    // A lost context is waited for, not the end of play: the default action (which would
+    // forbid the browser to give it back) is prevented, and the page's frames draw nothing
+    // until the context is restored.
     emscripten_set_webglcontextlost_callback(kCanvas, self, EM_FALSE,
                                              [](int, const void*, void* data) -> EM_BOOL {
-                                                 static_cast<Window*>(data)->lost_ = true;
+                                                 static_cast<Window*>(data)->contextAway_ = true;
                                                  return EM_TRUE;
                                              });
+    emscripten_set_webglcontextrestored_callback(kCanvas, self, EM_FALSE,
+                                                 [](int, const void*, void* data) -> EM_BOOL {
+                                                     Window* win = static_cast<Window*>(data);
+                                                     win->contextAway_ = false;
+                                                     win->contextBack_ = true;
+                                                     return EM_TRUE;
+                                                 });
 
     // Page positions are CSS pixels inside the canvas; the game wants drawable pixels.
     auto toPixels = [](Window* win, long x, long y) {
@@ -159,6 +169,7 @@ Window::~Window() {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
     emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_FALSE, nullptr);
+    emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, EM_FALSE, nullptr);
     if (context_)
         emscripten_webgl_destroy_context(
             static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(reinterpret_cast<intptr_t>(context_)));
@@ -178,6 +189,25 @@ void Window::RefreshSize() {
     width_ = w;
     height_ = h;
     input_->SetHeight(h);
+    SetSafeAreaCss(safeAreaCss_.top, safeAreaCss_.right, safeAreaCss_.bottom, safeAreaCss_.left);
+}
+
+void Window::SetSafeAreaCss(float top, float right, float bottom, float left) {
+    safeAreaCss_ = ScreenInsets{top, right, bottom, left};
+    double cssW = 0.0, cssH = 0.0;
+    emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+    const float sx = cssW > 0 ? static_cast<float>(width_ / cssW) : 1.0f;
+    const float sy = cssH > 0 ? static_cast<float>(height_ / cssH) : 1.0f;
+    safeArea_ = ScreenInsets{top * sy, right * sx, bottom * sy, left * sx};
+}
+
+void Window::SetDrawableSize(int width, int height) {
+    if (width < 1 || height < 1 || (width == width_ && height == height_)) return;
+    emscripten_set_canvas_element_size(kCanvas, width, height);
+    width_ = width;
+    height_ = height;
+    input_->SetHeight(height);
+    SetSafeAreaCss(safeAreaCss_.top, safeAreaCss_.right, safeAreaCss_.bottom, safeAreaCss_.left);
 }
 
 bool Window::TakeResized() {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <iterator>
 
 // stb is a system include, so its own warnings stay out of ours.
 #define STB_IMAGE_IMPLEMENTATION
@@ -510,6 +511,37 @@ void SceneRenderer::Preload() {
     // The canvases' pictures too: the first frame draws the head-up display.
     for (Image* image : runtime_.FindComponents<Image>())
         if (!image->texture.empty()) Texture(image->texture);
+}
+
+void SceneRenderer::RestoreAfterContextLoss() {
+    ForgetGpuObjects();
+    Preload();
+}
+
+void SceneRenderer::ForgetGpuObjects() {
+    initialized_ = false;
+    std::fill(std::begin(litPrograms_), std::end(litPrograms_), 0u);
+    std::fill(std::begin(litUniforms_), std::end(litUniforms_), LitUniforms{});
+    depthProgram_ = 0;
+    shadowFbo_ = shadowTexture_ = 0;
+    sceneFbo_ = 0;
+    msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
+    msaaSamples_ = msaaWidth_ = msaaHeight_ = 0;
+    refusedSamples_ = refusedWidth_ = refusedHeight_ = 0;
+    maxSamples_ = -1;
+    instanceVbo_ = 0;
+    uiProgram_ = 0;
+    uiVao_ = uiVbo_ = 0;
+    blendVao_ = blendVbo_ = 0;
+    fontTexture_ = 0;
+    white_ = 0;
+    uiMvpLocation_ = -2;
+    meshes_.clear();
+    textures_.clear();
+    uiStream_ = {};
+    instanceStream_ = {};
+    blendStream_ = {};
+    instanceBase_ = 0;
 }
 
 void SceneRenderer::Init() {

@@ -53,6 +53,11 @@ public:
     // now (after a scene load), so that the first drawn frame builds nothing.
     void Preload();
     const Stats& LastStats() const { return stats_; }
+    // After the GL context was lost and given back (a browser page's WebGL context on a phone
+    // short of memory): every GL object of the old context is gone, so the renderer forgets
+    // them all without deleting and builds its programs, buffers, meshes and textures again
+    // for the loaded scene, as Preload does. The scene itself is untouched.
+    void RestoreAfterContextLoss();
     // The framebuffer as RGBA rows from the top.
     std::vector<uint8_t> ReadPixels() const;
     int Width() const { return width_; }
@@ -83,6 +88,9 @@ private:
     static constexpr int kInstanceFloats = 16 + 9 + 4;
 
     void Init();
+    // Drops every GL object name the renderer holds, without deleting (the context that made
+    // them is gone), back to the state before the first draw.
+    void ForgetGpuObjects();
     // LocalToWorld of an object, computed once per frame for each object and its ancestors.
     const Mat4& WorldMatrix(const SceneObject* object);
     void BindInstances(size_t first);

@@ -33,4 +33,15 @@ UiRect Canvas::RootRect() const {
                                    static_cast<float>(q.ScreenHeight()) / s)};
 }
 
+UiRect Canvas::SafeRect() const {
+    const UiRect root = RootRect();
+    if (renderMode == CanvasMode::WorldSpace) return root;
+    const ScreenInsets in = GetRuntime().GetPlatform().Quality().SafeArea();
+    const float s = ScaleFactor();
+    UiRect safe{root.min + Vec2(in.left, in.bottom) / s, root.max - Vec2(in.right, in.top) / s};
+    // Insets wider than the screen leave an empty rectangle, never a negative one.
+    safe.max = glm::max(safe.max, safe.min);
+    return safe;
+}
+
 }  // namespace engine

@@ -23,6 +23,10 @@ public:
     float ScaleFactor() const;
     // The canvas's own rectangle in canvas units.
     UiRect RootRect() const;
+    // For an overlay, the part of RootRect inside the screen's safe area (clear of a phone's
+    // notch, rounded corners and home bar), in canvas units: where head-up elements and
+    // buttons belong. A world-space canvas has no safe area: its RootRect.
+    UiRect SafeRect() const;
     Vec2 ScreenToCanvas(Vec2 screenPixels) const { return screenPixels / ScaleFactor(); }
 };
 

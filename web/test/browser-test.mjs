@@ -21,9 +21,9 @@ if (!existsSync(join(pageDir, "maskrun.wasm"))) {
 }
 // The whole test is bounded: a hung page fails instead of stalling CI.
 const deadline = setTimeout(() => {
-  console.error("browser-test: still running after 150 s; stopping");
+  console.error("browser-test: still running after 300 s; stopping");
   process.exit(1);
-}, 150_000);
+}, 300_000);
 
 function findChromium() {
   for (const name of ["chromium", "chromium-browser"]) {
@@ -35,7 +35,8 @@ function findChromium() {
   process.exit(1);
 }
 
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".data": "application/octet-stream" };
+const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".data": "application/octet-stream",
+                ".png": "image/png", ".webmanifest": "application/manifest+json" };
 const server = createServer((req, res) => {
   const path = new URL(req.url, "http://localhost").pathname;
   const file = join(pageDir, path === "/" ? "index.html" : path.slice(1));
@@ -62,16 +63,21 @@ const context = await chromium.launchPersistentContext(profile, {
 });
 const page = context.pages()[0] || (await context.newPage());
 const problems = [];
-page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
-page.on("console", (m) => {
-  // The program's warnings (no sound, a store that cannot save...) are faults here too.
-  // Chromium's note that audio waits for a gesture is expected: the sound starts at the first touch.
-  if (m.text().startsWith("The AudioContext was not allowed to start")) return;
-  // So are the GL driver's performance notes (reading the picture back for a screenshot).
-  if (/^\[\.WebGL-[^\]]*\]GL Driver Message \([^)]*Performance/.test(m.text())) return;
-  if (m.type() === "error" || m.type() === "warning")
-    problems.push(`console ${m.type()}: ${m.text()}`);
-});
+// The program's warnings (no sound, a store that cannot save...) are faults here too.
+function watch(p, label) {
+  p.on("pageerror", (e) => problems.push(`${label}page error: ${e.message}`));
+  p.on("console", (m) => {
+    // Chromium's note that audio waits for a gesture is expected: the sound starts at the first touch.
+    if (m.text().startsWith("The AudioContext was not allowed to start")) return;
+    // So are the GL driver's performance notes (reading the picture back for a screenshot).
+    if (/^\[\.WebGL-[^\]]*\]GL Driver Message \([^)]*Performance/.test(m.text())) return;
+    // And the browser's own note on a context the test takes away on purpose.
+    if (/WebGL: CONTEXT_LOST_WEBGL/.test(m.text())) return;
+    if (m.type() === "error" || m.type() === "warning")
+      problems.push(`${label}console ${m.type()}: ${m.text()}`);
+  });
+}
+watch(page, "");
 
 let passed = 0, failed = 0;
 async function check(name, body) {
@@ -292,7 +298,196 @@ await check("on a wide screen of pixel ratio 3 the canvas stands in portrait at 
   }
 });
 
-await check("nothing went wrong on the page", async () => {
+// A phone: 390 x 844 at ratio 3, touch events, a mobile browser. It plays Level1 from a fresh
+// start to its end screen with touch drags, is hidden mid-level, loses its WebGL context on
+// the end screen, and starts a second time with the network off.
+const phoneProfile = mkdtempSync(join(tmpdir(), "maskrun-phone-"));
+const phoneContext = await chromium.launchPersistentContext(phoneProfile, {
+  executablePath: findChromium(), headless: true,
+  args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-gpu", "--no-first-run",
+         "--disable-background-networking", "--disable-component-update", "--disable-sync"],
+  viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+  userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/126.0 Mobile Safari/537.36",
+});
+const phone = phoneContext.pages()[0] || (await phoneContext.newPage());
+watch(phone, "phone: ");
+const phoneCdp = await phoneContext.newCDPSession(phone);
+// A notch above and a home bar below, as the phone's browser reports them (CSS pixels).
+await phoneCdp.send("Emulation.setSafeAreaInsetsOverride", { insets: { top: 47, bottom: 34, left: 0, right: 0 } });
+const fingerAt = (type, x, y) => phoneCdp.send("Input.dispatchTouchEvent", {
+  type, touchPoints: type === "touchEnd" ? [] : [{ x, y, id: 7 }] });
+const phoneEval = (fn, arg) => phone.evaluate(fn, arg);
+const runner = () => phoneEval(() => ({
+  x: Module.ccall("maskrun_object_x", "number", ["string"], ["Runner"]),
+  z: Module.ccall("maskrun_object_z", "number", ["string"], ["Runner"]),
+  frames: Module._maskrun_frames() }));
+const phoneEvents = () => phoneEval(() => Module.maskrunEvents.map((e) => e.name));
+async function phoneShot(name) {
+  if (shotDir) await phone.screenshot({ path: join(shotDir, name) });
+  return decodePng(await phone.screenshot());
+}
+// Pretends the phone hid the page (a call, the home button) or showed it again.
+const setHidden = (hidden) => phoneEval((h) => {
+  Object.defineProperty(document, "hidden", { value: h, configurable: true });
+  Object.defineProperty(document, "visibilityState", { value: h ? "hidden" : "visible", configurable: true });
+  document.dispatchEvent(new Event("visibilitychange"));
+}, hidden);
+function colours(img) {
+  const set = new Set();
+  for (let i = 0; i < img.pixels.length; i += 4 * 97) set.add((img.pixels[i] << 16) | (img.pixels[i + 1] << 8) | img.pixels[i + 2]);
+  return set.size;
+}
+let fingerX = 195;
+async function phoneDrag(to, holdMs) {
+  const step = to > fingerX ? 5 : -5;
+  while (Math.abs(to - fingerX) >= 5) {
+    fingerX += step;
+    await fingerAt("touchMove", fingerX, 600);
+    await sleep(25);
+  }
+  await sleep(holdMs);
+}
+
+await check("on a phone the page starts portrait at ratio 2 with the screen's safe area, installable: manifest, icons, service worker", async () => {
+  await phone.goto(`${origin}/?level=1`);
+  await phone.waitForFunction(() => typeof Module !== "undefined" && Module.maskrunFirstFrameMs > 0, null, { timeout: 60_000 });
+  const size = await phoneEval(() => { const c = document.getElementById("canvas"); return { w: c.width, h: c.height }; });
+  expect(size.w === 780 && size.h === 1688, `canvas pixels ${size.w}x${size.h}, not 780x1688`);
+  // The game has the safe area in its own pixels (twice the page's): top, right, bottom, left.
+  const safe = await phoneEval(() => [0, 1, 2, 3].map((i) => Module._maskrun_safe_area(i)));
+  expect(safe.join(" ") === "94 0 68 0", `the game's safe area is ${safe.join(" ")}, not 94 0 68 0`);
+  const manifest = await phoneEval(async () => (await fetch(document.querySelector("link[rel=manifest]").href)).json());
+  expect(manifest.display === "fullscreen" && manifest.orientation === "portrait" && manifest.icons.length >= 2,
+         `manifest ${JSON.stringify(manifest)}`);
+  for (const icon of manifest.icons) {
+    const png = await phoneEval(async (src) => {
+      const r = await fetch(src);
+      const b = await createImageBitmap(await r.blob());
+      return { ok: r.ok, w: b.width, h: b.height };
+    }, icon.src);
+    expect(png.ok && `${png.w}x${png.h}` === icon.sizes, `icon ${icon.src}: ${JSON.stringify(png)}, not ${icon.sizes}`);
+  }
+  const worker = await phoneEval(async () => {
+    const reg = await navigator.serviceWorker.ready;
+    return reg.active ? reg.active.state : "none";
+  });
+  expect(worker === "activated", `the service worker is ${worker}`);
+  const img = await phoneShot("phone-start.png");
+  expect(colours(img) > 50, `the start screen has only ${colours(img)} colours`);
+});
+
+await check("on a phone, a hidden page pauses the game and its sound, and plays on when shown", async () => {
+  // A touch starts the run; the runner runs the middle of the level's clear start.
+  await fingerAt("touchStart", fingerX, 600);
+  await sleep(1500);
+  await phoneShot("phone-mid.png");
+  const lock = await phoneEval(() => Module.maskrunWakeLock);
+  await setHidden(true);
+  await sleep(200);
+  const hidden = await runner();
+  const audio = await phoneEval(() => (typeof AL !== "undefined" && AL.currentCtx ? AL.currentCtx.audioCtx.state : "none"));
+  await sleep(1500);
+  const still = await runner();
+  expect(still.frames === hidden.frames, `frames went on while hidden (${hidden.frames} -> ${still.frames})`);
+  expect(still.x === hidden.x && still.z === hidden.z, `the runner moved while hidden (${JSON.stringify(hidden)} -> ${JSON.stringify(still)})`);
+  expect(audio === "suspended" || audio === "none", `the sound is ${audio} while hidden`);
+  expect(await phoneEval(() => Module._maskrun_paused() === 1), "the game does not say it is paused");
+  await setHidden(false);
+  await sleep(600);
+  const shown = await runner();
+  expect(shown.frames > still.frames && shown.z > still.z, `the game did not play on (${JSON.stringify(still)} -> ${JSON.stringify(shown)})`);
+  // The step of time after the pause is one frame, not the pause: about 0.6 s of running.
+  expect(shown.z - still.z < 8, `the runner jumped ${shown.z - still.z} m on showing the page`);
+  expect(lock === "held", `the screen wake lock while playing: ${lock}`);
+});
+
+let steered = false;
+await check("on a phone, touch drags steer the runner the way they go", async () => {
+  const start = await runner();
+  expect(Number.isFinite(start.x), "no Runner in the scene");
+  // 120 px of the 390 px page, right and then left: each more than a lane. Quick, and back to
+  // the middle, where the level's start is clear.
+  await phoneDrag(315, 700);
+  const right = await runner();
+  await phoneDrag(75, 700);
+  const left = await runner();
+  await phoneDrag(195, 0);
+  expect(right.x - start.x >= kLane, `a drag right moved the runner from x ${start.x} to ${right.x}`);
+  expect(right.x - left.x >= kLane && left.x - start.x <= -kLane, `a drag left moved the runner from x ${right.x} to ${left.x}`);
+  expect(left.z > start.z, `the runner did not run (z ${start.z} -> ${left.z})`);
+  steered = true;
+});
+
+await check("on a phone, Level1 plays to its end screen", async () => {
+  expect(steered, "the level is not being played");
+  const ended = await (async () => {
+    const end = Date.now() + 120_000;
+    for (;;) {
+      const names = await phoneEvents();
+      if (names.includes("LevelEnd")) return "LevelEnd";
+      if (names.includes("LevelFail")) return "LevelFail";
+      if (Date.now() > end) throw new Error("no LevelEnd or LevelFail within 120 s");
+      // Sway gently about the middle as a player would.
+      await fingerAt("touchMove", fingerX + (Math.floor(Date.now() / 700) % 2 ? 12 : -12), 600);
+      await sleep(100);
+    }
+  })();
+  await fingerAt("touchEnd", fingerX, 600);
+  console.log(`# phone: the level ended with ${ended}`);
+  await sleep(3000);
+  const img = await phoneShot("phone-end.png");
+  expect(colours(img) > 50, `the end screen has only ${colours(img)} colours`);
+  const vibrations = await phoneEval(() => Module.maskrunVibrations || 0);
+  console.log(`# phone: ${vibrations} haptic pulses went to the vibration interface`);
+});
+
+await check("on a phone, a lost WebGL context is survived: the picture comes back, play goes on from the same frame", async () => {
+  const before = await phoneShot("phone-before-loss.png");
+  const lost = await phoneEval(() => {
+    const gl = document.getElementById("canvas").getContext("webgl2");
+    window.maskrunLoseContext = gl.getExtension("WEBGL_lose_context");
+    window.maskrunLoseContext.loseContext();
+    return Module._maskrun_frames();
+  });
+  await sleep(1000);
+  const away = await phoneEval(() => Module._maskrun_frames());
+  expect(away <= lost + 1, `frames went on while the context was away (${lost} -> ${away})`);
+  await phoneEval(() => window.maskrunLoseContext.restoreContext());
+  await phone.waitForFunction(() => (Module.maskrunContextRestores || 0) >= 1, null, { timeout: 10_000 });
+  await sleep(1500);
+  const after = await phoneShot("phone-restored.png");
+  expect(await phoneEval(() => Module._maskrun_frames()) > away, "no frames after the restore");
+  // The end screen is still: the two pictures agree but for what animates on it.
+  let differ = 0;
+  for (let i = 0; i < before.pixels.length; i += 4) {
+    const d = Math.max(Math.abs(before.pixels[i] - after.pixels[i]), Math.abs(before.pixels[i + 1] - after.pixels[i + 1]),
+                       Math.abs(before.pixels[i + 2] - after.pixels[i + 2]));
+    if (d > 24) differ++;
+  }
+  const share = differ / (before.pixels.length / 4);
+  console.log(`# phone: ${(share * 100).toFixed(1)}% of the pixels differ after the restore`);
+  expect(colours(after) > 50, `after the restore the picture has only ${colours(after)} colours`);
+  expect(share < 0.1, `${(share * 100).toFixed(1)}% of the pixels differ after the restore`);
+});
+
+await check("on a phone, the second start works with the network off", async () => {
+  await phoneContext.setOffline(true);
+  try {
+    await phone.reload();
+    await phone.waitForFunction(() => typeof Module !== "undefined" && Module.maskrunFirstFrameMs > 0, null, { timeout: 60_000 });
+    await phone.waitForFunction(() => Module._maskrun_frames() >= 10, null, { timeout: 30_000 });
+    const img = await phoneShot("phone-offline.png");
+    expect(colours(img) > 50, `offline the page shows only ${colours(img)} colours`);
+    expect(await phoneEval(() => Module._maskrun_level()) >= 1, "offline the stored level is not read");
+  } finally {
+    await phoneContext.setOffline(false);
+  }
+});
+
+await phoneContext.close();
+rmSync(phoneProfile, { recursive: true, force: true });
+
+await check("nothing went wrong on the pages (no page error, no console error or warning)", async () => {
   expect(problems.length === 0, problems.join("; "));
 });
 

@@ -71,4 +71,17 @@ TEST(FrameSkip, AfterAPauseOneFramePlaysTheGapAndTheScheduleStartsAgain) {
     EXPECT_NEAR(s, 0.0167, 1e-9);
 }
 
+TEST(FrameSkip, ARestartAfterAPausePlaysOneFrameNotThePause) {
+    FrameSkip skip;
+    double s = 0.0;
+    ASSERT_TRUE(skip.Take(0.0, 60, s));
+    ASSERT_TRUE(skip.Take(16.7, 60, s));
+    skip.Restart();  // the game paused here for ten seconds
+    ASSERT_TRUE(skip.Take(10016.7, 60, s));
+    EXPECT_NEAR(s, 1.0 / 60, 1e-9);
+    EXPECT_FALSE(skip.Take(10020.0, 60, s));
+    EXPECT_TRUE(skip.Take(10033.4, 60, s));
+    EXPECT_NEAR(s, 0.0167, 1e-9);
+}
+
 }  // namespace

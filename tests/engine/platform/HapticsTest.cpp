@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/platform/Platform.h"
 
 using namespace engine;
@@ -33,6 +35,27 @@ TEST(Haptics, PlayingThroughAPlainSwitchDoesNothing) {
     Platform platform;  // the default switch, no backend
     Haptics::Play(platform, HapticPattern::Failure);
     EXPECT_TRUE(platform.Haptics().Enabled());
+}
+
+TEST(Haptics, TheMotorGetsThePulsesPlayedWhileOnOnly) {
+    Platform platform;
+    Haptics& haptics = Haptics::Install(platform);
+    std::vector<HapticPattern> felt;
+    haptics.SetMotor([&](HapticPattern p) { felt.push_back(p); });
+    Haptics::Play(platform, HapticPattern::SoftImpact);
+    haptics.SetEnabled(false);  // the player's setting
+    Haptics::Play(platform, HapticPattern::HeavyImpact);
+    haptics.SetEnabled(true);
+    Haptics::Play(platform, HapticPattern::Failure);
+    EXPECT_EQ(felt,
+              (std::vector<HapticPattern>{HapticPattern::SoftImpact, HapticPattern::Failure}));
+    // Every pattern is felt: a pulse of on and off times that starts and ends on.
+    for (int i = 0; i < kHapticPatternCount; ++i) {
+        const std::vector<int> v = Haptics::VibrationOf(static_cast<HapticPattern>(i));
+        EXPECT_EQ(v.size() % 2, 1u) << Haptics::Name(static_cast<HapticPattern>(i));
+        for (int ms : v)
+            EXPECT_GT(ms, 0) << Haptics::Name(static_cast<HapticPattern>(i));
+    }
 }
 
 }  // namespace

@@ -58,4 +58,33 @@ TEST(AnchoredRect, CanvasRectScalesFromTheReferenceResolutionAndThroughParents) 
     EXPECT_EQ(r.max, Vec2(540 + 100 + 25, 960 + 100 + 25));
 }
 
+TEST(Canvas, SafeRectLeavesOutTheScreensInsetsInCanvasUnits) {
+    // 540 x 960 screen at half the reference resolution: a screen pixel is two canvas units.
+    struct Case {
+        const char* name;
+        ScreenInsets insets;
+        UiRect expected;
+    };
+    const Case cases[] = {
+        {"no insets: the whole canvas", {}, {{0, 0}, {1080, 1920}}},
+        {"a notch on top and a home bar below", {44, 0, 34, 0}, {{0, 68}, {1080, 1832}}},
+        {"a phone on its side", {0, 47, 21, 47}, {{94, 42}, {986, 1920}}},
+        {"insets wider than the screen: empty, not negative",
+         {0, 400, 0, 400},
+         {{800, 0}, {800, 1920}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TestWorld world;
+        world.Rt().GetPlatform().Quality().SetSafeArea(c.insets);
+        auto* canvas = world.Create("Canvas")->AddComponent<Canvas>();
+        EXPECT_EQ(canvas->SafeRect().min, c.expected.min);
+        EXPECT_EQ(canvas->SafeRect().max, c.expected.max);
+        canvas->renderMode = CanvasMode::WorldSpace;
+        canvas->Owner()->AddComponent<AnchoredRect>()->size = Vec2(30, 20);
+        EXPECT_EQ(canvas->SafeRect().max - canvas->SafeRect().min, Vec2(30, 20))
+            << "a panel in the world has no safe area";
+    }
+}
+
 }  // namespace
