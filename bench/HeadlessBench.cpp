@@ -210,7 +210,7 @@ std::vector<double> LevelRenderFrames(int level, int frames) {
     std::vector<double> ms;
     auto window = OffscreenWindow();
     if (!window) return ms;
-    game::GameLoop::ResetProcessState();
+    OrvGameBase::RunState::ResetAll();
     auto assets = std::make_shared<engine::AssetFolder>(MASKRUN_ASSETS_DIR);
     {
         engine::Runtime rt;
