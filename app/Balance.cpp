@@ -19,10 +19,10 @@
 #include "engine/scene/SceneLoader.h"
 #include "framework/EventName.h"
 #include "framework/Events.h"
+#include "framework/RunState.h"
 #include "framework/TimeControl.h"
 #include "framework/TouchController.h"
 #include "game/GameTypes.h"
-#include "game/PlayState.h"
 #include "game/course/DiamondUIAnim.h"
 #include "game/flow/GameLoop.h"
 #include "game/mask/Collector.h"
@@ -84,7 +84,7 @@ BalanceRun Play(SharedAssets& shared, int level, uint32_t seed, AutoplayInput::S
     // Nothing is drawn: the bones' sway would be computed for no one.
     rt.Service<engine::AnimationSystem>().SetSpringBonesRun(false);
     rt.SetInputSource(std::make_unique<AutoplayInput>(rt, style, seed));
-    game::ResetProcessWideState();
+    OrvGameBase::RunState::ResetAll();
     game::GameLoop::SetLevel(level);
 
     BalanceRun run;

@@ -11,7 +11,9 @@ namespace app {
 using nlohmann::json;
 
 FlowReport::FlowReport(engine::Runtime& runtime) : runtime_(runtime) {
-    game::CommonAudio::ClearHistory();
+    game::CommonAudio::SoundObserver = [this](const game::CommonAudio::Played& p) {
+        sounds_.push_back({{"clip", p.clip}, {"volume", p.volume}, {"time", p.time}});
+    };
     game::SuccessUI::ScreenObserver = [this](const char* screen, bool shown) {
         json e = Stamp();
         e["screen"] = screen;
@@ -31,6 +33,7 @@ FlowReport::FlowReport(engine::Runtime& runtime) : runtime_(runtime) {
 FlowReport::~FlowReport() {
     game::SuccessUI::ScreenObserver = nullptr;
     game::Ads::Observer = nullptr;
+    game::CommonAudio::SoundObserver = nullptr;
 }
 
 json FlowReport::Stamp() const {
@@ -42,10 +45,7 @@ json FlowReport::Stamp() const {
 void FlowReport::AddTo(json& report) const {
     report["screens"] = screens_;
     report["ads"] = ads_;
-    json sounds = json::array();
-    for (const auto& s : game::CommonAudio::History())
-        sounds.push_back({{"clip", s.clip}, {"volume", s.volume}, {"time", s.time}});
-    report["sounds"] = sounds;
+    report["sounds"] = sounds_;
     json lines = json::array();
     if (const auto* analytics = runtime_.FindService<engine::GameAnalytics>()) {
         for (const auto& l : analytics->Lines())

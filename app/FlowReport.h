@@ -26,6 +26,7 @@ private:
     engine::Runtime& runtime_;
     nlohmann::json screens_ = nlohmann::json::array();
     nlohmann::json ads_ = nlohmann::json::array();
+    nlohmann::json sounds_ = nlohmann::json::array();
 };
 
 }  // namespace app

@@ -48,6 +48,7 @@
 #include "engine/ui/TestAdPanel.h"
 #include "framework/EventName.h"
 #include "framework/Events.h"
+#include "framework/RunState.h"
 #include "framework/TimeControl.h"
 #include "game/GameTypes.h"
 #include "game/flow/GameLoop.h"
@@ -253,7 +254,7 @@ int RunGame(const GameOptions& options) {
     // record.
     engine::DesignerTools tools(rt, loader, haptics);
     if (options.debugDraw && renderer) tools.ShowHapticsOnly();
-    game::GameLoop::ResetProcessState();
+    OrvGameBase::RunState::ResetAll();
 
     if (options.level) game::GameLoop::JumpToLevel(*options.level);
 

@@ -22,6 +22,7 @@
 #include "engine/scene/BuildList.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Canvas.h"
+#include "framework/RunState.h"
 #include "framework/TimeControl.h"
 #include "game/GameTypes.h"
 #include "game/course/FinishLine.h"
@@ -97,7 +98,7 @@ int RunRenderLevel(const LevelMapOptions& options) {
     engine::SceneRenderer& renderer = rt.Service<engine::SceneRenderer>();
     renderer.SetViewport(options.stripWidth, options.stripHeight);
     renderer.SetAutoRender(false);
-    game::GameLoop::ResetProcessState();
+    OrvGameBase::RunState::ResetAll();
     game::GameLoop::SetLevel(options.level);
 
     std::vector<uint8_t> picture;

@@ -18,6 +18,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "framework/EventName.h"
 #include "framework/Events.h"
+#include "framework/RunState.h"
 #include "game/GameTypes.h"
 #include "game/flow/GameLoop.h"
 
@@ -91,7 +92,7 @@ int RunSoak(const SoakOptions& options) {
     engine::Runtime rt(std::move(config));
     engine::SceneLoader loader(assets);
     InstallGameServices(rt, loader, assets, build);
-    game::GameLoop::ResetProcessState();
+    OrvGameBase::RunState::ResetAll();
     game::GameLoop::SetLevel(1);
     auto bots = std::make_unique<TwoBots>(rt);
     TwoBots& steering = *bots;

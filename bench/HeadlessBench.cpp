@@ -36,6 +36,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "framework/EventName.h"
 #include "framework/Events.h"
+#include "framework/RunState.h"
 #include "game/GameTypes.h"
 #include "game/flow/GameLoop.h"
 
@@ -54,7 +55,7 @@ struct SceneLoads {
 // Milliseconds to load `scene` (index `index` of `scenes`) in a fresh runtime with `loader`.
 double LoadMs(const std::shared_ptr<engine::AssetFolder>& assets, engine::SceneLoader& loader,
               const std::vector<std::string>& scenes, size_t index) {
-    game::GameLoop::ResetProcessState();
+    OrvGameBase::RunState::ResetAll();
     engine::Runtime rt;
     loader.Install(rt);
     rt.Service<engine::AnimationSystem>().SetAssets(assets);
@@ -174,7 +175,7 @@ std::vector<double> PlaygroundRenderFrames(int frames) {
     std::vector<double> ms;
     auto window = OffscreenWindow();
     if (!window) return ms;
-    game::GameLoop::ResetProcessState();
+    OrvGameBase::RunState::ResetAll();
     auto assets = std::make_shared<engine::AssetFolder>(MASKRUN_ASSETS_DIR);
     std::ifstream in(std::string(MASKRUN_ASSETS_DIR) + "/input/playground.input");
     std::stringstream text;
@@ -209,7 +210,7 @@ std::vector<double> LevelRenderFrames(int level, int frames) {
     std::vector<double> ms;
     auto window = OffscreenWindow();
     if (!window) return ms;
-    game::GameLoop::ResetProcessState();
+    OrvGameBase::RunState::ResetAll();
     auto assets = std::make_shared<engine::AssetFolder>(MASKRUN_ASSETS_DIR);
     {
         engine::Runtime rt;

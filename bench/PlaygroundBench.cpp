@@ -29,6 +29,7 @@
 #include "engine/scene/BuildList.h"
 #include "engine/scene/SceneLoader.h"
 #include "framework/Events.h"
+#include "framework/RunState.h"
 #include "framework/TimeController.h"
 #include "framework/TouchController.h"
 #include "game/GameTypes.h"
@@ -146,7 +147,7 @@ struct Level {
         text << in.rdbuf();
         rt->SetInputSource(std::make_unique<engine::ScriptedInput>(
             engine::ScriptedInput::Parse(text.str(), script)));
-        game::GameLoop::ResetProcessState();
+        OrvGameBase::RunState::ResetAll();
         game::GameLoop::SetLevel(level);
         rt->LoadSceneNow(level);  // Level1 and Level2 follow the start scene in the build
         while (rt->GetTime().time < busyFrom)

@@ -38,6 +38,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
+#include "framework/RunState.h"
 #include "game/GameTypes.h"
 #include "game/flow/GameLoop.h"
 
@@ -202,7 +203,7 @@ void PlaygroundFrames(benchmark::State& state) {
     int drawCalls = 0;
     long triangles = 0;
     for (auto _ : state) {
-        game::GameLoop::ResetProcessState();
+        OrvGameBase::RunState::ResetAll();
         Runtime rt;
         SceneLoader(assets).Install(rt);
         rt.Service<AnimationSystem>().SetAssets(assets);

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/runtime/Runtime.h"
 #include "framework/Events.h"
+#include "framework/RunState.h"
 
 namespace OrvGameBase {
 
@@ -14,6 +15,20 @@ engine::Vec2 MultiTouchHandler::currentPosition{0.0f};
 engine::Vec2 MultiTouchHandler::previousPosition{0.0f};
 float MultiTouchHandler::touchEndSpeed = 0.0f;
 float MultiTouchHandler::screenSpaceRatio = 0.0f;
+
+namespace {
+[[maybe_unused]] const bool kRunState[] = {
+    RunState::Owns("MultiTouchHandler::beginPosition", MultiTouchHandler::beginPosition,
+                   engine::Vec2(0.0f)),
+    RunState::Owns("MultiTouchHandler::currentPosition", MultiTouchHandler::currentPosition,
+                   engine::Vec2(0.0f)),
+    RunState::Owns("MultiTouchHandler::previousPosition", MultiTouchHandler::previousPosition,
+                   engine::Vec2(0.0f)),
+    RunState::Owns("MultiTouchHandler::touchEndSpeed", MultiTouchHandler::touchEndSpeed, 0.0f),
+    RunState::Owns("MultiTouchHandler::screenSpaceRatio", MultiTouchHandler::screenSpaceRatio,
+                   0.0f),
+};
+}  // namespace
 
 namespace {
 // Height of the reference screen the speed measure is scaled to.

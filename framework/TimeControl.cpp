@@ -1,11 +1,18 @@
 #include "framework/TimeControl.h"
 
 #include "engine/audio/MixerGroup.h"
+#include "framework/RunState.h"
 #include "framework/TimeController.h"
 
 namespace OrvGameBase {
 
 engine::Ref<TimeController> TimeControl::instance;
+
+namespace {
+[[maybe_unused]] const bool kRunState[] = {
+    RunState::OwnsEmpty("TimeControl::instance", TimeControl::instance),
+};
+}  // namespace
 
 namespace {
 constexpr float kStepPerScale = 0.02f;  // 50 physics steps per second of real time

@@ -2,10 +2,17 @@
 
 #include "engine/runtime/Runtime.h"
 #include "framework/Events.h"
+#include "framework/RunState.h"
 
 namespace OrvGameBase {
 
 bool TouchController::IsTouchEnabled = true;
+
+namespace {
+[[maybe_unused]] const bool kRunState[] = {
+    RunState::Owns("TouchController::IsTouchEnabled", TouchController::IsTouchEnabled, true),
+};
+}  // namespace
 
 void TouchController::OnCreate() {
     GetRuntime().GetTime().targetFrameRate = 60;

@@ -31,9 +31,9 @@
 #include "engine/scene/BuildList.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneLoader.h"
+#include "framework/RunState.h"
 #include "framework/TouchController.h"
 #include "game/GameTypes.h"
-#include "game/PlayState.h"
 #include "game/course/DiamondUIAnim.h"
 #include "game/course/MaskLevelController.h"
 #include "game/flow/GameLoop.h"
@@ -120,7 +120,7 @@ void PlayLevel(const std::shared_ptr<engine::AssetFolder>& assets, engine::Scene
     engine::Runtime rt(std::move(config));
     app::InstallGameServices(rt, loader, assets, build);
     rt.SetInputSource(std::make_unique<app::AutoplayInput>(rt, app::AutoplayInput::Style::Good));
-    game::ResetProcessWideState();
+    OrvGameBase::RunState::ResetAll();
     // The game loop loads the stored level when the scene on screen is not it: the stored
     // level is made the one of this scene (every scene of the build is a level unless the
     // scene's game loop leaves some out, found once the scene has started).

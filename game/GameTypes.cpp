@@ -3,13 +3,18 @@
 #include "engine/EngineTypes.h"
 #include "engine/core/Reflection.h"
 #include "framework/FrameworkTypes.h"
-#include "game/AreaTypes.h"
+#include "game/art/ArtTypes.h"
+#include "game/course/CourseAreaTypes.h"
+#include "game/flow/FlowTypes.h"
 #include "game/flow/GameLoop.h"
 #include "game/flow/LevelEndTimer.h"
 #include "game/flow/OrvRemoteConfig.h"
 #include "game/mask/AutoIndex.h"
 #include "game/mask/MaskStateBehaviour.h"
 #include "game/mask/MaskTypes.h"
+#include "game/motion/MotionAreaTypes.h"
+#include "game/shop/ShopTypes.h"
+#include "game/ui/UiAreaTypes.h"
 
 namespace game {
 

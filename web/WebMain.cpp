@@ -44,6 +44,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "framework/EventName.h"
 #include "framework/Events.h"
+#include "framework/RunState.h"
 #include "game/GameTypes.h"
 #include "game/flow/GameLoop.h"
 
@@ -376,7 +377,7 @@ int main(int argc, char** argv) {
     }
     engine::SceneRenderer* renderer = p.renderer;
     p.rt->OnSceneLoaded([renderer](int) { renderer->Preload(); });
-    game::GameLoop::ResetProcessState();
+    OrvGameBase::RunState::ResetAll();
     if (options.level > 0) game::GameLoop::JumpToLevel(options.level);
     OrvGameBase::Events::SetRaiseObserver(
         [](OrvGameBase::EventName name, const engine::Arg&) { RecordEvent(name); });

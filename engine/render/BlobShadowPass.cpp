@@ -40,21 +40,10 @@ void BlobShadowPass::Collect(Runtime& runtime, std::vector<Disc>& out) {
 }
 
 ProceduralAssets::Image BlobShadowPass::DiscImage(int size) {
-    ProceduralAssets::Image img;
-    img.width = img.height = size;
-    img.rgba.resize(static_cast<size_t>(size * size * 4));
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2 - 1;
-            const float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2 - 1;
-            const float d2 = std::min(dx * dx + dy * dy, 1.0f);
-            const float a = (1.0f - d2) * (1.0f - d2);
-            unsigned char* px = &img.rgba[static_cast<size_t>((y * size + x) * 4)];
-            px[0] = px[1] = px[2] = 255;
-            px[3] = static_cast<unsigned char>(std::lround(a * 255.0f));
-        }
-    }
-    return img;
+    return ProceduralAssets::RadialImage(size, [](float d2) {
+        const float inside = 1.0f - std::min(d2, 1.0f);
+        return inside * inside;
+    });
 }
 
 }  // namespace engine

@@ -38,22 +38,9 @@ const ParticlePreset* ParticlePresets::Find(const std::string& name) {
 }
 
 ProceduralAssets::Image ParticlePresets::DotImage(int size) {
-    ProceduralAssets::Image img;
-    img.width = img.height = size;
-    img.rgba.resize(static_cast<size_t>(size * size * 4));
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2 - 1;
-            const float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2 - 1;
-            const float d = std::sqrt(dx * dx + dy * dy);
-            // Solid to 70 % of the radius, then a soft edge.
-            const float a = std::clamp((1.0f - d) / 0.3f, 0.0f, 1.0f);
-            unsigned char* px = &img.rgba[static_cast<size_t>((y * size + x) * 4)];
-            px[0] = px[1] = px[2] = 255;
-            px[3] = static_cast<unsigned char>(std::lround(a * 255.0f));
-        }
-    }
-    return img;
+    // Solid to 70 % of the radius, then a soft edge.
+    return ProceduralAssets::RadialImage(
+        size, [](float d2) { return std::clamp((1.0f - std::sqrt(d2)) / 0.3f, 0.0f, 1.0f); });
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/render/ProceduralAssets.h"
 
+#include <cmath>
 #include <map>
 #include <stdexcept>
 
@@ -92,6 +93,24 @@ bool ProceduralAssets::HasMesh(const std::string& name) {
 
 bool ProceduralAssets::HasTexture(const std::string& name) {
     return Images().count(name) > 0;
+}
+
+ProceduralAssets::Image ProceduralAssets::RadialImage(int size,
+                                                      const std::function<float(float d2)>& alpha) {
+    Image img;
+    img.width = img.height = size;
+    img.rgba.resize(static_cast<size_t>(size * size * 4));
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2 - 1;
+            const float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2 - 1;
+            const float a = alpha(dx * dx + dy * dy);
+            unsigned char* px = &img.rgba[static_cast<size_t>((y * size + x) * 4)];
+            px[0] = px[1] = px[2] = 255;
+            px[3] = static_cast<unsigned char>(std::lround(a * 255.0f));
+        }
+    }
+    return img;
 }
 
 }  // namespace engine

@@ -33,6 +33,10 @@ public:
     static std::shared_ptr<const Image> FindTexture(const std::string& name);
     static bool HasMesh(const std::string& name);
     static bool HasTexture(const std::string& name);
+
+    // A white square image of `size` pixels whose alpha depends on the squared distance from
+    // the centre (0 there, 1 at the middle of each edge): discs, dots and soft spots.
+    static Image RadialImage(int size, const std::function<float(float d2)>& alpha);
 };
 
 }  // namespace engine

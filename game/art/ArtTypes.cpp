@@ -3,10 +3,10 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/render/ProceduralAssets.h"
+#include "game/art/ArtTypes.h"
 #include "game/art/FaceAtlas.h"
 #include "game/art/FaceMeshBuilder.h"
 #include "game/art/PieceMeshBuilder.h"
-#include "game/mask/MaskTypes.h"
 
 namespace game {
 

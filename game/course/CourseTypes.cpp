@@ -2,15 +2,18 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "framework/ScriptBase.h"
-#include "game/AreaTypes.h"
 #include "game/art/CourseArt.h"
+#include "game/course/CourseAreaTypes.h"
 #include "game/course/Cutter.h"
 #include "game/course/FixerType.h"
 #include "game/course/MaskFixer.h"
 #include "game/course/MaskLevelBG.h"
 #include "game/course/MaskLevelController.h"
 #include "game/course/MaskLevelText.h"
+#include "game/course/MaskMelter.h"
 #include "game/course/MaskMerge.h"
+#include "game/course/OrvEventTrigger.h"
+#include "game/course/ParamType.h"
 #include "game/course/PunchBagAnimator.h"
 #include "game/course/SawAnimator.h"
 #include "game/mask/AutoIndex.h"
@@ -21,6 +24,19 @@ namespace game {
 void RegisterCourseTypes() {
     CourseArt::Register();
     auto& r = engine::TypeRegistry::Get();
+    // The event trigger, its parameter kinds and the melter.
+    r.RegisterEnum<ParamType>(
+        "ParamType", {{"None", 0}, {"Int", 1}, {"Float", 2}, {"String", 3}, {"Vector", 4}});
+    r.Register<OrvEventTrigger>("OrvEventTrigger")
+        .Base<OrvGameBase::ScriptBase>()
+        .Field("paramType", &OrvEventTrigger::paramType)
+        .Field("param1", &OrvEventTrigger::param1)
+        .Field("param2", &OrvEventTrigger::param2)
+        .Field("param3", &OrvEventTrigger::param3)
+        .Field("param4", &OrvEventTrigger::param4)
+        .Field("onTriggerEvent", &OrvEventTrigger::onTriggerEvent)
+        .Field("destroyOnTrigger", &OrvEventTrigger::destroyOnTrigger);
+    r.Register<MaskMelter>("MaskMelter");
     r.RegisterEnum<FixerType>("FixerType", {{"Fix", 0}, {"SetColor", 1}});
     r.Register<Cutter>("Cutter").Base<OrvGameBase::ScriptBase>().Field("drop", &Cutter::drop);
     r.Register<SawAnimator>("SawAnimator")

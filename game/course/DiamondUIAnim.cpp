@@ -10,6 +10,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/tween/TweenService.h"
 #include "engine/ui/AnchoredRect.h"
+#include "framework/RunState.h"
 #include "game/ui/UiFlight.h"
 
 namespace game {
@@ -18,6 +19,15 @@ using OrvGameBase::EventName;
 
 engine::Vec3 DiamondUIAnim::BeginWorldPosition = engine::Vec3(0.0f);
 int DiamondUIAnim::InstantiateCount = 1;
+
+namespace {
+using OrvGameBase::RunState;
+[[maybe_unused]] const bool kRunState[] = {
+    RunState::Owns("DiamondUIAnim::BeginWorldPosition", DiamondUIAnim::BeginWorldPosition,
+                   engine::Vec3(0.0f)),
+    RunState::Owns("DiamondUIAnim::InstantiateCount", DiamondUIAnim::InstantiateCount, 1),
+};
+}  // namespace
 DiamondUIAnim::BurstObserver DiamondUIAnim::burstObserver_;
 
 namespace {

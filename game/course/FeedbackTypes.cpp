@@ -1,7 +1,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
 #include "framework/ScriptBase.h"
-#include "game/AreaTypes.h"
+#include "game/course/CourseAreaTypes.h"
 #include "game/course/EventFeedback.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 #include "engine/render/ParticleBurst.h"
 #include "engine/ui/TextLabel.h"
 #include "framework/ScriptBase.h"
-#include "game/AreaTypes.h"
+#include "game/course/CourseAreaTypes.h"
 #include "game/course/Dollars.h"
 #include "game/course/FinishLine.h"
 #include "game/course/MannequinController.h"

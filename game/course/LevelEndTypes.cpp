@@ -1,6 +1,6 @@
 #include "engine/core/Reflection.h"
 #include "framework/ScriptBase.h"
-#include "game/AreaTypes.h"
+#include "game/course/CourseAreaTypes.h"
 #include "game/course/MannequinLevelEnd.h"
 
 namespace game {

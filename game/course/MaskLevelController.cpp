@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/runtime/Runtime.h"
 #include "framework/Events.h"
+#include "framework/RunState.h"
 #include "game/flow/GameLoop.h"
 #include "game/mask/AutoIndex.h"
 #include "game/mask/Collectable.h"
@@ -17,25 +18,19 @@ int MaskLevelController::AutoIndex = 0;
 int MaskLevelController::PlayerLevel = 0;
 FailCause MaskLevelController::PlayerFailCause = FailCause::Unknown;
 
+namespace {
+using OrvGameBase::RunState;
+[[maybe_unused]] const bool kRunState[] = {
+    RunState::Owns("MaskLevelController::AutoIndex", MaskLevelController::AutoIndex, 0),
+    RunState::Owns("MaskLevelController::PlayerLevel", MaskLevelController::PlayerLevel, 0),
+    RunState::Owns("MaskLevelController::PlayerFailCause", MaskLevelController::PlayerFailCause,
+                   FailCause::Unknown),
+};
+}  // namespace
+
 int MaskLevelController::PointsOf(CollectableType type) {
-    switch (type) {
-        case CollectableType::Eyes:
-        case CollectableType::Mouth:
-        case CollectableType::Nose:
-        case CollectableType::Eyebrows:
-        case CollectableType::Hair:
-        case CollectableType::Beard:
-        case CollectableType::Ears:
-        case CollectableType::Earings:
-        case CollectableType::Glasses:
-        case CollectableType::Hat:
-        case CollectableType::Piercing:
-        case CollectableType::Bandana:
-        case CollectableType::Choker:
-            return 1;
-        default:
-            return 0;
-    }
+    const CollectableTypeInfo* info = FindCollectableType(type);
+    return info && info->facePiece ? 1 : 0;
 }
 
 void MaskLevelController::OnEnabled() {

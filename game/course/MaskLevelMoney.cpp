@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/runtime/Runtime.h"
 #include "framework/Events.h"
+#include "framework/RunState.h"
 #include "game/mask/Collectable.h"
 #include "game/mask/Collector.h"
 #include "game/mask/ItemValueCounter.h"
@@ -12,6 +13,14 @@ namespace game {
 using OrvGameBase::EventName;
 
 int MaskLevelMoney::CurrentMoney = 0;
+
+namespace {
+using OrvGameBase::RunState;
+[[maybe_unused]] const bool kRunState[] = {
+    RunState::Owns("MaskLevelMoney::CurrentMoney", MaskLevelMoney::CurrentMoney, 0,
+                   RunState::Lifetime::Scene),
+};
+}  // namespace
 
 void MaskLevelMoney::AddMoneyManually(int amount) {
     CurrentMoney += amount;

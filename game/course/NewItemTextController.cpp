@@ -5,12 +5,21 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/tween/TweenService.h"
 #include "engine/ui/CanvasGroup.h"
+#include "framework/RunState.h"
 
 namespace game {
 
 using OrvGameBase::EventName;
 
 engine::Vec3 NewItemTextController::Position = engine::Vec3(0.0f);
+
+namespace {
+using OrvGameBase::RunState;
+[[maybe_unused]] const bool kRunState[] = {
+    RunState::Owns("NewItemTextController::Position", NewItemTextController::Position,
+                   engine::Vec3(0.0f)),
+};
+}  // namespace
 NewItemTextController::ShownObserver NewItemTextController::shownObserver_;
 
 namespace {

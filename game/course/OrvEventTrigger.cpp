@@ -6,11 +6,20 @@
 #include "engine/physics/Collider.h"
 #include "engine/runtime/Runtime.h"
 #include "framework/Events.h"
+#include "framework/RunState.h"
 #include "game/mask/AutoIndex.h"
 
 namespace game {
 
 int OrvEventTrigger::TriggerAutoIndex = 0;
+
+namespace {
+using OrvGameBase::RunState;
+[[maybe_unused]] const bool kRunState[] = {
+    RunState::Owns("OrvEventTrigger::TriggerAutoIndex", OrvEventTrigger::TriggerAutoIndex, 0,
+                   RunState::Lifetime::Scene),
+};
+}  // namespace
 
 engine::Arg OrvEventTrigger::EventArgument() const {
     switch (paramType) {

@@ -3,7 +3,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/VirtualCamera.h"
 #include "framework/ScriptBase.h"
-#include "game/AreaTypes.h"
+#include "game/course/CourseAreaTypes.h"
 #include "game/course/DiamondUIAnim.h"
 #include "game/course/NewItemTextController.h"
 #include "game/course/UITutorial.h"

@@ -5,6 +5,7 @@
 #include "engine/platform/MasterVolume.h"
 #include "engine/runtime/Runtime.h"
 #include "framework/Events.h"
+#include "framework/RunState.h"
 #include "game/flow/GameLoop.h"
 #include "game/ui/SuccessUI.h"
 
@@ -20,6 +21,17 @@ Ads::CallBack Ads::RewardedCallBack;
 std::optional<std::string> Ads::LastPlacement;
 bool Ads::isConstructed = false;
 Ads* Ads::instance = nullptr;
+const bool Ads::runStateOwned = [] {
+    using OrvGameBase::RunState;
+    RunState::Owns("Ads::InterstitialPassCount", InterstitialPassCount, 0);
+    RunState::Owns("Ads::InterstitialLastShown", InterstitialLastShown, 0.0);
+    RunState::OwnsEmpty("Ads::InterstitialCallBack", InterstitialCallBack);
+    RunState::OwnsEmpty("Ads::RewardedCallBack", RewardedCallBack);
+    RunState::OwnsEmpty("Ads::LastPlacement", LastPlacement);
+    RunState::Owns("Ads::isConstructed", isConstructed, false);
+    RunState::Owns("Ads::instance", instance, nullptr);
+    return true;
+}();
 std::function<void(const std::string&, const std::string&, bool)> Ads::Observer;
 
 namespace {
@@ -183,16 +195,6 @@ void Ads::OnDestroyed() {
             network->SetListener(nullptr);
     }
     ScriptBase::OnDestroyed();
-}
-
-void Ads::ResetProcessState() {
-    InterstitialPassCount = 0;
-    InterstitialLastShown = 0.0;
-    InterstitialCallBack = nullptr;
-    RewardedCallBack = nullptr;
-    LastPlacement.reset();
-    isConstructed = false;
-    instance = nullptr;
 }
 
 }  // namespace game

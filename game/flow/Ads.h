@@ -64,9 +64,6 @@ public:
     static std::function<void(const std::string& what, const std::string& placement, bool pending)>
         Observer;
 
-    // Back to the start of a process: empty queue, nothing pending, no instance.
-    static void ResetProcessState();
-
     void OnStart() override;
     void OnDestroyed() override;
 
@@ -77,6 +74,8 @@ private:
 
     static bool isConstructed;
     static Ads* instance;
+    // Registers the statics above with the run's state (framework/RunState.h).
+    static const bool runStateOwned;
 };
 
 }  // namespace game

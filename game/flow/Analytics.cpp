@@ -7,6 +7,7 @@
 #include "engine/platform/PublisherSdk.h"
 #include "engine/runtime/Runtime.h"
 #include "framework/EventName.h"
+#include "framework/RunState.h"
 #include "game/flow/GameLoop.h"
 
 namespace game {
@@ -21,6 +22,14 @@ int Analytics::activeLevel = 0;
 int Analytics::activeStage = 0;
 int Analytics::activeBonus = 0;
 bool Analytics::isConstructed = false;
+const bool Analytics::runStateOwned = [] {
+    using OrvGameBase::RunState;
+    RunState::Owns("Analytics::activeLevel", activeLevel, 0);
+    RunState::Owns("Analytics::activeStage", activeStage, 0);
+    RunState::Owns("Analytics::activeBonus", activeBonus, 0);
+    RunState::Owns("Analytics::isConstructed", isConstructed, false);
+    return true;
+}();
 
 namespace {
 
@@ -147,13 +156,6 @@ void Analytics::LogStageSuccess(const Arg&) {
 void Analytics::LogStageFail(const Arg&) {
     Service(GetRuntime())
         .ProgressionEvent(ProgressionStatus::Fail, GetLevelNumber(customStageBasedEventNumber));
-}
-
-void Analytics::ResetProcessState() {
-    activeLevel = 0;
-    activeStage = 0;
-    activeBonus = 0;
-    isConstructed = false;
 }
 
 }  // namespace game

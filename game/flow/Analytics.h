@@ -52,14 +52,14 @@ public:
     // padded bonus stage number while the cycle plays a bonus stage.
     static std::string ProgressionName();
 
-    static void ResetProcessState();
-
     void OnCreate() override;
     void OnEnabled() override;
 
 private:
     void AdEvent(engine::AdAction action, engine::AdType type, const engine::Arg& obj);
     static bool isConstructed;
+    // Registers the statics above with the run's state (framework/RunState.h).
+    static const bool runStateOwned;
     bool isDuplicate_ = false;
 };
 

@@ -5,19 +5,27 @@
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Runtime.h"
+#include "framework/RunState.h"
 
 namespace game {
 
 CommonAudio* CommonAudio::_Instance = nullptr;
-std::vector<CommonAudio::Played> CommonAudio::history;
+
+namespace {
+using OrvGameBase::RunState;
+[[maybe_unused]] const bool kRunState[] = {
+    RunState::Owns("CommonAudio::_Instance", CommonAudio::_Instance, nullptr),
+};
+}  // namespace
+std::function<void(const CommonAudio::Played&)> CommonAudio::SoundObserver;
 
 bool CommonAudio::IsActive() {
     return _Instance && !_Instance->IsDestroyed();
 }
 
 void CommonAudio::Record(const std::string& clip, float volume) {
-    const double t = engine::Runtime::Active().GetTime().time;
-    history.push_back({clip, volume, t});
+    if (!SoundObserver) return;
+    SoundObserver({clip, volume, engine::Runtime::Active().GetTime().time});
 }
 
 void CommonAudio::PlaySound(const std::string& clip, float volume) {

@@ -5,6 +5,7 @@
 // (its mixer group set in the scene), or, for the positional form, a temporary source at a point.
 // Last wins: each scene's instance replaces the previous one. When it first starts it moves its
 // parent under the main camera, so the sound moves with the camera.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,9 @@ public:
         float volume = 1.0f;
         double time = 0.0;  // the runtime's scaled clock
     };
-    static const std::vector<Played>& History() { return history; }
-    static void ClearHistory() { history.clear(); }
+    // Told of every sound played; an empty observer means none. Whoever listens (a run report,
+    // a check) keeps what it needs, so nothing here grows with the sounds of the process.
+    static std::function<void(const Played&)> SoundObserver;
 
     static bool IsActive();
     // Plays `clip` once on the shared source at `volume`, over earlier sounds; nothing for "".
@@ -62,7 +64,6 @@ public:
 
 private:
     static void Record(const std::string& clip, float volume);
-    static std::vector<Played> history;
 };
 
 }  // namespace game

@@ -1,7 +1,7 @@
+#include "game/flow/FlowTypes.h"
 #include "engine/audio/SoundSource.h"
 #include "engine/core/Reflection.h"
 #include "framework/ScriptBase.h"
-#include "game/AreaTypes.h"
 #include "game/flow/Ads.h"
 #include "game/flow/Analytics.h"
 #include "game/flow/CommonAudio.h"

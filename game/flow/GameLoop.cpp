@@ -5,23 +5,20 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/Saturating.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/tween/TweenService.h"
 #include "framework/EventName.h"
 #include "framework/Events.h"
-#include "game/course/MaskLevelMoney.h"
-#include "game/course/OrvEventTrigger.h"
+#include "framework/RunState.h"
 #include "game/flow/Ads.h"
 #include "game/flow/Analytics.h"
 #include "game/flow/Notifications.h"
 #include "game/flow/OrvRemoteConfig.h"
 #include "game/flow/ReviewPopUp.h"
-#include "game/mask/AutoIndex.h"
-#include "game/mask/MaskStateBehaviour.h"
-#include "game/mask/PlayerController.h"
+#include "game/flow/StoredChange.h"
 #include "game/shop/ShopCatalog.h"
-#include "game/shop/StoredChange.h"
 
 namespace game {
 
@@ -42,6 +39,23 @@ bool GameLoop::isExtrasLoaded = false;
 bool GameLoop::CycleBonus = false;
 std::optional<std::vector<int>> GameLoop::UsableScenes;
 std::unique_ptr<engine::PrefsStore> GameLoop::PracticeProgress;
+const bool GameLoop::runStateOwned = [] {
+    using OrvGameBase::RunState;
+    RunState::Owns("GameLoop::Instance", Instance, nullptr);
+    RunState::OwnsEmpty("GameLoop::MainCamera", MainCamera);
+    RunState::Owns("GameLoop::CurrentLevelCount", CurrentLevelCount, 12);
+    RunState::Owns("GameLoop::DisableThemeByLevel", DisableThemeByLevel, false);
+    RunState::Owns("GameLoop::PassWithoutUI", PassWithoutUI, false);
+    RunState::Owns("GameLoop::IsLastStagePlayed", IsLastStagePlayed, false);
+    RunState::Owns("GameLoop::Rewind", Rewind, false);
+    RunState::Owns("GameLoop::CoinsCollectedInLevel", CoinsCollectedInLevel, 0);
+    RunState::Owns("GameLoop::CoinsEarnedInLevel", CoinsEarnedInLevel, 0);
+    RunState::Owns("GameLoop::isExtrasLoaded", isExtrasLoaded, false);
+    RunState::Owns("GameLoop::CycleBonus", CycleBonus, false);
+    RunState::OwnsEmpty("GameLoop::UsableScenes", UsableScenes);
+    RunState::OwnsEmpty("GameLoop::PracticeProgress", PracticeProgress);
+    return true;
+}();
 
 // Progress and currencies: the practice copy while a scene outside the level list is played,
 // else the stored progress.
@@ -145,16 +159,11 @@ void GameLoop::SetHapticEnabled(bool value) {
 namespace {
 // Balances and per-level counters stop at the integer's limits instead of wrapping: a huge
 // reward or a corrupted stored balance must not turn into a debt (or overflow at all).
-int Saturated(long long value) {
-    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
-                                                  std::numeric_limits<int>::max()));
-}
-int SaturatingAdd(int a, int b) {
-    return Saturated(static_cast<long long>(a) + b);
-}
+using engine::SaturatedAdd;
 // Spending never leaves less than zero.
 int SaturatingSpend(int balance, int amount) {
-    return Saturated(std::max(static_cast<long long>(balance) - amount, 0LL));
+    const long long left = static_cast<long long>(balance) - amount;
+    return left <= 0 ? 0 : engine::SaturatedInt(static_cast<double>(left));
 }
 }  // namespace
 
@@ -162,8 +171,8 @@ int SaturatingSpend(int balance, int amount) {
 // that another game on the same data directory cannot store its own change between our read
 // and our write (which one of them would then lose).
 void GameLoop::AddCoin(int amount, bool invokeEvent) {
-    Prefs().Atomically([&] { SetCoin(SaturatingAdd(Coin(), amount)); });
-    CoinsEarnedInLevel = SaturatingAdd(CoinsEarnedInLevel, amount);
+    Prefs().Atomically([&] { SetCoin(SaturatedAdd(Coin(), amount)); });
+    CoinsEarnedInLevel = SaturatedAdd(CoinsEarnedInLevel, amount);
     if (invokeEvent) Events::InvokeEvent(EventName::CoinEarned, Arg(Coin()));
 }
 
@@ -174,12 +183,12 @@ void GameLoop::SpendCoin(int amount, bool invokeEvent) {
 
 void GameLoop::CollectCoin(const Arg& o) {
     AddCoin(1, true);
-    CoinsCollectedInLevel = SaturatingAdd(CoinsCollectedInLevel, 1);
+    CoinsCollectedInLevel = SaturatedAdd(CoinsCollectedInLevel, 1);
     Events::InvokeEvent(EventName::CoinCollected, o);
 }
 
 void GameLoop::AddOtherCurrency(int amount, bool invokeEvent) {
-    Prefs().Atomically([&] { SetOtherCurrency(SaturatingAdd(OtherCurrency(), amount)); });
+    Prefs().Atomically([&] { SetOtherCurrency(SaturatedAdd(OtherCurrency(), amount)); });
     if (invokeEvent) Events::InvokeEvent(EventName::OtherCurrencyEarned, Arg(OtherCurrency()));
 }
 
@@ -297,11 +306,11 @@ void GameLoop::PayBonusStage(int coins, int gems) {
         return;
     }
     StoredChange()
-        .Set(kCoinKey, SaturatingAdd(Coin(), coins))
-        .Set(kOtherCurrencyKey, SaturatingAdd(OtherCurrency(), std::max(gems, 0)))
+        .Set(kCoinKey, SaturatedAdd(Coin(), coins))
+        .Set(kOtherCurrencyKey, SaturatedAdd(OtherCurrency(), std::max(gems, 0)))
         .Set(kBonusPlayedKey, BonusStagesReached())
         .Commit(Prefs());
-    CoinsEarnedInLevel = SaturatingAdd(CoinsEarnedInLevel, coins);
+    CoinsEarnedInLevel = SaturatedAdd(CoinsEarnedInLevel, coins);
     Events::InvokeEvent(EventName::CoinEarned, Arg(Coin()));
     if (gems > 0) Events::InvokeEvent(EventName::OtherCurrencyEarned, Arg(OtherCurrency()));
 }
@@ -323,12 +332,12 @@ void GameLoop::LoadSpecificLevel(int level) {
 }
 
 void GameLoop::NextLevel() {
-    Prefs().Atomically([] { SetLevel(SaturatingAdd(Level(), 1)); });
+    Prefs().Atomically([] { SetLevel(SaturatedAdd(Level(), 1)); });
     LoadLevel();
 }
 
 void GameLoop::PreviousLevel() {
-    Prefs().Atomically([] { SetLevel(SaturatingAdd(Level(), -1)); });
+    Prefs().Atomically([] { SetLevel(SaturatedAdd(Level(), -1)); });
     LoadLevel();
 }
 
@@ -360,13 +369,13 @@ void GameLoop::LevelEnd(const Arg& obj) {
     }
     // A practice scene is not a level of the cycle: its end moves no level on, so the next
     // load plays the stored level. The last level number stays the last, never negative.
-    if (!InPracticeScene()) Prefs().Atomically([] { SetLevel(SaturatingAdd(Level(), 1)); });
+    if (!InPracticeScene()) Prefs().Atomically([] { SetLevel(SaturatedAdd(Level(), 1)); });
     IsLastStagePlayed = true;
 }
 
 void GameLoop::StageEnd(const Arg&) {
     Events::InvokeEvent(EventName::StageSuccess, Arg(Stage()));
-    Prefs().Atomically([] { SetStage(SaturatingAdd(Stage(), 1)); });
+    Prefs().Atomically([] { SetStage(SaturatedAdd(Stage(), 1)); });
 }
 
 void GameLoop::LevelFail(const Arg&) {
@@ -401,32 +410,10 @@ void GameLoop::LocalGameEnd() {
 }
 
 void GameLoop::ResetStatics() {
-    AutoIndex::Count = 0;
-    MaskStateBehaviour::TriggerAutoIndex = 0;
-    OrvEventTrigger::TriggerAutoIndex = 0;
-    MaskLevelMoney::CurrentMoney = 0;
-    // A lost merge stops the runner until its push-back ends; a level that fails during the
-    // push-back is unloaded before that, and the next level's runner must still run.
-    PlayerController::ExtraForwardMultiplier = 1.0f;
-}
-
-void GameLoop::ResetProcessState() {
-    OrvRemoteConfig::ResetProcessState();
-    Ads::ResetProcessState();
-    Analytics::ResetProcessState();
-    isExtrasLoaded = false;
-    CycleBonus = false;
-    UsableScenes.reset();
-    PracticeProgress.reset();
-    Instance = nullptr;
-    MainCamera.Reset();
-    IsLastStagePlayed = false;
-    Rewind = false;
-    PassWithoutUI = false;
-    DisableThemeByLevel = false;
-    CurrentLevelCount = 12;
-    CoinsCollectedInLevel = 0;
-    CoinsEarnedInLevel = 0;
+    // The numbering of the scene's objects and the level's money start again; a lost merge
+    // stops the runner until its push-back ends, and a level that fails during the push-back is
+    // unloaded before that, so the next level's runner must still run.
+    OrvGameBase::RunState::ResetScene();
 }
 
 bool GameLoop::PlaysForItself() const {

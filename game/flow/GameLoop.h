@@ -132,8 +132,6 @@ public:
 
     // The build indexes of the level scenes (empty before they were listed).
     static const std::vector<int>& UsableSceneList();
-    // Forgets the once-per-process state, as a fresh process would start (tests, tools).
-    static void ResetProcessState();
     // True while a scene outside the level list is played for itself (the playground, the
     // showcase, the demos): its level flow and currencies work on a scratch copy of the stored
     // progress, so nothing it pays or ends reaches the player's saved level, coins or score.
@@ -164,6 +162,8 @@ private:
     static bool isExtrasLoaded;
     static std::optional<std::vector<int>> UsableScenes;
     static std::unique_ptr<engine::PrefsStore> PracticeProgress;
+    // Registers the statics above with the run's state (framework/RunState.h).
+    static const bool runStateOwned;
     friend engine::PrefsStore& ProgressStore();
 };
 

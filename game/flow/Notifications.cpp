@@ -4,10 +4,18 @@
 
 #include "engine/platform/LocalNotifications.h"
 #include "engine/runtime/Runtime.h"
+#include "framework/RunState.h"
 
 namespace game {
 
 Notifications* Notifications::Instance = nullptr;
+
+namespace {
+using OrvGameBase::RunState;
+[[maybe_unused]] const bool kRunState[] = {
+    RunState::Owns("Notifications::Instance", Notifications::Instance, nullptr),
+};
+}  // namespace
 
 void Notifications::OnStart() {
     StartTask(Prepare());

@@ -9,6 +9,7 @@
 #include "engine/platform/PublisherSdk.h"
 #include "engine/runtime/Runtime.h"
 #include "framework/Events.h"
+#include "framework/RunState.h"
 
 namespace game {
 
@@ -28,6 +29,27 @@ std::optional<std::string> OrvRemoteConfig::VirtualCamAngles;
 std::optional<std::string> OrvRemoteConfig::VirtualCamOffset;
 std::optional<std::string> OrvRemoteConfig::VirtualCamOtherValues;
 bool OrvRemoteConfig::isConstructed = false;
+const bool OrvRemoteConfig::runStateOwned = [] {
+    using OrvGameBase::RunState;
+    RunState::Owns("OrvRemoteConfig::InterstitialTimeInterval", InterstitialTimeInterval, 30);
+    RunState::Owns("OrvRemoteConfig::InterstitialFrequency", InterstitialFrequency, 1);
+    RunState::Owns("OrvRemoteConfig::InterstitialDependency", InterstitialDependency,
+                   AdDependency::AND);
+    RunState::Owns("OrvRemoteConfig::InterstitialFirstShowAt", InterstitialFirstShowAt, 0);
+    RunState::Owns("OrvRemoteConfig::InterstitialResetOnRewardedShow",
+                   InterstitialResetOnRewardedShow, true);
+    RunState::Owns("OrvRemoteConfig::AdsEnabled", AdsEnabled, true);
+    RunState::Owns("OrvRemoteConfig::ReviewMode", ReviewMode, false);
+    RunState::Owns("OrvRemoteConfig::RequestReviewLevel", RequestReviewLevel, 2147483647);
+    RunState::Owns("OrvRemoteConfig::SendNotification1Day", SendNotification1Day, true);
+    RunState::Owns("OrvRemoteConfig::GlobalGameSpeed", GlobalGameSpeed, 1.0f);
+    RunState::Owns("OrvRemoteConfig::UseCustomVirtualCam", UseCustomVirtualCam, false);
+    RunState::OwnsEmpty("OrvRemoteConfig::VirtualCamAngles", VirtualCamAngles);
+    RunState::OwnsEmpty("OrvRemoteConfig::VirtualCamOffset", VirtualCamOffset);
+    RunState::OwnsEmpty("OrvRemoteConfig::VirtualCamOtherValues", VirtualCamOtherValues);
+    RunState::Owns("OrvRemoteConfig::isConstructed", isConstructed, false);
+    return true;
+}();
 
 namespace {
 
@@ -42,24 +64,6 @@ std::optional<std::string> StoredString(const char* key) {
 }
 
 }  // namespace
-
-void OrvRemoteConfig::ResetProcessState() {
-    InterstitialTimeInterval = 30;
-    InterstitialFrequency = 1;
-    InterstitialDependency = AdDependency::AND;
-    InterstitialFirstShowAt = 0;
-    InterstitialResetOnRewardedShow = true;
-    AdsEnabled = true;
-    ReviewMode = false;
-    RequestReviewLevel = 2147483647;
-    SendNotification1Day = true;
-    GlobalGameSpeed = 1.0f;
-    UseCustomVirtualCam = false;
-    VirtualCamAngles.reset();
-    VirtualCamOffset.reset();
-    VirtualCamOtherValues.reset();
-    isConstructed = false;
-}
 
 void OrvRemoteConfig::LoadConfig() {
     engine::PrefsStore& p = Prefs();

@@ -40,15 +40,14 @@ public:
     static void SaveConfig();
     void ApplyPelkoConfig();
 
-    // Back to the built-in defaults and no instance, as a fresh process starts (tests, tools).
-    static void ResetProcessState();
-
     void OnCreate() override;
     void OnStart() override;
     void OnDestroyed() override;
 
 private:
     static bool isConstructed;
+    // Registers the statics above with the run's state (framework/RunState.h).
+    static const bool runStateOwned;
     bool isFirst_ = false;
     int listenerId_ = 0;
 };

@@ -3,11 +3,19 @@
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/ReviewPrompt.h"
 #include "engine/runtime/Runtime.h"
+#include "framework/RunState.h"
 #include "game/flow/OrvRemoteConfig.h"
 
 namespace game {
 
 ReviewPopUp* ReviewPopUp::_Instance = nullptr;
+
+namespace {
+using OrvGameBase::RunState;
+[[maybe_unused]] const bool kRunState[] = {
+    RunState::Owns("ReviewPopUp::_Instance", ReviewPopUp::_Instance, nullptr),
+};
+}  // namespace
 
 bool ReviewPopUp::IsReviewPopUpShown() {
     return engine::Runtime::Active().Prefs().GetInt("IsReviewPopUpShown", 0) == 1;

@@ -2,6 +2,7 @@
 // The kinds of item the runner can pick up. The numbers are fixed (levels store them) and the
 // names double as the mask animator's trigger names.
 #include <cstdint>
+#include <span>
 
 namespace game {
 
@@ -25,6 +26,19 @@ enum class CollectableType : int32_t {
     Mask = 30,
 };
 
+// What the game knows of each kind, in one table: its name, whether it is a piece of the face
+// (one point of a mask level each), and what it adds to a mask's value.
+struct CollectableTypeInfo {
+    CollectableType type;
+    const char* name;  // the enumerator's name
+    bool facePiece;
+    int value;
+};
+
+// Every kind, in the order of the enumeration's declaration.
+std::span<const CollectableTypeInfo> CollectableTypes();
+// The entry of `type`; null for a number that names no kind.
+const CollectableTypeInfo* FindCollectableType(CollectableType type);
 // The enumerator's name ("Eyes", "Earings", ...); "" for a number that names no enumerator.
 const char* CollectableTypeName(CollectableType type);
 

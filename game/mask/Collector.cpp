@@ -8,12 +8,20 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/tween/TweenService.h"
 #include "framework/Events.h"
+#include "framework/RunState.h"
 #include "game/course/NewItemTextController.h"
 #include "game/flow/OrvRemoteConfig.h"
 
 namespace game {
 
 std::vector<engine::Ref<Collectable>> Collector::Collectables;
+
+namespace {
+using OrvGameBase::RunState;
+[[maybe_unused]] const bool kRunState[] = {
+    RunState::OwnsEmpty("Collector::Collectables", Collector::Collectables),
+};
+}  // namespace
 
 namespace {
 

@@ -22,19 +22,8 @@ bool PieceObjectExists(const engine::Ref<Collectable>& piece) {
 }  // namespace
 
 int ItemValueCounter::ValueOf(CollectableType type) {
-    switch (type) {
-        case CollectableType::Eyes:
-        case CollectableType::Mouth:
-        case CollectableType::Nose:
-            return 2;
-        case CollectableType::Eyebrows:
-        case CollectableType::Hair:
-        case CollectableType::Beard:
-        case CollectableType::Ears:
-            return 1;
-        default:
-            return 0;
-    }
+    const CollectableTypeInfo* info = FindCollectableType(type);
+    return info ? info->value : 0;
 }
 
 void ItemValueCounter::OnEnabled() {

@@ -366,38 +366,38 @@ engine::TimedTask MaskAnimator::Throw(std::shared_ptr<KnockOff> record) {
             }
             break;
         }
-        case CollectableType::Eyebrows:
-            ForceSeperator(eyebrowSelector.Alive(), force, 0.75f);
-            break;
-        case CollectableType::Hair:
-            ForceSeperator(hairSelector.Alive(), force, 0.75f);
-            break;
-        case CollectableType::Beard:
-            ForceSeperator(beardSelector.Alive(), force, 0.75f);
-            break;
-        case CollectableType::Ears:
-            ForceSeperator(earSelector.Alive(), force, 0.75f);
-            break;
-        case CollectableType::Earings:
-            ForceSeperator(earingsSelector.Alive(), force, 0.75f);
-            break;
-        case CollectableType::Glasses:
-            ForceSeperator(glassesSelector.Alive(), force, 0.75f);
-            break;
-        case CollectableType::Hat:
-            ForceSeperator(hatSelector.Alive(), force, 0.75f);
-            break;
-        case CollectableType::Piercing:
-            ForceSeperator(piercingSelector.Alive(), force, 0.75f);
-            break;
-        case CollectableType::Bandana:
-            ForceSeperator(bandanaSelector.Alive(), force, 0.75f);
-            break;
-        case CollectableType::Choker:
-            ForceSeperator(chokerSelector.Alive(), force, 0.75f);
-            break;
         default:
+            // A piece that only its selector shows is thrown off its selector.
+            if (CollectableSelector* selector = SelectorOf(record->type))
+                ForceSeperator(selector, force, 0.75f);
             break;
+    }
+}
+
+CollectableSelector* MaskAnimator::SelectorOf(CollectableType type) const {
+    switch (type) {
+        case CollectableType::Eyebrows:
+            return eyebrowSelector.Alive();
+        case CollectableType::Hair:
+            return hairSelector.Alive();
+        case CollectableType::Beard:
+            return beardSelector.Alive();
+        case CollectableType::Ears:
+            return earSelector.Alive();
+        case CollectableType::Earings:
+            return earingsSelector.Alive();
+        case CollectableType::Glasses:
+            return glassesSelector.Alive();
+        case CollectableType::Hat:
+            return hatSelector.Alive();
+        case CollectableType::Piercing:
+            return piercingSelector.Alive();
+        case CollectableType::Bandana:
+            return bandanaSelector.Alive();
+        case CollectableType::Choker:
+            return chokerSelector.Alive();
+        default:
+            return nullptr;
     }
 }
 

@@ -96,6 +96,8 @@ public:
     static constexpr int kNoCarrier = -2147483647 - 1;
 
 private:
+    // The selector that shows the pieces of `type`; null for a kind shown otherwise.
+    CollectableSelector* SelectorOf(CollectableType type) const;
     struct KnockOff;
     engine::TimedTask StartUp();
     engine::TimedTask Wince(int shape);

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "framework/EventName.h"
+#include "framework/RunState.h"
 #include "game/mask/AutoIndex.h"
 
 namespace game {
@@ -11,6 +12,15 @@ using OrvGameBase::EventName;
 
 bool MaskStateBehaviour::IsPlaying = false;
 int MaskStateBehaviour::TriggerAutoIndex = 0;
+
+namespace {
+using OrvGameBase::RunState;
+[[maybe_unused]] const bool kRunState[] = {
+    RunState::Owns("MaskStateBehaviour::IsPlaying", MaskStateBehaviour::IsPlaying, false),
+    RunState::Owns("MaskStateBehaviour::TriggerAutoIndex", MaskStateBehaviour::TriggerAutoIndex, 0,
+                   RunState::Lifetime::Scene),
+};
+}  // namespace
 
 void MaskStateBehaviour::OnStateEntered() {
     StateBase::OnStateEntered();

@@ -5,9 +5,8 @@
 namespace game {
 
 void RegisterRunnerTypes();       // runner, forward mover, column of masks, value counter
-void RegisterPieceTypes();        // collectables, event trigger, melter
+void RegisterPieceTypes();        // collectables and their kinds and colours
 void RegisterMaskDisplayTypes();  // mask display and piece loss, selectors, robot arms
 void RegisterMaskLookTypes();     // jiggle, animation states, lipstick, materials, toggles
-void RegisterArtTypes();          // procedural art generators and art components
 
 }  // namespace game

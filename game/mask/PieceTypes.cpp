@@ -1,8 +1,9 @@
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/core/Reflection.h"
 #include "framework/ScriptBase.h"
-#include "game/course/MaskMelter.h"
-#include "game/course/OrvEventTrigger.h"
-#include "game/course/ParamType.h"
 #include "game/mask/Collectable.h"
 #include "game/mask/CollectableColor.h"
 #include "game/mask/CollectableType.h"
@@ -13,23 +14,10 @@ namespace game {
 
 void RegisterPieceTypes() {
     auto& r = engine::TypeRegistry::Get();
-    r.RegisterEnum<CollectableType>("CollectableType", {{"Undefined", -1},
-                                                        {"Eyes", 0},
-                                                        {"Mouth", 1},
-                                                        {"Nose", 2},
-                                                        {"Eyebrows", 3},
-                                                        {"Hair", 4},
-                                                        {"Beard", 5},
-                                                        {"Ears", 6},
-                                                        {"Earings", 7},
-                                                        {"Glasses", 8},
-                                                        {"Hat", 9},
-                                                        {"Piercing", 11},
-                                                        {"Bandana", 12},
-                                                        {"Choker", 13},
-                                                        {"Dollar", 10},
-                                                        {"Lipstick", 20},
-                                                        {"Mask", 30}});
+    std::vector<std::pair<std::string, int>> types;
+    for (const CollectableTypeInfo& info : CollectableTypes())
+        types.emplace_back(info.name, static_cast<int>(info.type));
+    r.RegisterEnum<CollectableType>("CollectableType", types);
     r.RegisterEnum<CollectableColor>("CollectableColor", {{"Undefined", -1},
                                                           {"Red", 0},
                                                           {"Black", 1},
@@ -37,8 +25,6 @@ void RegisterPieceTypes() {
                                                           {"Yellow", 3},
                                                           {"Pink", 4},
                                                           {"Brown", 5}});
-    r.RegisterEnum<ParamType>(
-        "ParamType", {{"None", 0}, {"Int", 1}, {"Float", 2}, {"String", 3}, {"Vector", 4}});
 
     // Scene-set fields only: the pick-up state (carrier number, repeat list, latches) starts
     // fresh on every copy.
@@ -64,16 +50,6 @@ void RegisterPieceTypes() {
     r.Register<ManualCollectableAdder>("ManualCollectableAdder")
         .Base<OrvGameBase::ScriptBase>()
         .Field("collectables", &ManualCollectableAdder::collectables);
-    r.Register<OrvEventTrigger>("OrvEventTrigger")
-        .Base<OrvGameBase::ScriptBase>()
-        .Field("paramType", &OrvEventTrigger::paramType)
-        .Field("param1", &OrvEventTrigger::param1)
-        .Field("param2", &OrvEventTrigger::param2)
-        .Field("param3", &OrvEventTrigger::param3)
-        .Field("param4", &OrvEventTrigger::param4)
-        .Field("onTriggerEvent", &OrvEventTrigger::onTriggerEvent)
-        .Field("destroyOnTrigger", &OrvEventTrigger::destroyOnTrigger);
-    r.Register<MaskMelter>("MaskMelter");
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Runtime.h"
+#include "framework/RunState.h"
 #include "framework/TimeControl.h"
 #include "game/flow/OrvRemoteConfig.h"
 
@@ -15,6 +16,16 @@ namespace game {
 
 float PlayerController::ExtraForwardMultiplier = 1.0f;
 engine::Vec3 PlayerController::CurrentPosition{0.0f};
+
+namespace {
+using OrvGameBase::RunState;
+[[maybe_unused]] const bool kRunState[] = {
+    RunState::Owns("PlayerController::ExtraForwardMultiplier",
+                   PlayerController::ExtraForwardMultiplier, 1.0f, RunState::Lifetime::Scene),
+    RunState::Owns("PlayerController::CurrentPosition", PlayerController::CurrentPosition,
+                   engine::Vec3(0.0f)),
+};
+}  // namespace
 
 namespace {
 

@@ -7,11 +7,19 @@
 #include "engine/core/SceneObject.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/runtime/Runtime.h"
+#include "framework/RunState.h"
 #include "game/shop/ShopCatalog.h"
 
 namespace game {
 
 engine::Ref<engine::SceneObject> CharSelector::BeginCharacter;
+
+namespace {
+using OrvGameBase::RunState;
+[[maybe_unused]] const bool kRunState[] = {
+    RunState::OwnsEmpty("CharSelector::BeginCharacter", CharSelector::BeginCharacter),
+};
+}  // namespace
 
 void CharSelector::OnCreate() {
     engine::SceneObject* self = Owner();

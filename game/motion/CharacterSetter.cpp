@@ -5,6 +5,7 @@
 #include "engine/render/VirtualCamera.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/TextLabel.h"
+#include "framework/RunState.h"
 #include "framework/TouchType.h"
 #include "game/motion/CharSelector.h"
 #include "game/shop/ShopCatalog.h"
@@ -14,6 +15,16 @@ namespace game {
 CharacterSetter* CharacterSetter::Instance = nullptr;
 engine::Ref<engine::SceneObject> CharacterSetter::CurrentChar;
 bool CharacterSetter::CharacterOptionClicked = false;
+
+namespace {
+using OrvGameBase::RunState;
+[[maybe_unused]] const bool kRunState[] = {
+    RunState::Owns("CharacterSetter::Instance", CharacterSetter::Instance, nullptr),
+    RunState::OwnsEmpty("CharacterSetter::CurrentChar", CharacterSetter::CurrentChar),
+    RunState::Owns("CharacterSetter::CharacterOptionClicked",
+                   CharacterSetter::CharacterOptionClicked, false),
+};
+}  // namespace
 
 namespace {
 engine::AnimationController* AnimatorOf(engine::SceneObject* character) {

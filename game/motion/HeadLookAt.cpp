@@ -11,16 +11,7 @@
 namespace game {
 
 void HeadLookAt::OnEnabled() {
-    animator =
-        engine::Ref<engine::AnimationController>(GetComponent<engine::AnimationController>());
-}
-
-void HeadLookAt::OnStart() {
-    if (lookAt.Alive()) {
-        lookAtTarget = lookAt;
-        lerp = 1.0f;
-        isActive = true;
-    }
+    FindAnimator();
 }
 
 bool HeadLookAt::TargetLive() const {
@@ -59,9 +50,7 @@ void HeadLookAt::LookAtTo(engine::AnimationController* target) {
 }
 
 engine::Vec3 HeadLookAt::GetSmoothLookAtTarget(const engine::Vec3& newTarget) {
-    lerp = std::min(lerp + FadeStep(GetTime().frameTime, lookAtTargetChangeDuration), 1.0f);
-    const engine::Vec3 result =
-        lastLookAtTargetPos + (newTarget - lastLookAtTargetPos) * std::max(lerp, 0.0f);
+    const engine::Vec3 result = Glide(newTarget);
     lastSmoothLookTarget = result;
     return result;
 }
@@ -69,7 +58,7 @@ engine::Vec3 HeadLookAt::GetSmoothLookAtTarget(const engine::Vec3& newTarget) {
 void HeadLookAt::OnIKPass(int) {
     engine::AnimationController* own = animator.Alive();
     if (!own) return;
-    const float step = FadeStep(GetTime().frameTime, lookAtTargetChangeDuration);
+    const float step = Step();
     if (isActive && TargetLive()) {
         lookAtWeight = std::min(lookAtWeight + step, maxWeight);
         own->SetLookAtWeight(lookAtWeight);

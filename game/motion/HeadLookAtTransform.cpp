@@ -11,16 +11,7 @@
 namespace game {
 
 void HeadLookAtTransform::OnCreate() {
-    animator =
-        engine::Ref<engine::AnimationController>(GetComponent<engine::AnimationController>());
-}
-
-void HeadLookAtTransform::OnStart() {
-    if (lookAt.Alive()) {
-        lookAtTarget = lookAt;
-        lerp = 1.0f;
-        isActive = true;
-    }
+    FindAnimator();
 }
 
 bool HeadLookAtTransform::TargetLive() const {
@@ -50,14 +41,13 @@ void HeadLookAtTransform::LookAtTo(engine::SceneObject* target) {
 }
 
 engine::Vec3 HeadLookAtTransform::GetSmoothLookAtTarget(const engine::Vec3& newTarget) {
-    lerp = std::min(lerp + FadeStep(GetTime().frameTime, lookAtTargetChangeDuration), 1.0f);
-    return lastLookAtTargetPos + (newTarget - lastLookAtTargetPos) * std::max(lerp, 0.0f);
+    return Glide(newTarget);
 }
 
 void HeadLookAtTransform::OnIKPass(int) {
     engine::AnimationController* own = animator.Alive();
     if (!own) return;
-    const float step = FadeStep(GetTime().frameTime, lookAtTargetChangeDuration);
+    const float step = Step();
     if (isActive && TargetLive()) {
         lookAtWeight = std::min(lookAtWeight + step, maxWeight);
         own->SetLookAtWeight(lookAtWeight);

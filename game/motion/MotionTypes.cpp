@@ -5,7 +5,6 @@
 #include "engine/core/Reflection.h"
 #include "engine/physics/RigidBody.h"
 #include "framework/ScriptBase.h"
-#include "game/AreaTypes.h"
 #include "game/motion/AnimationRandomize.h"
 #include "game/motion/AnimationSpeedSetter.h"
 #include "game/motion/AnimatorSpeedSetter.h"
@@ -14,6 +13,7 @@
 #include "game/motion/HandIKTarget.h"
 #include "game/motion/HeadLookAt.h"
 #include "game/motion/HeadLookAtTransform.h"
+#include "game/motion/MotionAreaTypes.h"
 #include "game/motion/PhysicsBasedObjectFollow.h"
 #include "game/motion/RandomAnimationStart.h"
 #include "game/motion/SceneAction.h"
@@ -82,22 +82,23 @@ void RegisterMotionTypesB() {
         .Method("Die", &Follow::Die);
     r.Register<HeadLookAt>("HeadLookAt")
         .Base<ScriptBase>()
-        .Field("lookAt", &HeadLookAt::lookAt)
-        .Field("lookAtTargetChangeDuration", &HeadLookAt::lookAtTargetChangeDuration)
+        .Field<engine::Ref<engine::AnimationController>>("lookAt", &HeadLookAt::lookAt)
+        .Field<float>("lookAtTargetChangeDuration", &HeadLookAt::lookAtTargetChangeDuration)
         .AtLeast(0)
-        .Field("maxWeight", &HeadLookAt::maxWeight)
+        .Field<float>("maxWeight", &HeadLookAt::maxWeight)
         .Method("LookAt", &HeadLookAt::LookAt)
-        .Method("SetMaxWeight", &HeadLookAt::SetMaxWeight)
-        .Method("SetActive", &HeadLookAt::SetActive);
+        .Method<float>("SetMaxWeight", &HeadLookAt::SetMaxWeight)
+        .Method<bool>("SetActive", &HeadLookAt::SetActive);
     r.Register<HeadLookAtTransform>("HeadLookAtTransform")
         .Base<ScriptBase>()
-        .Field("lookAt", &HeadLookAtTransform::lookAt)
-        .Field("lookAtTargetChangeDuration", &HeadLookAtTransform::lookAtTargetChangeDuration)
+        .Field<engine::Ref<engine::SceneObject>>("lookAt", &HeadLookAtTransform::lookAt)
+        .Field<float>("lookAtTargetChangeDuration",
+                      &HeadLookAtTransform::lookAtTargetChangeDuration)
         .AtLeast(0)
-        .Field("maxWeight", &HeadLookAtTransform::maxWeight)
+        .Field<float>("maxWeight", &HeadLookAtTransform::maxWeight)
         .Method("LookAt", &HeadLookAtTransform::LookAt)
-        .Method("SetMaxWeight", &HeadLookAtTransform::SetMaxWeight)
-        .Method("SetActive", &HeadLookAtTransform::SetActive);
+        .Method<float>("SetMaxWeight", &HeadLookAtTransform::SetMaxWeight)
+        .Method<bool>("SetActive", &HeadLookAtTransform::SetActive);
     r.Register<HandIKTarget>("HandIKTarget")
         .Field("leftHandTarget", &HandIKTarget::leftHandTarget)
         .Field("rightHandTarget", &HandIKTarget::rightHandTarget)

@@ -5,10 +5,18 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/tween/TweenService.h"
+#include "framework/RunState.h"
 
 namespace game {
 
 engine::Ref<engine::SceneObject> SimpleTween::parentTransform;
+
+namespace {
+using OrvGameBase::RunState;
+[[maybe_unused]] const bool kRunState[] = {
+    RunState::OwnsEmpty("SimpleTween::parentTransform", SimpleTween::parentTransform),
+};
+}  // namespace
 
 engine::SceneObject* SimpleTween::Holder() {
     // The holder of an earlier scene is gone with it: make a new one.

@@ -8,12 +8,20 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/tween/TweenService.h"
 #include "framework/Easings.h"
+#include "framework/RunState.h"
 #include "game/motion/Waypoint.h"
 #include "game/motion/WaypointParent.h"
 
 namespace game {
 
 int WaypointFollower::PointIndex = 0;
+
+namespace {
+using OrvGameBase::RunState;
+[[maybe_unused]] const bool kRunState[] = {
+    RunState::Owns("WaypointFollower::PointIndex", WaypointFollower::PointIndex, 0),
+};
+}  // namespace
 
 void WaypointFollower::OnStart() {
     self = engine::Ref<engine::SceneObject>(Owner());

@@ -8,8 +8,8 @@
 #include "framework/EventName.h"
 #include "framework/Events.h"
 #include "game/flow/GameLoop.h"
+#include "game/flow/StoredChange.h"
 #include "game/motion/CharSelector.h"
-#include "game/shop/StoredChange.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
+#include "game/shop/ShopTypes.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
-#include "game/AreaTypes.h"
 #include "game/shop/ShopArt.h"
 #include "game/shop/ShopPanel.h"
 

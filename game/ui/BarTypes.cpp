@@ -5,8 +5,8 @@
 #include "engine/ui/Image.h"
 #include "framework/ScriptBase.h"
 #include "framework/TapTiming.h"
-#include "game/AreaTypes.h"
 #include "game/ui/CustomBar.h"
+#include "game/ui/UiAreaTypes.h"
 
 namespace game {
 

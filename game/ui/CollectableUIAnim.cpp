@@ -7,11 +7,19 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/tween/TweenService.h"
 #include "engine/ui/AnchoredRect.h"
+#include "framework/RunState.h"
 #include "game/ui/UiFlight.h"
 
 namespace game {
 
 engine::Vec3 CollectableUIAnim::Position = engine::Vec3(0.0f);
+
+namespace {
+using OrvGameBase::RunState;
+[[maybe_unused]] const bool kRunState[] = {
+    RunState::Owns("CollectableUIAnim::Position", CollectableUIAnim::Position, engine::Vec3(0.0f)),
+};
+}  // namespace
 
 void CollectableUIAnim::OnEnabled() {
     for (OrvGameBase::EventName name : playOn)

@@ -14,11 +14,19 @@
 #include "engine/ui/TextLabel.h"
 #include "framework/Easings.h"
 #include "framework/Events.h"
+#include "framework/RunState.h"
 #include "framework/TapTiming.h"
 
 namespace game {
 
 CustomBar* CustomBar::Instance = nullptr;
+
+namespace {
+using OrvGameBase::RunState;
+[[maybe_unused]] const bool kRunState[] = {
+    RunState::Owns("CustomBar::Instance", CustomBar::Instance, nullptr),
+};
+}  // namespace
 
 namespace {
 constexpr float kFadeSeconds = 0.25f;

@@ -3,9 +3,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/TextLabel.h"
 #include "framework/ScriptBase.h"
-#include "game/AreaTypes.h"
 #include "game/ui/MultiplierNeedle.h"
 #include "game/ui/SuccessUI.h"
+#include "game/ui/UiAreaTypes.h"
 
 namespace game {
 

@@ -13,6 +13,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/TextLabel.h"
 #include "framework/EventName.h"
+#include "framework/RunState.h"
 #include "game/flow/Ads.h"
 #include "game/flow/CommonAudio.h"
 #include "game/flow/GameLoop.h"
@@ -24,6 +25,13 @@ using engine::Arg;
 using OrvGameBase::EventName;
 
 int SuccessUI::CurrentLoadedLevel = 0;
+
+namespace {
+using OrvGameBase::RunState;
+[[maybe_unused]] const bool kRunState[] = {
+    RunState::Owns("SuccessUI::CurrentLoadedLevel", SuccessUI::CurrentLoadedLevel, 0),
+};
+}  // namespace
 std::function<void(const char*, bool)> SuccessUI::ScreenObserver;
 
 namespace {

@@ -5,7 +5,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "framework/ScriptBase.h"
-#include "game/AreaTypes.h"
 #include "game/ui/CoinTween.h"
 #include "game/ui/CollectableUIAnim.h"
 #include "game/ui/HudArt.h"
@@ -15,6 +14,7 @@
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/SimpleCanvasGroupFade.h"
 #include "game/ui/UIProgress.h"
+#include "game/ui/UiAreaTypes.h"
 
 namespace game {
 

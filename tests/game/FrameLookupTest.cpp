@@ -11,6 +11,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/AssetFolder.h"
 #include "engine/scene/SceneLoader.h"
+#include "framework/RunState.h"
 #include "game/flow/GameLoop.h"
 #include "tests/support/TestWorld.h"
 
@@ -24,7 +25,7 @@ struct FrameCounts {
 // Lookups and scans of 60 frames of a playground run that has started, with `filler` extra
 // objects (half of them static colliders, half drawn boxes).
 FrameCounts PlaygroundFrames(int filler) {
-    game::GameLoop::ResetProcessState();
+    OrvGameBase::RunState::ResetAll();
     testsupport::TestWorld world;
     engine::Runtime& rt = world.Rt();
     auto assets = std::make_shared<engine::AssetFolder>(MASKRUN_ASSETS_DIR);

@@ -25,6 +25,7 @@
 #include "game/mask/AutoIndex.h"
 #include "game/mask/Collectable.h"
 #include "game/mask/MaskAnimator.h"
+#include "tests/support/SoundLog.h"
 #include "tests/support/TestWorld.h"
 
 using game::CommonAudio;
@@ -37,7 +38,6 @@ namespace {
 class EventFeedbackTest : public ::testing::Test {
 protected:
     EventFeedbackTest() {
-        CommonAudio::ClearHistory();
         engine::SceneObject* audio = world.Create("Common Audio");
         audio->AddComponent<engine::SoundSource>();
         audio->AddComponent<CommonAudio>();
@@ -47,7 +47,6 @@ protected:
         feedback = world.Create("Camera Rig")->AddComponent<EventFeedback>();
         world.Step();
     }
-    ~EventFeedbackTest() override { CommonAudio::ClearHistory(); }
 
     game::Collectable* Piece(game::CollectableType type, engine::Vec3 at) {
         engine::SceneObject* o = world.Create("Piece");
@@ -65,18 +64,19 @@ protected:
     }
     int Played(const std::string& clip) const {
         int n = 0;
-        for (const auto& p : CommonAudio::History())
+        for (const auto& p : sounds.played)
             n += p.clip == clip;
         return n;
     }
     float LastVolume(const std::string& clip) const {
         float v = -1.0f;
-        for (const auto& p : CommonAudio::History())
+        for (const auto& p : sounds.played)
             if (p.clip == clip) v = p.volume;
         return v;
     }
 
     testsupport::TestWorld world;
+    testsupport::SoundLog sounds;
     engine::SceneObject* runner = nullptr;
     EventFeedback* feedback = nullptr;
 };
@@ -120,7 +120,7 @@ TEST_F(EventFeedbackTest, AKnockOffBurstsAtTheMaskShakesFlashesAndAMeetingWhoosh
     EXPECT_EQ(Bursts("hit").size(), 2u);
     EXPECT_EQ(Played("hit"), 2);
     EXPECT_EQ(Played("whoosh"), 1);
-    for (const auto& p : CommonAudio::History()) {
+    for (const auto& p : sounds.played) {
         EXPECT_GT(p.volume, 0.0f);
         EXPECT_LE(p.volume, 1.0f);
     }
@@ -290,7 +290,7 @@ TEST_F(MeltDrips, AMaskDripsWhileItMeltsAndStopsWhenItLeavesTheGoo) {
     EXPECT_LE(during, 6);
     EXPECT_GE(Played("drip"), 1);
     EXPECT_LT(Played("drip"), during) << "the drip sound is rarer than the drips";
-    for (const auto& p : CommonAudio::History()) {
+    for (const auto& p : sounds.played) {
         EXPECT_GT(p.volume, 0.0f);
         EXPECT_LE(p.volume, 0.5f) << p.clip;
     }
@@ -336,7 +336,7 @@ TEST_F(EventFeedbackTest, StopsListeningWhenDisabledAndEmptyNamesDoNothing) {
     Events::InvokeEvent(EventName::AddCollactableToStack,
                         engine::Arg(Piece(game::CollectableType::Nose, {0, 2, 3})));
     EXPECT_TRUE(world.Rt().FindComponents<engine::ParticleBurst>().empty());
-    EXPECT_TRUE(CommonAudio::History().empty());
+    EXPECT_TRUE(sounds.played.empty());
     feedback->SetEnabled(false);
     Events::InvokeEvent(EventName::RemoveMaskParts, engine::Arg());
     EXPECT_TRUE(world.Rt().FindComponents<engine::ParticleBurst>().empty());

@@ -6,6 +6,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "framework/RunState.h"
 #include "game/GameTypes.h"
 #include "game/flow/GameLoop.h"
 #include "tests/support/EventRecorder.h"
@@ -22,7 +23,7 @@ class MannequinLevelEndTest : public ::testing::Test {
 protected:
     MannequinLevelEndTest() {
         game::RegisterGameTypes();
-        game::GameLoop::ResetProcessState();
+        OrvGameBase::RunState::ResetAll();
         world.Rt().Tweens();
         world.Rt().Service<engine::PhysicsWorld>();
         // One level scene: its game loop and the end trigger.
@@ -40,7 +41,7 @@ protected:
         world.Rt().LoadSceneNow(0);
         world.Step();
     }
-    ~MannequinLevelEndTest() override { game::GameLoop::ResetProcessState(); }
+    ~MannequinLevelEndTest() override { OrvGameBase::RunState::ResetAll(); }
 
     engine::SceneObject* Carrier(const std::string& tag) {
         auto* o = world.Create(tag + " carrier");

@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/VirtualCamera.h"
 #include "framework/Events.h"
+#include "framework/RunState.h"
 #include "game/flow/OrvRemoteConfig.h"
 #include "tests/support/TestWorld.h"
 
@@ -71,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
 class RemoteCamera : public ::testing::Test {
 protected:
     RemoteCamera() {
-        OrvRemoteConfig::ResetProcessState();
+        OrvGameBase::RunState::ResetAll();
         camObject = world.Create("Follow Camera");
         camObject->SetEuler({18, 0, 0});
         cam = camObject->AddComponent<engine::VirtualCamera>();
@@ -80,7 +81,7 @@ protected:
         cam->screenY = 0.55f;
         cam->trackedObjectOffset = {0, 1.6f, 0};
     }
-    ~RemoteCamera() override { OrvRemoteConfig::ResetProcessState(); }
+    ~RemoteCamera() override { OrvGameBase::RunState::ResetAll(); }
     void Start() {
         camObject->AddComponent<VirtualCameraRemoteConfigure>();
         world.Step();

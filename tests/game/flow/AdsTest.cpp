@@ -7,6 +7,7 @@
 
 #include "engine/platform/AdNetwork.h"
 #include "engine/platform/ConnectedAdNetwork.h"
+#include "framework/RunState.h"
 #include "game/flow/GameLoop.h"
 #include "game/flow/OrvRemoteConfig.h"
 #include "game/ui/SuccessUI.h"
@@ -25,8 +26,7 @@ protected:
     AdPacing() { Reset(); }
     ~AdPacing() override { Reset(); }
     static void Reset() {
-        Ads::ResetProcessState();
-        OrvRemoteConfig::ResetProcessState();
+        OrvGameBase::RunState::ResetAll();
         game::SuccessUI::CurrentLoadedLevel = 0;
     }
     double Now() { return world.Rt().GetTime().unscaledTime; }

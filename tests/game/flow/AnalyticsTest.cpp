@@ -10,6 +10,7 @@
 #include "engine/platform/GameAnalytics.h"
 #include "engine/platform/PublisherSdk.h"
 #include "framework/Events.h"
+#include "framework/RunState.h"
 #include "game/flow/GameLoop.h"
 #include "tests/support/TestWorld.h"
 
@@ -39,7 +40,7 @@ TEST(AnalyticsFormat, LevelNumbersArePaddedToFiveDigits) {
 
 TEST(AnalyticsFormat, ThreeDigitStageAndCombinedForms) {
     testsupport::TestWorld world;
-    Analytics::ResetProcessState();
+    OrvGameBase::RunState::ResetAll();
     Analytics::activeLevel = 7;
     EXPECT_EQ(Analytics::GetLevelString3Digits(), "level_007");
     Analytics::activeLevel = 1234;
@@ -47,16 +48,16 @@ TEST(AnalyticsFormat, ThreeDigitStageAndCombinedForms) {
     EXPECT_EQ(Analytics::GetStageString(), "stage_0");
     game::GameLoop::SetLevel(12);
     EXPECT_EQ(Analytics::GetCombinedLevelNumber(), 12000);
-    Analytics::ResetProcessState();
+    OrvGameBase::RunState::ResetAll();
 }
 
 class AnalyticsReports : public ::testing::Test {
 protected:
     AnalyticsReports() {
-        Analytics::ResetProcessState();
+        OrvGameBase::RunState::ResetAll();
         analytics = world.Create("Orv Extensions")->AddComponent<Analytics>();
     }
-    ~AnalyticsReports() override { Analytics::ResetProcessState(); }
+    ~AnalyticsReports() override { OrvGameBase::RunState::ResetAll(); }
     // The analytics lines after the "initialize" line, without seq and time.
     std::vector<json> Lines() {
         std::vector<json> out;

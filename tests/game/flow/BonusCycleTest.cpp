@@ -11,11 +11,12 @@
 #include "engine/platform/PublisherSdk.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/TextLabel.h"
+#include "framework/RunState.h"
 #include "game/flow/Ads.h"
 #include "game/flow/Analytics.h"
 #include "game/flow/GameLoop.h"
+#include "game/flow/StoredChange.h"
 #include "game/motion/BonusStage.h"
-#include "game/shop/StoredChange.h"
 #include "game/ui/LevelText.h"
 #include "game/ui/SuccessUI.h"
 #include "nlohmann/json.hpp"
@@ -41,16 +42,16 @@ std::string NameOf(const std::string& path) {
 class CycleWorld {
 public:
     CycleWorld() {
-        GameLoop::ResetProcessState();
+        OrvGameBase::RunState::ResetAll();
         world_.Rt().SetBuildList(kBuild);
         world_.Rt().SetSceneLoader([](const std::string& path) { return Build(path); });
     }
-    ~CycleWorld() { GameLoop::ResetProcessState(); }
+    ~CycleWorld() { OrvGameBase::RunState::ResetAll(); }
 
     // What a new process does: forgets the process state and opens the first scene, which
     // hands over to the cycle's scene.
     void Launch() {
-        GameLoop::ResetProcessState();
+        OrvGameBase::RunState::ResetAll();
         world_.Rt().LoadSceneNow(0);
         Settle();
     }

@@ -7,6 +7,7 @@
 
 #include "engine/audio/SoundSource.h"
 #include "engine/render/Camera.h"
+#include "tests/support/SoundLog.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -15,8 +16,6 @@ using game::CommonAudio;
 
 class CommonAudioTest : public ::testing::Test {
 protected:
-    CommonAudioTest() { CommonAudio::ClearHistory(); }
-    ~CommonAudioTest() override { CommonAudio::ClearHistory(); }
     CommonAudio* Make(engine::SceneObject* parent = nullptr) {
         engine::SceneObject* o = world.Create("Common Audio", parent);
         o->AddComponent<engine::SoundSource>();
@@ -30,6 +29,7 @@ protected:
         return audio;
     }
     testsupport::TestWorld world;
+    testsupport::SoundLog sounds;
 };
 
 TEST_F(CommonAudioTest, EachOperationPlaysItsClipAtItsVolume) {
@@ -47,11 +47,11 @@ TEST_F(CommonAudioTest, EachOperationPlaysItsClipAtItsVolume) {
         {&CommonAudio::PlayChatClick, "click", 1.0f},
     };
     for (const Case& c : cases) {
-        CommonAudio::ClearHistory();
+        sounds.played.clear();
         c.play();
-        ASSERT_EQ(CommonAudio::History().size(), 1u) << c.clip;
-        EXPECT_EQ(CommonAudio::History()[0].clip, c.clip);
-        EXPECT_FLOAT_EQ(CommonAudio::History()[0].volume, c.volume) << c.clip;
+        ASSERT_EQ(sounds.played.size(), 1u) << c.clip;
+        EXPECT_EQ(sounds.played[0].clip, c.clip);
+        EXPECT_FLOAT_EQ(sounds.played[0].volume, c.volume) << c.clip;
     }
 }
 
@@ -60,7 +60,7 @@ TEST_F(CommonAudioTest, FailPicksEveryClipOfTheListAtFullVolume) {
     std::set<std::string> picked;
     for (int i = 0; i < 64; ++i)
         CommonAudio::PlayFail();
-    for (const auto& p : CommonAudio::History()) {
+    for (const auto& p : sounds.played) {
         picked.insert(p.clip);
         EXPECT_FLOAT_EQ(p.volume, 1.0f);
     }
@@ -74,7 +74,7 @@ TEST_F(CommonAudioTest, MissingClipsAndAnEmptyFailListPlayNothing) {
     CommonAudio::PlayFail();
     CommonAudio::PlaySuccess();
     CommonAudio::PlaySound("", engine::Vec3(0, 0, 0));
-    EXPECT_TRUE(CommonAudio::History().empty());
+    EXPECT_TRUE(sounds.played.empty());
 }
 
 TEST_F(CommonAudioTest, NewInstanceReplacesTheOldAndIsActiveTracksIt) {
@@ -89,7 +89,7 @@ TEST_F(CommonAudioTest, NewInstanceReplacesTheOldAndIsActiveTracksIt) {
     world.Rt().DestroyNow(second->Owner());
     EXPECT_FALSE(CommonAudio::IsActive());
     CommonAudio::PlaySuccess();  // no instance: nothing, no crash
-    EXPECT_TRUE(CommonAudio::History().empty());
+    EXPECT_TRUE(sounds.played.empty());
 }
 
 TEST_F(CommonAudioTest, WithoutASourceOneIsAddedAndSoundsStillPlay) {
@@ -98,7 +98,7 @@ TEST_F(CommonAudioTest, WithoutASourceOneIsAddedAndSoundsStillPlay) {
     audio->successSound = "success";
     EXPECT_NE(o->GetComponent<engine::SoundSource>(), nullptr);
     CommonAudio::PlaySuccess();
-    EXPECT_EQ(CommonAudio::History().size(), 1u);
+    EXPECT_EQ(sounds.played.size(), 1u);
 }
 
 TEST_F(CommonAudioTest, ItsParentFollowsTheMainCamera) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/platform/PrefsStore.h"
+#include "framework/RunState.h"
 #include "game/flow/GameLoop.h"
 #include "game/motion/CharSelector.h"
 #include "game/ui/LevelText.h"
@@ -39,8 +40,8 @@ void PrintTo(const Case& c, std::ostream* out) {
 
 class GameLoopCurrencyLimits : public ::testing::TestWithParam<Case> {
 protected:
-    void SetUp() override { GameLoop::ResetProcessState(); }
-    void TearDown() override { GameLoop::ResetProcessState(); }
+    void SetUp() override { OrvGameBase::RunState::ResetAll(); }
+    void TearDown() override { OrvGameBase::RunState::ResetAll(); }
     testsupport::TestWorld world_;
 };
 
@@ -93,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GameLoopCurrencyCounters, PerLevelCountersStopAtTheirLimits) {
     testsupport::TestWorld world;
-    GameLoop::ResetProcessState();
+    OrvGameBase::RunState::ResetAll();
     GameLoop::CoinsEarnedInLevel = kMax - 1;
     GameLoop::AddCoin(5, false);
     EXPECT_EQ(GameLoop::CoinsEarnedInLevel, kMax);
@@ -109,12 +110,12 @@ TEST(GameLoopCurrencyCounters, PerLevelCountersStopAtTheirLimits) {
     GameLoop::CollectCoin(engine::Arg());
     EXPECT_EQ(GameLoop::CoinsCollectedInLevel, kMax);
     EXPECT_EQ(GameLoop::Coin(), kMax);
-    GameLoop::ResetProcessState();
+    OrvGameBase::RunState::ResetAll();
 }
 
 TEST(GameLoopProgressCounters, LevelAndStageStopAtTheTop) {
     testsupport::TestWorld world;
-    GameLoop::ResetProcessState();
+    OrvGameBase::RunState::ResetAll();
     GameLoop::SetLevel(kMax);  // what --level 2147483647 stores
     GameLoop::SetStage(kMax);
     GameLoop::LevelEnd(engine::Arg());
@@ -123,12 +124,12 @@ TEST(GameLoopProgressCounters, LevelAndStageStopAtTheTop) {
     EXPECT_EQ(GameLoop::Stage(), kMax);
     EXPECT_EQ(game::LevelText::Format("Level ", kMax, 1, false, 0), "Level 2147483647");
     EXPECT_EQ(game::LevelText::Format("Level ", kMin, -1, true, 2), "Level -2147483648-2");
-    GameLoop::ResetProcessState();
+    OrvGameBase::RunState::ResetAll();
 }
 
 TEST(StoredProgress, HostileStoredValuesReadAsTheirDefaults) {
     testsupport::TestWorld world;
-    GameLoop::ResetProcessState();
+    OrvGameBase::RunState::ResetAll();
     engine::PrefsStore& store = world.Rt().Prefs();
     store.SetInt("CurrentLevel", -7);
     store.SetInt("CurrentStage", 0);
@@ -143,7 +144,7 @@ TEST(StoredProgress, HostileStoredValuesReadAsTheirDefaults) {
     GameLoop::LevelEnd(engine::Arg());
     EXPECT_EQ(GameLoop::Level(), 2);
     EXPECT_EQ(store.GetInt("CurrentLevel"), 2);
-    GameLoop::ResetProcessState();
+    OrvGameBase::RunState::ResetAll();
 }
 
 }  // namespace

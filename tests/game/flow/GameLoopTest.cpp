@@ -4,6 +4,7 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/render/Camera.h"
+#include "framework/RunState.h"
 #include "framework/TouchController.h"
 #include "game/course/MaskLevelMoney.h"
 #include "game/course/OrvEventTrigger.h"
@@ -53,14 +54,14 @@ struct WorldOptions {
 class GameWorld {
 public:
     explicit GameWorld(WorldOptions o = {}) : options_(std::move(o)), world_(MakeConfig()) {
-        GameLoop::ResetProcessState();
+        OrvGameBase::RunState::ResetAll();
         world_.Rt().GetPlatform().Quality().SetResolution(options_.screenW, options_.screenH,
                                                           false);
         world_.Rt().SetBuildList({"scenes/Start.scene", "scenes/Level1.scene",
                                   "scenes/Level2.scene", "scenes/Level3.scene"});
         world_.Rt().SetSceneLoader([this](const std::string& path) { return Build(path); });
     }
-    ~GameWorld() { GameLoop::ResetProcessState(); }
+    ~GameWorld() { OrvGameBase::RunState::ResetAll(); }
 
     Runtime& Rt() { return world_.Rt(); }
     testsupport::TestWorld& World() { return world_; }

@@ -6,6 +6,7 @@
 
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/PublisherSdk.h"
+#include "framework/RunState.h"
 #include "tests/support/EventRecorder.h"
 #include "tests/support/TestWorld.h"
 
@@ -16,8 +17,8 @@ using OrvGameBase::EventName;
 
 class RemoteConfig : public ::testing::Test {
 protected:
-    RemoteConfig() { OrvRemoteConfig::ResetProcessState(); }
-    ~RemoteConfig() override { OrvRemoteConfig::ResetProcessState(); }
+    RemoteConfig() { OrvGameBase::RunState::ResetAll(); }
+    ~RemoteConfig() override { OrvGameBase::RunState::ResetAll(); }
     engine::PublisherSdk& Sdk() { return world.Rt().Service<engine::PublisherSdk>(); }
     OrvRemoteConfig* Make() {
         return world.Create("Orv Extensions")->AddComponent<OrvRemoteConfig>();
@@ -59,7 +60,7 @@ TEST_F(RemoteConfig, DeliveredGameSpeedIsStoredAnnouncedOnceAndNotReadBack) {
     EXPECT_EQ(events.Count(EventName::ConfigFetched), 1);
 
     // The next launch starts at 1 again until the SDK delivers.
-    OrvRemoteConfig::ResetProcessState();
+    OrvGameBase::RunState::ResetAll();
     OrvRemoteConfig::LoadConfig();
     EXPECT_EQ(OrvRemoteConfig::GlobalGameSpeed, 1.0f);
     EXPECT_TRUE(OrvRemoteConfig::UseCustomVirtualCam);

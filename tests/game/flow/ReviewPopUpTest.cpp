@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/ReviewPrompt.h"
+#include "framework/RunState.h"
 #include "game/flow/OrvRemoteConfig.h"
 #include "tests/support/TestWorld.h"
 
@@ -13,8 +14,8 @@ using game::ReviewPopUp;
 
 class Review : public ::testing::Test {
 protected:
-    Review() { OrvRemoteConfig::ResetProcessState(); }
-    ~Review() override { OrvRemoteConfig::ResetProcessState(); }
+    Review() { OrvGameBase::RunState::ResetAll(); }
+    ~Review() override { OrvGameBase::RunState::ResetAll(); }
     int Stored() { return world.Rt().Prefs().GetInt("IsReviewPopUpShown", -1); }
     testsupport::TestWorld world;
 };

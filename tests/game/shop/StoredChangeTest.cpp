@@ -1,6 +1,6 @@
 // Several keys changed as one: what a change leaves stored, and what the next start makes of a
 // record a stopped process left behind (finished once, or dropped when it does not read).
-#include "game/shop/StoredChange.h"
+#include "game/flow/StoredChange.h"
 
 #include <gtest/gtest.h>
 

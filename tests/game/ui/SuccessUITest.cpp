@@ -15,12 +15,14 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/TextLabel.h"
 #include "framework/Events.h"
+#include "framework/RunState.h"
 #include "game/course/MaskLevelController.h"
 #include "game/flow/Ads.h"
 #include "game/flow/CommonAudio.h"
 #include "game/flow/GameLoop.h"
 #include "game/flow/OrvRemoteConfig.h"
 #include "tests/support/EventRecorder.h"
+#include "tests/support/SoundLog.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -39,11 +41,7 @@ using OrvGameBase::EventName;
 // display and the shared sound player.
 struct Screens {
     explicit Screens(bool buttonGroup = true) {
-        Ads::ResetProcessState();
-        game::OrvRemoteConfig::ResetProcessState();
-        GameLoop::PassWithoutUI = false;
-        CommonAudio::ClearHistory();
-        GameLoop::CoinsCollectedInLevel = 0;
+        OrvGameBase::RunState::ResetAll();
         haptics = &engine::Haptics::Install(world.Rt().GetPlatform());
         haptics->SetEnabled(true);
         SceneObject* audio = world.Create("Common Audio");
@@ -87,12 +85,7 @@ struct Screens {
         ui->coinMultiplyWithSomeGameShit = 2;
         world.Step(1);
     }
-    ~Screens() {
-        Ads::ResetProcessState();
-        game::OrvRemoteConfig::ResetProcessState();
-        CommonAudio::ClearHistory();
-        GameLoop::PassWithoutUI = false;
-    }
+    ~Screens() { OrvGameBase::RunState::ResetAll(); }
     static SceneObject* Group(SceneObject* o) {
         o->AddComponent<CanvasGroup>();
         o->SetActive(false);
@@ -103,6 +96,7 @@ struct Screens {
     void Settle() { world.Step(60); }
 
     testsupport::TestWorld world;
+    testsupport::SoundLog sounds;
     engine::Haptics* haptics = nullptr;
     SceneObject *success, *fail, *getMore, *needle, *bar, *hud, *settings, *safety;
     engine::TextLabel *getText, *multiplier, *coins, *failText;
@@ -162,8 +156,8 @@ TEST(SuccessUI, SuccessPathRequestsTheAdThenAnnouncesThenShowsAndPays) {
     // The bonus is added without the coin event.
     for (EventName n : raised)
         EXPECT_NE(n, EventName::CoinEarned);
-    ASSERT_EQ(CommonAudio::History().size(), 1u);
-    EXPECT_EQ(CommonAudio::History()[0].clip, "success");
+    ASSERT_EQ(s.sounds.played.size(), 1u);
+    EXPECT_EQ(s.sounds.played[0].clip, "success");
     EXPECT_FALSE(s.fail->ActiveSelf());
 }
 
@@ -305,7 +299,7 @@ TEST(SuccessUI, SilentSuccessRequestsTheAdAtOnceAndShowsNothing) {
     EXPECT_FALSE(s.success->ActiveSelf());
     EXPECT_EQ(GameLoop::Coin(), 0);
     EXPECT_EQ(s.haptics->Pulses().size(), 0u);
-    EXPECT_TRUE(CommonAudio::History().empty());
+    EXPECT_TRUE(s.sounds.played.empty());
 }
 
 TEST(SuccessUI, PassWithoutUiShowsNoScreenRequestsNoAdButStillChecksTheReview) {
@@ -341,8 +335,8 @@ TEST(SuccessUI, FailPathShowsRetryHidesTheHudAndNeitherPaysNorAsksForAnAd) {
     EXPECT_EQ(GameLoop::Coin(), 5);
     EXPECT_EQ(Ads::InterstitialPassCount, 0);
     EXPECT_EQ(events.Count(EventName::SuccessUIShow), 0);
-    ASSERT_EQ(CommonAudio::History().size(), 1u);
-    EXPECT_EQ(CommonAudio::History()[0].clip, "fail");
+    ASSERT_EQ(s.sounds.played.size(), 1u);
+    EXPECT_EQ(s.sounds.played[0].clip, "fail");
 }
 
 TEST(SuccessUI, HudWithoutCanvasGroupIsDeactivated) {
@@ -374,6 +368,7 @@ TEST(SuccessUI, AdSafetyPanelCoversTheInterfaceWhileAnAdStopsTheGame) {
 
 TEST(SuccessUI, FirstFrameRecordsTheLoadedLevelAndEndsTheRewind) {
     testsupport::TestWorld world;
+    testsupport::SoundLog sounds;
     GameLoop::SetLevel(6);
     GameLoop::Rewind = true;
     SuccessUI::CurrentLoadedLevel = 0;

@@ -1,4 +1,4 @@
-#include "game/shop/StoredChange.h"
+#include "game/flow/StoredChange.h"
 
 #include <algorithm>
 #include <cctype>
