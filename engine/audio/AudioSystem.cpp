@@ -65,7 +65,13 @@ AudioSystem::AudioSystem(Runtime& runtime) : runtime_(runtime) {
             device_ = nullptr;
         }
     }
-    if (!context_) Log::Warning("audio: no output device; the game runs without sound");
+    // Said once a process: a balance or soak run makes a runtime per level, and the machine's
+    // lack of a sound device is news only the first time.
+    static bool toldNoDevice = false;
+    if (!context_ && !toldNoDevice) {
+        toldNoDevice = true;
+        Log::Warning("audio: no output device; the game runs without sound");
+    }
     if (context_) alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
 
     for (const char* g : {"Master", "SFX", "Music"})
