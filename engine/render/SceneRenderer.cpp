@@ -27,6 +27,7 @@
 #include "engine/render/ParticlePresets.h"
 #include "engine/render/ProceduralAssets.h"
 #include "engine/render/ProgramCache.h"
+#include "engine/render/ShaderFile.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SkyPass.h"
 #include "engine/render/ViewFrustum.h"
@@ -49,169 +50,6 @@ std::filesystem::path& ProgramFolder() {
     static std::filesystem::path folder;
     return folder;
 }
-
-// The lit shader draws every mesh instanced: the model matrix, normal matrix and base colour
-// come per instance from a vertex buffer, so objects that share a mesh and the rest of their
-// material state go out in one draw call. It comes in four variants: with or without a
-// texture (untextured materials skip a filtered fetch per pixel) and lit or unlit (unlit ones
-// skip the lighting instead of computing it and throwing it away). Lit ones also come with a
-// shadow lookup (SHADOWS), used only while shadows are on, so the plain variants pay nothing
-// for it.
-//
-// Precision is highp throughout: on llvmpipe the same shader in mediump takes about twice
-// as long per pixel.
-const char* kLitVertex = R"(
-precision highp float;
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in mat4 iModel;
-layout(location = 7) in mat3 iNormalMat;
-layout(location = 10) in vec4 iColor;
-uniform mat4 uViewProj;
-uniform vec4 uUvST;
-uniform vec3 uCamPos;
-out vec3 vToCam;
-#ifndef UNLIT
-out vec3 vNormal;
-#endif
-#ifdef TEXTURED
-out vec2 vUv;
-#endif
-#ifdef SHADOWS
-uniform mat4 uShadowMatrix;  // world to shadow-map texture coordinates and depth (0..1)
-uniform float uNormalOffset; // world units
-out vec3 vShadowPos;
-#endif
-flat out vec4 vColor;
-void main() {
-    vec4 w = iModel * vec4(aPos, 1.0);
-    vToCam = uCamPos - w.xyz;
-#ifndef UNLIT
-    vNormal = iNormalMat * aNormal;
-#endif
-#ifdef SHADOWS
-    // Looking the depth up from a point moved off the surface along its normal keeps a face
-    // from shadowing itself however steeply the light meets it.
-    vShadowPos = (uShadowMatrix * vec4(w.xyz + normalize(vNormal) * uNormalOffset, 1.0)).xyz;
-#endif
-#ifdef TEXTURED
-    vUv = aUv * uUvST.xy + uUvST.zw;
-#endif
-    vColor = iColor;
-    gl_Position = uViewProj * w;
-}
-)";
-
-const char* kLitFragment = R"(
-precision highp float;
-in vec3 vToCam;
-#ifndef UNLIT
-in vec3 vNormal;
-#endif
-#ifdef TEXTURED
-in vec2 vUv;
-uniform sampler2D uTex;
-#endif
-#ifdef SHADOWS
-in vec3 vShadowPos;
-uniform highp sampler2DShadow uShadowMap;
-uniform float uShadowBias;
-#endif
-flat in vec4 vColor;
-uniform vec3 uEmissive;   // rgb x strength
-uniform vec3 uRim;        // rim light: rgb x strength; 0 = none
-uniform vec3 uLightDir;   // towards the light
-uniform vec3 uLightColor;
-uniform vec3 uHighlightColor;  // light colour x specular strength
-uniform vec3 uAmbient;
-uniform vec3 uFogColor;
-uniform vec3 uFog;        // fog factor = clamp(distance * x + y, 0, z); z = 0 without fog
-out vec4 fragColor;
-void main() {
-#ifdef TEXTURED
-    vec4 base = vColor * texture(uTex, vUv);
-#else
-    vec4 base = vColor;
-#endif
-    float dist = length(vToCam);
-#ifdef UNLIT
-    vec3 col = base.rgb + uEmissive;
-#else
-    vec3 n = normalize(vNormal);
-    vec3 v = vToCam / max(dist, 1e-6);
-    float diff = max(dot(n, uLightDir), 0.0);
-    // x^32 by squaring: pow() costs an exp2 and a log2 per pixel in software.
-    float s = max(dot(n, normalize(uLightDir + v)), 0.0);
-    s *= s; s *= s; s *= s; s *= s; s *= s;
-    // Faces turned away from the light get no highlight.
-    float specular = diff > 0.0 ? s : 0.0;
-#ifdef SHADOWS
-    // Filtered comparison: the four nearest depths, weighted (2 x 2 PCF). Points outside the
-    // map (beyond the shadow distance) are lit.
-    vec3 sp = vShadowPos;
-    bool inside = all(greaterThanEqual(sp, vec3(0.0))) && all(lessThanEqual(sp, vec3(1.0)));
-    float lit = texture(uShadowMap, vec3(sp.xy, sp.z - uShadowBias));
-    lit = inside && diff > 0.0 ? lit : 1.0;
-    diff *= lit;
-    specular *= lit;
-#endif
-    vec3 col = base.rgb * (uAmbient + uLightColor * diff) + uHighlightColor * specular + uEmissive;
-    // Rim light on the outline: strongest where the surface is seen edge-on (cubed falloff).
-    float edge = 1.0 - max(dot(n, v), 0.0);
-    col += uRim * (edge * edge * edge);
-#endif
-    float f = clamp(dist * uFog.x + uFog.y, 0.0, uFog.z);
-    fragColor = vec4(mix(col, uFogColor, f), base.a);
-}
-)";
-
-// Depth of opaque casters as the light sees them, into the shadow map.
-const char* kDepthVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPos;
-layout(location = 3) in mat4 iModel;
-uniform mat4 uLightViewProj;
-void main() {
-    gl_Position = uLightViewProj * (iModel * vec4(aPos, 1.0));
-}
-)";
-
-const char* kDepthFragment = R"(#version 300 es
-void main() {}
-)";
-
-const char* kUiVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aMask;
-uniform mat4 uMvp;
-out vec2 vUv;
-out vec4 vColor;
-out float vMask;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    vMask = aMask;
-    gl_Position = uMvp * vec4(aPos, 1.0);
-}
-)";
-
-const char* kUiFragment = R"(#version 300 es
-precision highp float;
-in vec2 vUv;
-in vec4 vColor;
-in float vMask;
-uniform sampler2D uTex;
-out vec4 fragColor;
-void main() {
-    // vMask: 0 the texture's colour, 1 its red channel as coverage (font), 2 untextured (the
-    // quad joins whatever texture its batch has bound).
-    vec4 t = texture(uTex, vUv);
-    vec4 s = mix(t, vec4(1.0, 1.0, 1.0, t.r), min(vMask, 1.0));
-    fragColor = vColor * mix(s, vec4(1.0), step(1.5, vMask));
-}
-)";
 
 GLint U(unsigned program, const char* name) {
     return glGetUniformLocation(program, name);
@@ -371,6 +209,8 @@ SceneRenderer::~SceneRenderer() {
     ReleaseMultisampling();
 }
 
+// The variants of the lit shader (shaders/lit.vert and lit.frag) differ in the defines put
+// before its text.
 unsigned SceneRenderer::LitProgram(int variant) {
     if (variant & kUnlit) variant &= ~kShadowed;
     if (!litPrograms_[variant]) {
@@ -378,14 +218,17 @@ unsigned SceneRenderer::LitProgram(int variant) {
         if (variant & kTextured) head += "#define TEXTURED 1\n";
         if (variant & kUnlit) head += "#define UNLIT 1\n";
         if (variant & kShadowed) head += "#define SHADOWS 1\n";
-        litPrograms_[variant] = programs_->Link(head + kLitVertex, head + kLitFragment);
+        const std::string& vertex = Shader("lit.vert");
+        const std::string& fragment = Shader("lit.frag");
+        if (!vertex.empty() && !fragment.empty())
+            litPrograms_[variant] = programs_->Link(head + vertex, head + fragment);
         ++stats_.loads;
     }
     return litPrograms_[variant];
 }
 
 void SceneRenderer::MakeShadowMap() {
-    depthProgram_ = programs_->Link(kDepthVertex, kDepthFragment);
+    depthProgram_ = LinkShaders("depth.vert", "depth.frag");
     glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
@@ -544,6 +387,19 @@ void SceneRenderer::ForgetGpuObjects() {
     instanceBase_ = 0;
 }
 
+const std::string& SceneRenderer::Shader(const std::string& name) {
+    auto it = shaders_.find(name);
+    if (it == shaders_.end())
+        it = shaders_.emplace(name, ReadShaderFile(AssetRoot() + "/shaders/" + name)).first;
+    return it->second;
+}
+
+unsigned SceneRenderer::LinkShaders(const std::string& vertex, const std::string& fragment) {
+    const std::string& v = Shader(vertex);
+    const std::string& f = Shader(fragment);
+    return v.empty() || f.empty() ? 0 : programs_->Link(v, f);
+}
+
 void SceneRenderer::Init() {
     initialized_ = true;
     // The renderer's own textures: the blob shadow's disc and the particles' dot.
@@ -556,7 +412,7 @@ void SceneRenderer::Init() {
     for (int variant = 0; variant < 4; ++variant)
         LitProgram(variant);
     glGenBuffers(1, &instanceVbo_);
-    uiProgram_ = programs_->Link(kUiVertex, kUiFragment);
+    uiProgram_ = LinkShaders("ui.vert", "ui.frag");
     glGenVertexArrays(1, &uiVao_);
     glGenBuffers(1, &uiVbo_);
     glBindVertexArray(uiVao_);
@@ -851,63 +707,33 @@ void SceneRenderer::BindInstances(size_t first) {
     glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(25));
 }
 
-void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
-    DirectionalLight* light = nullptr;
-    for (DirectionalLight* l : runtime_.FindComponents<DirectionalLight>())
-        if (l->IsLive()) {
-            light = l;
-            break;
-        }
-    Environment env;
-    for (Environment* e : runtime_.FindComponents<Environment>())
-        if (e->IsLive()) {
-            env.ambient = e->ambient;
-            env.fog = e->fog;
-            env.fogColor = e->sky ? e->skyHorizon : e->fogColor;
-            env.fogStart = e->fogStart;
-            env.fogEnd = e->fogEnd;
-            break;
-        }
-    const Vec3 lightDir = light ? light->Owner()->Forward() : glm::normalize(Vec3(0.3f, -1, 0.5f));
-    const Rgba lc = light ? light->color : Rgba{0, 0, 0, 1};
-    const float li = light ? light->intensity : 0.0f;
-    const Vec3 toLight = -lightDir;
-    const Vec3 camPos = cam.Owner()->Position();
-    // Fog factor = clamp(distance * x + y, 0, z): linear from fogStart to fogEnd.
-    const float fogScale = 1.0f / std::max(env.fogEnd - env.fogStart, 0.001f);
-    const Vec3 fog(fogScale, -env.fogStart * fogScale, env.fog ? 1.0f : 0.0f);
-    constexpr float kSpecularStrength = 0.15f;
-    // Only the first live light casts, only while the quality setting asks for shadows.
-    const bool castShadows = light && runtime_.GetPlatform().Quality().Shadows();
+// What a draw call shares: the mesh and every material setting but the base colour, which goes
+// per instance (renderers with own materials differ only in colour).
+struct SceneRenderer::DrawState {
+    const Mesh* mesh;
+    const std::string* texture;  // the material's, kept alive by the item
+    Rgba emissive;
+    Rgba rim;
+    Vec4 uvST;
+    bool unlit;
+    bool operator==(const DrawState& o) const {
+        return mesh == o.mesh && *texture == *o.texture && emissive == o.emissive && rim == o.rim &&
+               uvST == o.uvST && unlit == o.unlit;
+    }
+};
 
-    // What a draw call shares: the mesh and every material setting but the base colour, which
-    // goes per instance (renderers with own materials differ only in colour).
-    struct State {
-        const Mesh* mesh;
-        const std::string* texture;  // the material's, kept alive by the item
-        Rgba emissive;
-        Rgba rim;
-        Vec4 uvST;
-        bool unlit;
-        bool operator==(const State& o) const {
-            return mesh == o.mesh && *texture == *o.texture && emissive == o.emissive &&
-                   rim == o.rim && uvST == o.uvST && unlit == o.unlit;
-        }
-    };
+// One frame of the mesh passes: the light and fog they share, what is drawn and what casts,
+// batched into draw calls, and the shadow map's view.
+struct SceneRenderer::MeshFrame {
     struct Item {
         SkinnedMeshRenderer* blended;  // drawn from CPU-mixed vertices
         std::shared_ptr<const Mesh> mesh;
         std::shared_ptr<Material> material;
-        State state;
+        DrawState state;
         Mat4 model;
         float distance;
         bool transparent;
     };
-    const ViewFrustum frustum(viewProj);
-    const Vec3 camForward = cam.Owner()->Forward();
-    // Pixels per world unit at depth 1 along the view axis.
-    const float pixelScale = cam.ProjectionMatrix()[1][1] * 0.5f * static_cast<float>(height_);
-    std::vector<Item> items;
     struct Caster {
         SkinnedMeshRenderer* blended;
         std::shared_ptr<const Mesh> mesh;
@@ -915,7 +741,82 @@ void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
         Vec3 centre;
         float radius;
     };
+    // Items drawn in one instanced call, nearest first.
+    struct Draw {
+        std::vector<const Item*> members;
+    };
+
+    MeshFrame(const Camera& camera, const Mat4& cameraViewProj)
+        : cam(camera), viewProj(cameraViewProj) {}
+
+    const Camera& cam;
+    const Mat4& viewProj;
+    Vec3 camPos{0.0f};
+    Vec3 lightDir{0.0f};
+    Rgba lightColor;
+    float lightIntensity = 0.0f;
+    Environment env;
+    bool castShadows = false;
+
+    std::vector<Item> items;
     std::vector<Caster> casters;
+    std::vector<Draw> draws;  // points into items
+    // Casters that share a mesh, one instanced draw each in the depth pass; points into casters.
+    std::vector<std::vector<const Caster*>> casterDraws;
+
+    Mat4 shadowViewProj{1.0f};
+    float texelWorld = 0.0f;  // world size of a shadow-map texel
+    bool shadowsOn = false;
+    std::vector<const Caster*> shadowCasters;
+
+    size_t blendBase = 0;  // byte offset of this frame's mixed vertices in their buffer
+};
+
+void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
+    MeshFrame frame(cam, viewProj);
+    GatherLighting(frame);
+    CollectRenderers(frame);
+    BatchDraws(frame);
+    FitShadowMap(frame);
+    BatchCasters(frame);
+    FillInstances(frame);
+    MixBlendShapes(frame);
+    if (frame.shadowsOn) DrawShadowDepth(frame);
+    SetLitUniforms(frame);
+    DrawItems(frame);
+}
+
+void SceneRenderer::GatherLighting(MeshFrame& frame) {
+    DirectionalLight* light = nullptr;
+    for (DirectionalLight* l : runtime_.FindComponents<DirectionalLight>())
+        if (l->IsLive()) {
+            light = l;
+            break;
+        }
+    for (Environment* e : runtime_.FindComponents<Environment>())
+        if (e->IsLive()) {
+            frame.env.ambient = e->ambient;
+            frame.env.fog = e->fog;
+            frame.env.fogColor = e->sky ? e->skyHorizon : e->fogColor;
+            frame.env.fogStart = e->fogStart;
+            frame.env.fogEnd = e->fogEnd;
+            break;
+        }
+    frame.lightDir = light ? light->Owner()->Forward() : glm::normalize(Vec3(0.3f, -1, 0.5f));
+    frame.lightColor = light ? light->color : Rgba{0, 0, 0, 1};
+    frame.lightIntensity = light ? light->intensity : 0.0f;
+    frame.camPos = frame.cam.Owner()->Position();
+    // Only the first live light casts, only while the quality setting asks for shadows.
+    frame.castShadows = light && runtime_.GetPlatform().Quality().Shadows();
+}
+
+void SceneRenderer::CollectRenderers(MeshFrame& frame) {
+    const Camera& cam = frame.cam;
+    const Vec3 camPos = frame.camPos;
+    const ViewFrustum frustum(frame.viewProj);
+    const Vec3 camForward = cam.Owner()->Forward();
+    // Pixels per world unit at depth 1 along the view axis.
+    const float pixelScale = cam.ProjectionMatrix()[1][1] * 0.5f * static_cast<float>(height_);
     // Skinned renderers are told apart by their registered type (a pointer walk), not by a
     // dynamic_cast per renderer per frame.
     static const TypeInfo* const skinnedType = TypeRegistry::Get().Find<SkinnedMeshRenderer>();
@@ -948,10 +849,11 @@ void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
         const float radius = localRadius * ViewFrustum::MaxStretch(model);
         // Objects out of view still cast shadows into it: every opaque lit one is a candidate,
         // one in view with the detail it is drawn with (its shadow is about as large on screen).
-        const bool casts = castShadows && mat->baseColor.a >= 1.0f && !mat->unlit;
+        const bool casts = frame.castShadows && mat->baseColor.a >= 1.0f && !mat->unlit;
         if (!frustum.Intersects(centre, radius)) {
             if (casts)
-                casters.push_back(Caster{blended ? skinned : nullptr, mesh, model, centre, radius});
+                frame.casters.push_back(
+                    MeshFrame::Caster{blended ? skinned : nullptr, mesh, model, centre, radius});
             ++stats_.culled;
             continue;
         }
@@ -961,109 +863,109 @@ void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
             if (depth > radius) mesh = LevelOfDetail(mesh, radius * pixelScale / depth);
         }
         if (casts)
-            casters.push_back(Caster{blended ? skinned : nullptr, mesh, model, centre, radius});
+            frame.casters.push_back(
+                MeshFrame::Caster{blended ? skinned : nullptr, mesh, model, centre, radius});
         const float d = glm::length(Vec3(model[3]) - camPos);
         const bool transparent = mat->baseColor.a < 1.0f;
         const auto& st = mat->BaseMap();
-        State state{mesh.get(),
-                    &mat->texture,
-                    mat->emissive,
-                    mat->rim,
-                    Vec4(st.scale.x, st.scale.y, st.offset.x, st.offset.y),
-                    mat->unlit};
-        items.push_back(Item{blended ? skinned : nullptr, std::move(mesh), std::move(mat), state,
-                             model, d, transparent});
+        DrawState state{mesh.get(),
+                        &mat->texture,
+                        mat->emissive,
+                        mat->rim,
+                        Vec4(st.scale.x, st.scale.y, st.offset.x, st.offset.y),
+                        mat->unlit};
+        frame.items.push_back(MeshFrame::Item{blended ? skinned : nullptr, std::move(mesh),
+                                              std::move(mat), state, model, d, transparent});
     }
+}
+
+void SceneRenderer::BatchDraws(MeshFrame& frame) {
+    using Item = MeshFrame::Item;
     // Opaque first, nearest first, so hidden pixels fail the depth test before shading (it
     // matters on a software rasteriser); then transparent ones farthest first, blended.
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    std::sort(frame.items.begin(), frame.items.end(), [](const Item& a, const Item& b) {
         if (a.transparent != b.transparent) return !a.transparent;
         return a.transparent ? a.distance > b.distance : a.distance < b.distance;
     });
-
-    // Draw list: opaque items that share a state become one instanced draw (in the order of
-    // their nearest member, instances nearest first); blend-shape meshes and transparent items
-    // are one draw each. Items are sorted opaque first, so every batch is opened before the
-    // first transparent draw and transparent ones keep their farthest-first order.
-    struct Draw {
-        std::vector<const Item*> members;
-    };
-    std::vector<Draw> draws;
-    std::vector<std::pair<State, size_t>> open;  // state -> index in draws, few distinct
-    for (const Item& item : items) {
+    // Opaque items that share a state become one instanced draw (in the order of their nearest
+    // member, instances nearest first); blend-shape meshes and transparent items are one draw
+    // each. Items are sorted opaque first, so every batch is opened before the first
+    // transparent draw and transparent ones keep their farthest-first order.
+    std::vector<std::pair<DrawState, size_t>> open;  // state -> index in draws, few distinct
+    for (const Item& item : frame.items) {
         if (item.transparent || item.blended) {
-            draws.push_back(Draw{{&item}});
+            frame.draws.push_back(MeshFrame::Draw{{&item}});
             continue;
         }
         auto it = std::find_if(open.begin(), open.end(),
                                [&](const auto& e) { return e.first == item.state; });
         if (it == open.end()) {
-            open.emplace_back(item.state, draws.size());
-            draws.push_back(Draw{{&item}});
+            open.emplace_back(item.state, frame.draws.size());
+            frame.draws.push_back(MeshFrame::Draw{{&item}});
         } else {
-            draws[it->second].members.push_back(&item);
+            frame.draws[it->second].members.push_back(&item);
         }
     }
+}
 
+void SceneRenderer::FitShadowMap(MeshFrame& frame) {
     // The shadow map covers what the camera sees of the opaque lit objects, up to
     // kShadowDistance ahead: their bounding spheres in the light's view, cut to the camera's
     // view volume. Its depth range reaches back to the farthest caster between the light and
     // that area, so objects behind the camera or off screen still cast into the picture.
-    Mat4 shadowViewProj(1.0f);
-    float texelWorld = 0.0f;
-    bool shadowsOn = false;
-    std::vector<const Caster*> shadowCasters;
-    if (castShadows) {
-        constexpr float kShadowDistance = 50.0f;
-        const Vec3 up = std::abs(lightDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-        const Mat4 lightView = glm::lookAtLH(Vec3(0.0f), lightDir, up);
-        Vec3 lo(1e30f), hi(-1e30f);
-        for (const Item& item : items) {
-            if (item.transparent || item.material->unlit) continue;
-            const Vec3 c = Vec3(
-                lightView * Vec4(Vec3(item.model * Vec4(Bounds(item.mesh).centre, 1.0f)), 1.0f));
-            const float r = Bounds(item.mesh).radius * ViewFrustum::MaxStretch(item.model);
-            lo = glm::min(lo, c - Vec3(r));
-            hi = glm::max(hi, c + Vec3(r));
-        }
-        const Mat4 nearView = glm::perspectiveLH_NO(
-            glm::radians(cam.fieldOfView), cam.Aspect(), cam.nearClip,
-            std::max(cam.nearClip + 0.01f, std::min(cam.farClip, kShadowDistance)));
-        const Mat4 toWorld = glm::inverse(nearView * cam.ViewMatrix());
-        Vec3 vlo(1e30f), vhi(-1e30f);
-        for (int corner = 0; corner < 8; ++corner) {
-            const Vec4 ndc((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f,
-                           (corner & 4) ? 1.0f : -1.0f, 1.0f);
-            const Vec4 w = toWorld * ndc;
-            const Vec3 c = Vec3(lightView * Vec4(Vec3(w) / w.w, 1.0f));
-            vlo = glm::min(vlo, c);
-            vhi = glm::max(vhi, c);
-        }
-        lo = glm::max(lo, vlo);
-        hi = glm::min(hi, vhi);
-        if (lo.x < hi.x && lo.y < hi.y && lo.z < hi.z) {
-            // A little margin so the filtered lookup at the border stays inside the map.
-            const float margin = 2.0f * std::max(hi.x - lo.x, hi.y - lo.y) / kShadowMapSize;
-            lo -= Vec3(margin, margin, 0.0f);
-            hi += Vec3(margin, margin, margin);
-            float nearest = lo.z;
-            for (const Caster& c : casters) {
-                const Vec3 p = Vec3(lightView * Vec4(c.centre, 1.0f));
-                if (p.x + c.radius < lo.x || p.x - c.radius > hi.x || p.y + c.radius < lo.y ||
-                    p.y - c.radius > hi.y || p.z - c.radius > hi.z)
-                    continue;
-                nearest = std::min(nearest, p.z - c.radius);
-                shadowCasters.push_back(&c);
-            }
-            lo.z = nearest - margin;
-            shadowViewProj = glm::orthoLH_NO(lo.x, hi.x, lo.y, hi.y, lo.z, hi.z) * lightView;
-            texelWorld = std::max(hi.x - lo.x, hi.y - lo.y) / kShadowMapSize;
-            shadowsOn = !shadowCasters.empty();
-        }
+    if (!frame.castShadows) return;
+    const Camera& cam = frame.cam;
+    const Vec3 lightDir = frame.lightDir;
+    constexpr float kShadowDistance = 50.0f;
+    const Vec3 up = std::abs(lightDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    const Mat4 lightView = glm::lookAtLH(Vec3(0.0f), lightDir, up);
+    Vec3 lo(1e30f), hi(-1e30f);
+    for (const MeshFrame::Item& item : frame.items) {
+        if (item.transparent || item.material->unlit) continue;
+        const Vec3 c =
+            Vec3(lightView * Vec4(Vec3(item.model * Vec4(Bounds(item.mesh).centre, 1.0f)), 1.0f));
+        const float r = Bounds(item.mesh).radius * ViewFrustum::MaxStretch(item.model);
+        lo = glm::min(lo, c - Vec3(r));
+        hi = glm::max(hi, c + Vec3(r));
     }
-    // Casters that share a mesh are one instanced draw in the depth pass.
-    std::vector<std::vector<const Caster*>> casterDraws;
-    for (const Caster* c : shadowCasters) {
+    const Mat4 nearView = glm::perspectiveLH_NO(
+        glm::radians(cam.fieldOfView), cam.Aspect(), cam.nearClip,
+        std::max(cam.nearClip + 0.01f, std::min(cam.farClip, kShadowDistance)));
+    const Mat4 toWorld = glm::inverse(nearView * cam.ViewMatrix());
+    Vec3 vlo(1e30f), vhi(-1e30f);
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec4 ndc((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f,
+                       (corner & 4) ? 1.0f : -1.0f, 1.0f);
+        const Vec4 w = toWorld * ndc;
+        const Vec3 c = Vec3(lightView * Vec4(Vec3(w) / w.w, 1.0f));
+        vlo = glm::min(vlo, c);
+        vhi = glm::max(vhi, c);
+    }
+    lo = glm::max(lo, vlo);
+    hi = glm::min(hi, vhi);
+    if (!(lo.x < hi.x && lo.y < hi.y && lo.z < hi.z)) return;
+    // A little margin so the filtered lookup at the border stays inside the map.
+    const float margin = 2.0f * std::max(hi.x - lo.x, hi.y - lo.y) / kShadowMapSize;
+    lo -= Vec3(margin, margin, 0.0f);
+    hi += Vec3(margin, margin, margin);
+    float nearest = lo.z;
+    for (const MeshFrame::Caster& c : frame.casters) {
+        const Vec3 p = Vec3(lightView * Vec4(c.centre, 1.0f));
+        if (p.x + c.radius < lo.x || p.x - c.radius > hi.x || p.y + c.radius < lo.y ||
+            p.y - c.radius > hi.y || p.z - c.radius > hi.z)
+            continue;
+        nearest = std::min(nearest, p.z - c.radius);
+        frame.shadowCasters.push_back(&c);
+    }
+    lo.z = nearest - margin;
+    frame.shadowViewProj = glm::orthoLH_NO(lo.x, hi.x, lo.y, hi.y, lo.z, hi.z) * lightView;
+    frame.texelWorld = std::max(hi.x - lo.x, hi.y - lo.y) / kShadowMapSize;
+    frame.shadowsOn = !frame.shadowCasters.empty();
+}
+
+void SceneRenderer::BatchCasters(MeshFrame& frame) {
+    auto& casterDraws = frame.casterDraws;
+    for (const MeshFrame::Caster* c : frame.shadowCasters) {
         auto it = c->blended ? casterDraws.end()
                              : std::find_if(casterDraws.begin(), casterDraws.end(), [&](auto& d) {
                                    return !d.front()->blended && d.front()->mesh == c->mesh;
@@ -1073,11 +975,13 @@ void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
         else
             it->push_back(c);
     }
+}
 
+void SceneRenderer::FillInstances(const MeshFrame& frame) {
     instances_.clear();
-    instances_.reserve((items.size() + shadowCasters.size()) * kInstanceFloats);
-    for (const Draw& d : draws) {
-        for (const Item* item : d.members) {
+    instances_.reserve((frame.items.size() + frame.shadowCasters.size()) * kInstanceFloats);
+    for (const MeshFrame::Draw& d : frame.draws) {
+        for (const MeshFrame::Item* item : d.members) {
             const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(item->model)));
             const float* m = glm::value_ptr(item->model);
             const float* n = glm::value_ptr(normalMat);
@@ -1088,15 +992,17 @@ void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
         }
     }
     // The depth pass reads only the model matrix of the same layout.
-    for (const auto& d : casterDraws) {
-        for (const Caster* c : d) {
+    for (const auto& d : frame.casterDraws) {
+        for (const MeshFrame::Caster* c : d) {
             const float* m = glm::value_ptr(c->model);
             instances_.insert(instances_.end(), m, m + 16);
             instances_.insert(instances_.end(), kInstanceFloats - 16, 0.0f);
         }
     }
     instanceBase_ = Stream(instanceStream_, instances_.data(), instances_.size() * sizeof(float));
+}
 
+void SceneRenderer::MixBlendShapes(MeshFrame& frame) {
     // The CPU-mixed vertices of every blend-shape mesh drawn this frame go into one buffer,
     // uploaded once: each upload makes the driver allocate and fill new storage, which a
     // column of melting and winking masks would otherwise pay once per mask (per pass).
@@ -1118,72 +1024,85 @@ void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
             blendVertices_.insert(blendVertices_.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
         }
     };
-    for (const Draw& d : draws)
+    for (const MeshFrame::Draw& d : frame.draws)
         mix(d.members.front()->blended, d.members.front()->mesh);
-    for (const auto& d : casterDraws)
+    for (const auto& d : frame.casterDraws)
         mix(d.front()->blended, d.front()->mesh);
-    const size_t blendBase = blendVertices_.empty() ? 0
-                                                    : Stream(blendStream_, blendVertices_.data(),
-                                                             blendVertices_.size() * sizeof(float));
-    // Binds the mixed vertices of a blend-shape mesh for drawing.
-    const auto bindBlended = [&](const SkinnedMeshRenderer& r,
-                                 const std::shared_ptr<const Mesh>& meshPtr) {
-        const auto key = std::make_pair(&r, meshPtr.get());
-        size_t offset = blendBase;
-        for (const auto& [k, at] : blendOffsets_)
-            if (k == key) offset += at;
-        // The weights move vertices, never indices: the mesh's uploaded ones serve.
-        const GLuint indices = Upload(meshPtr).ibo;
-        glBindVertexArray(blendVao_);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
-        glBindBuffer(GL_ARRAY_BUFFER, blendVbo_);
-        const auto at = [offset](size_t bytes) { return reinterpret_cast<void*>(offset + bytes); };
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, at(0));
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, at(12));
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, at(24));
-    };
+    frame.blendBase = blendVertices_.empty() ? 0
+                                             : Stream(blendStream_, blendVertices_.data(),
+                                                      blendVertices_.size() * sizeof(float));
+}
 
-    if (shadowsOn) {
-        if (!depthProgram_) MakeShadowMap();
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-        glViewport(0, 0, kShadowMapSize, kShadowMapSize);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_BLEND);
-        // Both sides of every face go into the map, so one-sided planes cast too; the slope
-        // term of the offset covers faces the light meets at a grazing angle.
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.5f, 2.0f);
-        glUseProgram(depthProgram_);
-        glUniformMatrix4fv(U(depthProgram_, "uLightViewProj"), 1, GL_FALSE,
-                           glm::value_ptr(shadowViewProj));
-        size_t at = 0;
-        for (const Draw& d : draws)
-            at += d.members.size();
-        for (const auto& d : casterDraws) {
-            const Caster& c = *d.front();
-            if (c.blended)
-                bindBlended(*c.blended, c.mesh);
-            else
-                glBindVertexArray(Upload(c.mesh).vao);
-            BindInstances(at);
-            const auto count = static_cast<GLsizei>(d.size());
-            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(c.mesh->indices.size()),
-                                    GL_UNSIGNED_INT, nullptr, count);
-            at += d.size();
-            ++stats_.shadowDrawCalls;
-            stats_.shadowTriangles += static_cast<long>(c.mesh->TriangleCount()) * count;
-        }
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-        glViewport(0, 0, width_, height_);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+void SceneRenderer::BindBlended(const MeshFrame& frame, const SkinnedMeshRenderer& r,
+                                const std::shared_ptr<const Mesh>& meshPtr) {
+    const auto key = std::make_pair(&r, meshPtr.get());
+    size_t offset = frame.blendBase;
+    for (const auto& [k, at] : blendOffsets_)
+        if (k == key) offset += at;
+    // The weights move vertices, never indices: the mesh's uploaded ones serve.
+    const GLuint indices = Upload(meshPtr).ibo;
+    glBindVertexArray(blendVao_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+    glBindBuffer(GL_ARRAY_BUFFER, blendVbo_);
+    const auto at = [offset](size_t bytes) { return reinterpret_cast<void*>(offset + bytes); };
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, at(0));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, at(12));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, at(24));
+}
+
+void SceneRenderer::DrawShadowDepth(const MeshFrame& frame) {
+    if (!depthProgram_) MakeShadowMap();
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_BLEND);
+    // Both sides of every face go into the map, so one-sided planes cast too; the slope term of
+    // the offset covers faces the light meets at a grazing angle.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(depthProgram_);
+    glUniformMatrix4fv(U(depthProgram_, "uLightViewProj"), 1, GL_FALSE,
+                       glm::value_ptr(frame.shadowViewProj));
+    // The casters' instances follow the picture's.
+    size_t at = 0;
+    for (const MeshFrame::Draw& d : frame.draws)
+        at += d.members.size();
+    for (const auto& d : frame.casterDraws) {
+        const MeshFrame::Caster& c = *d.front();
+        if (c.blended)
+            BindBlended(frame, *c.blended, c.mesh);
+        else
+            glBindVertexArray(Upload(c.mesh).vao);
+        BindInstances(at);
+        const auto count = static_cast<GLsizei>(d.size());
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(c.mesh->indices.size()),
+                                GL_UNSIGNED_INT, nullptr, count);
+        at += d.size();
+        ++stats_.shadowDrawCalls;
+        stats_.shadowTriangles += static_cast<long>(c.mesh->TriangleCount()) * count;
     }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glViewport(0, 0, width_, height_);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+}
 
-    for (int i = 0; i < (shadowsOn ? 8 : 4); ++i) {
+void SceneRenderer::SetLitUniforms(const MeshFrame& frame) {
+    const Vec3 toLight = -frame.lightDir;
+    const Vec3 camPos = frame.camPos;
+    const Environment& env = frame.env;
+    const Rgba lc = frame.lightColor;
+    const float li = frame.lightIntensity;
+    // Fog factor = clamp(distance * x + y, 0, z): linear from fogStart to fogEnd.
+    const float fogScale = 1.0f / std::max(env.fogEnd - env.fogStart, 0.001f);
+    const Vec3 fog(fogScale, -env.fogStart * fogScale, env.fog ? 1.0f : 0.0f);
+    constexpr float kSpecularStrength = 0.15f;
+    for (int i = 0; i < (frame.shadowsOn ? 8 : 4); ++i) {
         if ((i & kShadowed) && (i & kUnlit)) continue;
         const unsigned p = LitProgram(i);
+        if (!p) continue;
         LitUniforms& u = litUniforms_[i];
         if (u.program != p) {
             // Looked up once per program, not every frame.
@@ -1206,7 +1125,7 @@ void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
                             U(p, "uRim")};
         }
         glUseProgram(p);
-        glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(frame.viewProj));
         glUniform3f(u.camPos, camPos.x, camPos.y, camPos.z);
         glUniform3f(u.fogColor, env.fogColor.r, env.fogColor.g, env.fogColor.b);
         glUniform3f(u.fog, fog.x, fog.y, fog.z);
@@ -1221,13 +1140,16 @@ void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
         if (i & kShadowed) {
             // Texture coordinates and depth from 0 to 1 instead of -1 to 1.
             const Mat4 toTexture = glm::translate(Mat4(1.0f), Vec3(0.5f)) *
-                                   glm::scale(Mat4(1.0f), Vec3(0.5f)) * shadowViewProj;
+                                   glm::scale(Mat4(1.0f), Vec3(0.5f)) * frame.shadowViewProj;
             glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(toTexture));
             glUniform1i(u.shadowMap, 1);
-            glUniform1f(u.normalOffset, 1.5f * texelWorld);
+            glUniform1f(u.normalOffset, 1.5f * frame.texelWorld);
             glUniform1f(u.shadowBias, 0.0005f);
         }
     }
+}
+
+void SceneRenderer::DrawItems(const MeshFrame& frame) {
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_BLEND);
     glCullFace(GL_BACK);
@@ -1235,10 +1157,10 @@ void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
     bool blending = false;
     bool culling = false;
     int bound = -1;  // program index in use
-    const State* last = nullptr;
+    const DrawState* last = nullptr;
     size_t first = 0;
-    for (const Draw& d : draws) {
-        const Item& item = *d.members.front();
+    for (const MeshFrame::Draw& d : frame.draws) {
+        const MeshFrame::Item& item = *d.members.front();
         const Mesh& mesh = *item.mesh;
         if (item.transparent && !blending) {
             glEnable(GL_BLEND);
@@ -1248,10 +1170,14 @@ void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
             culling = mesh.cullBackFaces;
             culling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
         }
-        const State& st = item.state;
-        const bool receives = shadowsOn && !st.unlit && !item.transparent;
+        const DrawState& st = item.state;
+        const bool receives = frame.shadowsOn && !st.unlit && !item.transparent;
         const int which = (st.texture->empty() ? 0 : kTextured) | (st.unlit ? kUnlit : 0) |
                           (receives ? kShadowed : 0);
+        if (!litPrograms_[which]) {
+            first += d.members.size();  // its shader files could not be read
+            continue;
+        }
         if (which != bound) {
             glUseProgram(litPrograms_[which]);
             bound = which;
@@ -1268,7 +1194,7 @@ void SceneRenderer::DrawMeshes(const Camera& cam, const Mat4& viewProj) {
             last = &st;
         }
         if (item.blended) {
-            bindBlended(*item.blended, item.mesh);
+            BindBlended(frame, *item.blended, item.mesh);
         } else {
             glBindVertexArray(Upload(item.mesh).vao);
         }

@@ -94,7 +94,41 @@ private:
     // LocalToWorld of an object, computed once per frame for each object and its ancestors.
     const Mat4& WorldMatrix(const SceneObject* object);
     void BindInstances(size_t first);
+    // The scene's meshes, lit, fogged and shadowed, as a sequence of passes over one frame's
+    // MeshFrame: each pass fills in what the later ones read.
+    struct DrawState;
+    struct MeshFrame;
     void DrawMeshes(const Camera& cam, const Mat4& viewProj);
+    // The first live light and environment, and the camera's position.
+    void GatherLighting(MeshFrame& frame);
+    // Every live mesh renderer in view (with the detail it is drawn with) and every shadow
+    // caster, in view or not; counts the culled ones.
+    void CollectRenderers(MeshFrame& frame);
+    // Sorts the items (opaque nearest first, then transparent farthest first) and groups
+    // opaque ones of one state into instanced draws.
+    void BatchDraws(MeshFrame& frame);
+    // The shadow map's view over what the camera sees, and the casters that fall into it.
+    void FitShadowMap(MeshFrame& frame);
+    // Casters of one mesh become one instanced draw of the depth pass.
+    void BatchCasters(MeshFrame& frame);
+    // Per-instance data of every draw and then every caster draw, streamed in one upload.
+    void FillInstances(const MeshFrame& frame);
+    // CPU-mixed vertices of every blend-shape mesh drawn or casting, streamed in one upload.
+    void MixBlendShapes(MeshFrame& frame);
+    // Binds the mixed vertices of a blend-shape mesh for drawing.
+    void BindBlended(const MeshFrame& frame, const SkinnedMeshRenderer& r,
+                     const std::shared_ptr<const Mesh>& mesh);
+    // The casters' depth into the shadow map, which is then bound for the lit pass.
+    void DrawShadowDepth(const MeshFrame& frame);
+    // The frame's camera, light, fog and shadow uniforms into every lit variant in use.
+    void SetLitUniforms(const MeshFrame& frame);
+    // The draw list in order, switching program, material state and blending as it goes.
+    void DrawItems(const MeshFrame& frame);
+    // The text of a shader file of the assets folder, read once per renderer (empty and
+    // logged when it cannot be read).
+    const std::string& Shader(const std::string& name);
+    // A program of two shader files; 0 when either cannot be read.
+    unsigned LinkShaders(const std::string& vertex, const std::string& fragment);
     // Binds the multisampled framebuffer for `samples` (made or remade as needed) and gives
     // the samples it has, or 0 when multisampling is off or the driver refuses it.
     int BeginMultisampling(int samples);
@@ -175,6 +209,7 @@ private:
     std::map<const Mesh*, std::unique_ptr<MeshBounds>> bounds_;
     std::vector<Lod> lods_;
     std::map<std::string, unsigned> textures_;
+    std::map<std::string, std::string> shaders_;  // shader file name -> its text
     std::vector<UiVertex> uiVertices_;
     std::vector<UiBatch> uiBatches_;
     std::vector<float> instances_;
