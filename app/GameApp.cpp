@@ -196,6 +196,76 @@ void CloseReport(RunReport& report, engine::Runtime& rt, const engine::Haptics& 
     report.time = rt.GetTime().time;
 }
 
+// What a windowed run keeps of each frame drawn when it must leave a screenshot: a window can
+// go away from outside at any frame, and then its picture cannot be read any more.
+struct LastPicture {
+    std::vector<uint8_t> pixels;
+    int width = 0, height = 0;
+};
+
+// Plays frames until the run's bound, its outcome (unless it keeps running) or the window
+// closes: a headless run at the fixed frame time, a windowed one on the wall clock (from
+// `last`, taken before the scene loaded) paced to the game's frame rate. True when the window
+// was closed from outside.
+bool PlayFrames(engine::Runtime& rt, const GameOptions& options, const Screen& screen,
+                engine::SceneRenderer* renderer, engine::DesignerTools& tools, MaskReport& tracer,
+                const std::string& outcome, std::chrono::steady_clock::time_point last,
+                LastPicture& picture) {
+    const bool windowed = screen.windowed;
+    engine::Window* window = screen.window.get();
+    // Without a bound a headless run lasts until the level's outcome, at most two minutes of
+    // play; windowed play goes on until the window is closed.
+    const bool bounded = options.seconds || options.frames;
+    const double maxSeconds =
+        options.seconds ? *options.seconds : (bounded || windowed ? 1e12 : 120.0);
+    const long maxFrames = options.frames ? *options.frames : -1;
+    const bool keepFrames = windowed && screen.screenshotRequired;
+    using Clock = std::chrono::steady_clock;
+    auto nextFrame = last;
+    while (true) {
+        if (windowed) {
+            if (!window->PumpEvents()) return true;
+            if (window->TakeResized()) renderer->SetViewport(window->Width(), window->Height());
+            for (const std::string& key : window->TakeKeys())
+                tools.Key(key);
+            float mouseX = 0.0f, mouseY = 0.0f;
+            if (window->MousePosition(mouseX, mouseY)) tools.SetMouse(engine::Vec2(mouseX, mouseY));
+        }
+        if (maxFrames >= 0 && rt.GetTime().frameCount >= maxFrames) break;
+        if (rt.GetTime().unscaledTime + 1e-9 >= maxSeconds) break;
+        if (!windowed) {
+            rt.Frame(options.frameSeconds);
+            // Each drawn frame is presented, as a window would: the rasteriser otherwise
+            // queues every frame's commands and the process grows by megabytes a frame.
+            if (options.renderEveryFrame && renderer) window->SwapBuffers();
+            tracer.Sample(rt);
+            if (outcome != "none" && !options.keepRunning) break;
+            continue;
+        }
+        const auto now = Clock::now();
+        const double intervalMs = std::chrono::duration<double, std::milli>(now - last).count();
+        rt.Frame(std::chrono::duration<double>(now - last).count());
+        tracer.Sample(rt);
+        last = now;
+        if (keepFrames && !window->Lost()) {
+            picture.pixels = renderer->ReadPixels();
+            picture.width = renderer->Width();
+            picture.height = renderer->Height();
+        }
+        window->SwapBuffers();
+        tools.NoteFrame(intervalMs,
+                        std::chrono::duration<double, std::milli>(Clock::now() - now).count());
+        if (outcome != "none" && !options.keepRunning && bounded) break;
+        // Frame pacing at the game's target rate (60 when it asks for the default).
+        const int fps = rt.GetTime().targetFrameRate > 0 ? rt.GetTime().targetFrameRate : 60;
+        nextFrame +=
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        if (nextFrame < Clock::now()) nextFrame = Clock::now();
+        std::this_thread::sleep_until(nextFrame);
+    }
+    return false;
+}
+
 int Fail(int code, const std::string& message) {
     std::fprintf(stderr, "maskrun: %s\n", message.c_str());
     return code;
@@ -238,7 +308,6 @@ int RunGame(const GameOptions& options) {
         return Fail(3, error);
     std::unique_ptr<engine::Window>& window = screen.window;
     const std::string& screenshot = screen.screenshot;
-    const bool screenshotRequired = screen.screenshotRequired;
     const bool windowed = screen.windowed;
 
     engine::RuntimeConfig config;
@@ -317,74 +386,21 @@ int RunGame(const GameOptions& options) {
     tracer.SetTraced(options.trace, options.traceEvery);
     HudReport hud(rt);
 
-    // Without a bound a headless run lasts until the level's outcome, at most two minutes of
-    // play; windowed play goes on until the window is closed.
-    const bool bounded = options.seconds || options.frames;
-    const double maxSeconds =
-        options.seconds ? *options.seconds : (bounded || windowed ? 1e12 : 120.0);
-    const long maxFrames = options.frames ? *options.frames : -1;
-    // A window can go away from outside at any frame, and then its picture cannot be read any
-    // more: a windowed run that must leave a screenshot keeps a copy of each frame drawn.
-    const bool keepFrames = windowed && screenshotRequired;
-    std::vector<uint8_t> lastFrame;
-    int lastFrameWidth = 0, lastFrameHeight = 0;
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    auto nextFrame = last;
+    LastPicture picture;
+    // The wall clock of windowed play starts before the scene loads.
+    const auto started = std::chrono::steady_clock::now();
     try {
         rt.LoadSceneNow(startIndex);
-        while (true) {
-            if (windowed) {
-                if (!window->PumpEvents()) {
-                    stoppedFromOutside = true;
-                    break;
-                }
-                if (window->TakeResized()) renderer->SetViewport(window->Width(), window->Height());
-                for (const std::string& key : window->TakeKeys())
-                    tools.Key(key);
-                float mouseX = 0.0f, mouseY = 0.0f;
-                if (window->MousePosition(mouseX, mouseY))
-                    tools.SetMouse(engine::Vec2(mouseX, mouseY));
-            }
-            if (maxFrames >= 0 && rt.GetTime().frameCount >= maxFrames) break;
-            if (rt.GetTime().unscaledTime + 1e-9 >= maxSeconds) break;
-            if (!windowed) {
-                rt.Frame(options.frameSeconds);
-                // Each drawn frame is presented, as a window would: the rasteriser otherwise
-                // queues every frame's commands and the process grows by megabytes a frame.
-                if (options.renderEveryFrame && renderer) window->SwapBuffers();
-                tracer.Sample(rt);
-                if (outcome != "none" && !options.keepRunning) break;
-                continue;
-            }
-            const auto now = Clock::now();
-            const double intervalMs = std::chrono::duration<double, std::milli>(now - last).count();
-            rt.Frame(std::chrono::duration<double>(now - last).count());
-            tracer.Sample(rt);
-            last = now;
-            if (keepFrames && !window->Lost()) {
-                lastFrame = renderer->ReadPixels();
-                lastFrameWidth = renderer->Width();
-                lastFrameHeight = renderer->Height();
-            }
-            window->SwapBuffers();
-            tools.NoteFrame(intervalMs,
-                            std::chrono::duration<double, std::milli>(Clock::now() - now).count());
-            if (outcome != "none" && !options.keepRunning && bounded) break;
-            // Frame pacing at the game's target rate (60 when it asks for the default).
-            const int fps = rt.GetTime().targetFrameRate > 0 ? rt.GetTime().targetFrameRate : 60;
-            nextFrame += std::chrono::duration_cast<Clock::duration>(
-                std::chrono::duration<double>(1.0 / fps));
-            if (nextFrame < Clock::now()) nextFrame = Clock::now();
-            std::this_thread::sleep_until(nextFrame);
-        }
+        stoppedFromOutside =
+            PlayFrames(rt, options, screen, renderer, tools, tracer, outcome, started, picture);
         report.masks = MaskReport::Masks(rt);
         report.column = MaskReport::Column();
         report.trace = tracer.Trace();
         if (windowed && window->Lost()) std::printf("maskrun: the window went away; stopping\n");
         if (renderer && !screenshot.empty()) {
             if (windowed && window->Lost()) {
-                engine::Screenshot::Write(screenshot, lastFrameWidth, lastFrameHeight, lastFrame);
+                engine::Screenshot::Write(screenshot, picture.width, picture.height,
+                                          picture.pixels);
             } else {
                 renderer->Render();
                 engine::Screenshot::Write(screenshot, renderer->Width(), renderer->Height(),

@@ -22,8 +22,8 @@ TEST(Bootstrap, StartSceneIsFoundByItsFileNameOrRefusedNamingTheScenes) {
         int index;
     };
     const Case cases[] = {
-        {"", 0},  {"Menu", 0},          {"Level1", 1},  {"Level2", 2},
-        {"Bonus", 3}, {"Level", -1}, {"Level1.scene", -1}, {"scenes/Level1", -1}, {"menu", -1},
+        {"", 0},       {"Menu", 0},          {"Level1", 1},         {"Level2", 2}, {"Bonus", 3},
+        {"Level", -1}, {"Level1.scene", -1}, {"scenes/Level1", -1}, {"menu", -1},
     };
     for (const Case& c : cases) {
         std::string error;
