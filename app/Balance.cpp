@@ -7,6 +7,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "app/Bootstrap.h"
 #include "app/GameServices.h"
 #include "app/MaskReport.h"
 #include "engine/anim/AnimationSystem.h"
@@ -15,7 +16,6 @@
 #include "engine/platform/PrefsStore.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/AssetFolder.h"
-#include "engine/scene/BuildList.h"
 #include "engine/scene/SceneLoader.h"
 #include "framework/EventName.h"
 #include "framework/Events.h"
@@ -38,10 +38,6 @@ namespace {
 constexpr double kMaxSeconds = 120.0;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
-struct ObserverReset {
-    ~ObserverReset() { OrvGameBase::Events::SetRaiseObserver(nullptr); }
-};
-
 const char* StyleName(AutoplayInput::Style style) {
     return AutoplayStyleName(style);
 }
@@ -53,10 +49,8 @@ struct SharedAssets {
     std::vector<std::string> build;
     engine::SceneLoader loader;
 
-    explicit SharedAssets(const std::string& assetsDir)
-        : folder(std::make_shared<engine::AssetFolder>(assetsDir)),
-          build(engine::BuildList::Load(*folder)),
-          loader(folder) {}
+    explicit SharedAssets(GameAssets opened)
+        : folder(std::move(opened.folder)), build(std::move(opened.build)), loader(folder) {}
 };
 
 BalanceRun Play(SharedAssets& shared, int level, uint32_t seed, AutoplayInput::Style style);
@@ -65,8 +59,7 @@ BalanceRun Play(SharedAssets& shared, int level, uint32_t seed, AutoplayInput::S
 
 BalanceRun PlayWithBot(const std::string& assetsDir, int level, uint32_t seed,
                        AutoplayInput::Style style) {
-    game::RegisterGameTypes();
-    SharedAssets shared(assetsDir);
+    SharedAssets shared(OpenGameAssets(assetsDir));
     return Play(shared, level, seed, style);
 }
 
@@ -93,7 +86,7 @@ BalanceRun Play(SharedAssets& shared, int level, uint32_t seed, AutoplayInput::S
     run.style = style;
     double firstTouch = -1.0;
     const int coinsBefore = game::GameLoop::Coin();
-    ObserverReset reset;
+    ObserverGuard reset;
     OrvGameBase::Events::SetRaiseObserver([&](OrvGameBase::EventName name, const engine::Arg&) {
         using OrvGameBase::EventName;
         if (name == EventName::TouchBegin && firstTouch < 0) firstTouch = rt.GetTime().time;
@@ -237,8 +230,7 @@ int RunBalance(const BalanceOptions& options) {
     double gameSeconds = 0.0;
     int lastLevel = options.lastLevel;
     try {
-        game::RegisterGameTypes();
-        SharedAssets shared(options.assetsDir);
+        SharedAssets shared(OpenGameAssets(options.assetsDir));
         for (int level = options.firstLevel; lastLevel == 0 || level <= lastLevel; ++level) {
             const int seeds = std::max(options.seeds, options.playerSeeds);
             for (int seed = 1; seed <= seeds; ++seed) {

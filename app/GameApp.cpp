@@ -15,6 +15,7 @@
 
 #include "app/AutoplayInput.h"
 #include "app/AutoplayScreens.h"
+#include "app/Bootstrap.h"
 #include "app/FlowReport.h"
 #include "app/GameServices.h"
 #include "app/HudReport.h"
@@ -23,7 +24,6 @@
 #include "app/RunReport.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/CloseMatch.h"
 #include "engine/core/Log.h"
 #include "engine/debug/DebugLines.h"
 #include "engine/input/ScriptedInput.h"
@@ -41,7 +41,6 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/AssetFolder.h"
 #include "engine/scene/AssetText.h"
-#include "engine/scene/BuildList.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/DesignerTools.h"
@@ -57,23 +56,8 @@ namespace app {
 
 namespace {
 
-std::string SceneNameOf(const std::string& path) {
-    std::string name = path;
-    if (auto slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
-    if (auto dot = name.rfind('.'); dot != std::string::npos) name = name.substr(0, dot);
-    return name;
-}
-
 // A touch script of a long session is a few hundred kilobytes; more is not a script.
 constexpr std::uintmax_t kMaxInputFileBytes = 16u << 20;
-
-// The scene names of the build's paths.
-std::vector<std::string> SceneNames(const std::vector<std::string>& build) {
-    std::vector<std::string> names;
-    for (const auto& path : build)
-        names.push_back(SceneNameOf(path));
-    return names;
-}
 
 // The remote values named on the command line: a file that cannot be read or is not one
 // JSON object is bad input, unlike the data directory's own file, which is only logged.
@@ -100,119 +84,83 @@ std::optional<nlohmann::json> ReadRemoteConfig(const std::string& file, std::str
     return values;
 }
 
-int Fail(int code, const std::string& message) {
-    std::fprintf(stderr, "maskrun: %s\n", message.c_str());
-    return code;
+// Reads the touch script of --input into `input` (left as it is when no file is named); the
+// problem, naming the file, or empty.
+std::string ReadTouchScript(const std::string& file,
+                            std::unique_ptr<engine::ScriptedInput>& input) {
+    if (file.empty()) return {};
+    std::string text;
+    if (const std::string problem = engine::ReadBoundedFile(file, kMaxInputFileBytes, text);
+        !problem.empty()) {
+        return problem == "cannot be read" ? "--input: cannot read '" + file + "'"
+                                           : "--input: '" + file + "' " + problem;
+    }
+    try {
+        input = std::make_unique<engine::ScriptedInput>(engine::ScriptedInput::Parse(text, file));
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return {};
 }
 
-// Unhooks the report's bus observer whatever way the run ends.
-struct ObserverGuard {
-    ~ObserverGuard() { OrvGameBase::Events::SetRaiseObserver(nullptr); }
+// Where a run draws: a window, or an offscreen surface for a headless run that leaves a picture
+// or draws every frame, or nothing.
+struct Screen {
+    std::unique_ptr<engine::Window> window;
+    std::string screenshot;           // the picture written after the run, or empty
+    bool screenshotRequired = false;  // asked for on the command line, not the fallback
+    bool windowed = false;            // a visible window, not an offscreen surface
 };
 
-}  // namespace
-
-int RunGame(const GameOptions& options) {
-    game::RegisterGameTypes();
-
-    // Checked before anything runs: a run must not play for minutes to then refuse its picture.
-    if (!options.screenshotFile.empty() && !engine::Screenshot::FormatOf(options.screenshotFile))
-        return Fail(2, "--screenshot: '" + options.screenshotFile + "' must end in " +
-                           engine::Screenshot::KnownExtensions());
-    std::optional<nlohmann::json> remoteValues;
-    if (!options.remoteConfigFile.empty()) {
-        std::string error;
-        remoteValues = ReadRemoteConfig(options.remoteConfigFile, error);
-        if (!remoteValues) return Fail(2, error);
-    }
-
-    std::shared_ptr<engine::AssetFolder> assets;
-    std::vector<std::string> build;
-    try {
-        assets = std::make_shared<engine::AssetFolder>(options.assetsDir);
-        build = engine::BuildList::Load(*assets);
-    } catch (const std::exception& e) {
-        return Fail(2, e.what());
-    }
-
-    std::unique_ptr<engine::ScriptedInput> input = std::make_unique<engine::ScriptedInput>();
-    if (!options.inputFile.empty()) {
-        std::string text;
-        if (const std::string problem =
-                engine::ReadBoundedFile(options.inputFile, kMaxInputFileBytes, text);
-            !problem.empty()) {
-            return Fail(2, problem == "cannot be read"
-                               ? "--input: cannot read '" + options.inputFile + "'"
-                               : "--input: '" + options.inputFile + "' " + problem);
-        }
-        try {
-            input = std::make_unique<engine::ScriptedInput>(
-                engine::ScriptedInput::Parse(text, options.inputFile));
-        } catch (const std::exception& e) {
-            return Fail(2, e.what());
-        }
-    }
-
-    int startIndex = 0;
-    if (!options.scene.empty()) {
-        startIndex = -1;
-        for (size_t i = 0; i < build.size(); ++i) {
-            if (SceneNameOf(build[i]) == options.scene) startIndex = static_cast<int>(i);
-        }
-        if (startIndex < 0)
-            return Fail(2, engine::UnknownSceneMessage(options.scene, SceneNames(build)));
-    }
-
-    const std::filesystem::path dataDir = engine::DataDirectory::Resolve(options.dataDir);
-
-    // The window (visible or offscreen) must outlive the runtime: the renderer's GL objects
-    // are released with the runtime's services.
-    std::unique_ptr<engine::Window> window;
-    std::string screenshot = options.screenshotFile;
-    bool screenshotRequired = !screenshot.empty();
+// Opens the run's screen; a window that cannot open falls back to a headless run that leaves
+// its picture in the data directory. The reason the run cannot go on, or empty.
+std::string OpenScreen(const GameOptions& options, const std::filesystem::path& dataDir,
+                       Screen& screen) {
+    screen.screenshot = options.screenshotFile;
+    screen.screenshotRequired = !screen.screenshot.empty();
     if (!options.headless) {
         std::string why;
         engine::Window::Options wo;
         wo.width = options.width;
         wo.height = options.height;
-        window = engine::Window::Open(wo, &why);
-        if (!window) {
-            if (screenshot.empty()) screenshot = (dataDir / "screenshot.png").string();
+        screen.window = engine::Window::Open(wo, &why);
+        if (!screen.window) {
+            if (screen.screenshot.empty())
+                screen.screenshot = (dataDir / "screenshot.png").string();
             std::printf("maskrun: %s; running headless and rendering %s\n", why.c_str(),
-                        screenshot.c_str());
+                        screen.screenshot.c_str());
         }
     }
-    const bool windowed = window != nullptr;
-    if (!windowed && (!screenshot.empty() || options.renderEveryFrame)) {
+    screen.windowed = screen.window != nullptr;
+    if (!screen.windowed && (!screen.screenshot.empty() || options.renderEveryFrame)) {
         std::string why;
         engine::Window::Options wo;
         wo.width = options.width;
         wo.height = options.height;
         wo.offscreen = true;
-        window = engine::Window::Open(wo, &why);
-        if (!window) {
-            if (screenshotRequired) return Fail(3, "cannot render the screenshot: " + why);
-            if (options.renderEveryFrame)
-                return Fail(3, "cannot render every frame offscreen: " + why);
+        screen.window = engine::Window::Open(wo, &why);
+        if (!screen.window) {
+            if (screen.screenshotRequired) return "cannot render the screenshot: " + why;
+            if (options.renderEveryFrame) return "cannot render every frame offscreen: " + why;
             std::printf("maskrun: cannot render a screenshot (%s)\n", why.c_str());
-            screenshot.clear();
+            screen.screenshot.clear();
         }
     }
+    return {};
+}
 
-    engine::RuntimeConfig config;
-    config.seed = options.seed;
-    config.prefs = engine::PrefsStore::Open(engine::DataDirectory::PrefsFile(dataDir));
-    engine::Runtime rt(std::move(config));
-    engine::SceneLoader loader(assets);
-    engine::Haptics& haptics = InstallGameServices(rt, loader, assets, build);
-    // Ads are asked for by the game's ad pacing through the network it finds here.
+// The publisher's side of a run: the test ad network when asked for (the game's ad pacing
+// finds it through the runtime), the level reports into the analytics log, and the remote
+// values from the command line or else from the data directory's file.
+std::shared_ptr<engine::TestAdNetwork> ConnectPublisher(
+    engine::Runtime& rt, bool testAdNetwork, const std::filesystem::path& dataDir,
+    std::optional<nlohmann::json> remoteValues) {
     std::shared_ptr<engine::TestAdNetwork> testAds;
-    if (options.testAds) {
+    if (testAdNetwork) {
         testAds = engine::TestAdNetwork::Connect(rt, std::make_shared<engine::TestAdPanel>(rt));
         rt.Service<engine::ConnectedAdNetwork>().network = testAds;
     }
     engine::PublisherSdk& sdk = rt.Service<engine::PublisherSdk>();
-    // The publisher's level reports go to the same log as the game analytics.
     engine::GameAnalytics& analytics = rt.Service<engine::GameAnalytics>();
     sdk.SetReportSink([&analytics](const engine::PublisherSdk::Report& r) {
         analytics.AppendLine({{"source", "publisher"},
@@ -229,6 +177,147 @@ int RunGame(const GameOptions& options) {
         // apply.
         sdk.LoadValuesFromFile(file);
     }
+    return testAds;
+}
+
+// What the report holds once the run has stopped: the haptic pulses, the level, coins and
+// score after it, its outcome and length.
+void CloseReport(RunReport& report, engine::Runtime& rt, const engine::Haptics& haptics,
+                 const std::string& outcome) {
+    for (const auto& pulse : haptics.Pulses())
+        report.RecordHaptic(engine::Haptics::Name(pulse.pattern), pulse.time);
+    report.levelAfter = game::GameLoop::Level();
+    report.coins = game::GameLoop::Coin();
+    report.coinsAfter = MaskReport::StoredCoins(rt);
+    report.highScore = MaskReport::StoredHighScore(rt);
+    report.runnerLevel = MaskReport::RunnerLevel();
+    report.outcome = outcome;
+    report.frames = rt.GetTime().frameCount;
+    report.time = rt.GetTime().time;
+}
+
+// What a windowed run keeps of each frame drawn when it must leave a screenshot: a window can
+// go away from outside at any frame, and then its picture cannot be read any more.
+struct LastPicture {
+    std::vector<uint8_t> pixels;
+    int width = 0, height = 0;
+};
+
+// Plays frames until the run's bound, its outcome (unless it keeps running) or the window
+// closes: a headless run at the fixed frame time, a windowed one on the wall clock (from
+// `last`, taken before the scene loaded) paced to the game's frame rate. True when the window
+// was closed from outside.
+bool PlayFrames(engine::Runtime& rt, const GameOptions& options, const Screen& screen,
+                engine::SceneRenderer* renderer, engine::DesignerTools& tools, MaskReport& tracer,
+                const std::string& outcome, std::chrono::steady_clock::time_point last,
+                LastPicture& picture) {
+    const bool windowed = screen.windowed;
+    engine::Window* window = screen.window.get();
+    // Without a bound a headless run lasts until the level's outcome, at most two minutes of
+    // play; windowed play goes on until the window is closed.
+    const bool bounded = options.seconds || options.frames;
+    const double maxSeconds =
+        options.seconds ? *options.seconds : (bounded || windowed ? 1e12 : 120.0);
+    const long maxFrames = options.frames ? *options.frames : -1;
+    const bool keepFrames = windowed && screen.screenshotRequired;
+    using Clock = std::chrono::steady_clock;
+    auto nextFrame = last;
+    while (true) {
+        if (windowed) {
+            if (!window->PumpEvents()) return true;
+            if (window->TakeResized()) renderer->SetViewport(window->Width(), window->Height());
+            for (const std::string& key : window->TakeKeys())
+                tools.Key(key);
+            float mouseX = 0.0f, mouseY = 0.0f;
+            if (window->MousePosition(mouseX, mouseY)) tools.SetMouse(engine::Vec2(mouseX, mouseY));
+        }
+        if (maxFrames >= 0 && rt.GetTime().frameCount >= maxFrames) break;
+        if (rt.GetTime().unscaledTime + 1e-9 >= maxSeconds) break;
+        if (!windowed) {
+            rt.Frame(options.frameSeconds);
+            // Each drawn frame is presented, as a window would: the rasteriser otherwise
+            // queues every frame's commands and the process grows by megabytes a frame.
+            if (options.renderEveryFrame && renderer) window->SwapBuffers();
+            tracer.Sample(rt);
+            if (outcome != "none" && !options.keepRunning) break;
+            continue;
+        }
+        const auto now = Clock::now();
+        const double intervalMs = std::chrono::duration<double, std::milli>(now - last).count();
+        rt.Frame(std::chrono::duration<double>(now - last).count());
+        tracer.Sample(rt);
+        last = now;
+        if (keepFrames && !window->Lost()) {
+            picture.pixels = renderer->ReadPixels();
+            picture.width = renderer->Width();
+            picture.height = renderer->Height();
+        }
+        window->SwapBuffers();
+        tools.NoteFrame(intervalMs,
+                        std::chrono::duration<double, std::milli>(Clock::now() - now).count());
+        if (outcome != "none" && !options.keepRunning && bounded) break;
+        // Frame pacing at the game's target rate (60 when it asks for the default).
+        const int fps = rt.GetTime().targetFrameRate > 0 ? rt.GetTime().targetFrameRate : 60;
+        nextFrame +=
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        if (nextFrame < Clock::now()) nextFrame = Clock::now();
+        std::this_thread::sleep_until(nextFrame);
+    }
+    return false;
+}
+
+int Fail(int code, const std::string& message) {
+    std::fprintf(stderr, "maskrun: %s\n", message.c_str());
+    return code;
+}
+
+}  // namespace
+
+int RunGame(const GameOptions& options) {
+    // Checked before anything runs: a run must not play for minutes to then refuse its picture.
+    if (!options.screenshotFile.empty() && !engine::Screenshot::FormatOf(options.screenshotFile))
+        return Fail(2, "--screenshot: '" + options.screenshotFile + "' must end in " +
+                           engine::Screenshot::KnownExtensions());
+    std::optional<nlohmann::json> remoteValues;
+    if (!options.remoteConfigFile.empty()) {
+        std::string error;
+        remoteValues = ReadRemoteConfig(options.remoteConfigFile, error);
+        if (!remoteValues) return Fail(2, error);
+    }
+
+    std::string openError;
+    std::optional<GameAssets> opened = TryOpenGameAssets(options.assetsDir, openError);
+    if (!opened) return Fail(2, openError);
+    const std::shared_ptr<engine::AssetFolder> assets = opened->folder;
+    const std::vector<std::string> build = opened->build;
+
+    std::unique_ptr<engine::ScriptedInput> input = std::make_unique<engine::ScriptedInput>();
+    if (std::string error = ReadTouchScript(options.inputFile, input); !error.empty())
+        return Fail(2, error);
+
+    std::string sceneError;
+    const int startIndex = FindStartScene(build, options.scene, sceneError);
+    if (startIndex < 0) return Fail(2, sceneError);
+
+    const std::filesystem::path dataDir = engine::DataDirectory::Resolve(options.dataDir);
+
+    // The window (visible or offscreen) must outlive the runtime: the renderer's GL objects
+    // are released with the runtime's services.
+    Screen screen;
+    if (std::string error = OpenScreen(options, dataDir, screen); !error.empty())
+        return Fail(3, error);
+    std::unique_ptr<engine::Window>& window = screen.window;
+    const std::string& screenshot = screen.screenshot;
+    const bool windowed = screen.windowed;
+
+    engine::RuntimeConfig config;
+    config.seed = options.seed;
+    config.prefs = engine::PrefsStore::Open(engine::DataDirectory::PrefsFile(dataDir));
+    engine::Runtime rt(std::move(config));
+    engine::SceneLoader loader(assets);
+    engine::Haptics& haptics = InstallGameServices(rt, loader, assets, build);
+    const std::shared_ptr<engine::TestAdNetwork> testAds =
+        ConnectPublisher(rt, options.testAds, dataDir, std::move(remoteValues));
     if (!options.autoplay.empty()) {
         // The bot steers through a level and taps its way through the screens that end it.
         rt.SetInputSource(std::make_unique<AutoplayScreens>(
@@ -297,74 +386,21 @@ int RunGame(const GameOptions& options) {
     tracer.SetTraced(options.trace, options.traceEvery);
     HudReport hud(rt);
 
-    // Without a bound a headless run lasts until the level's outcome, at most two minutes of
-    // play; windowed play goes on until the window is closed.
-    const bool bounded = options.seconds || options.frames;
-    const double maxSeconds =
-        options.seconds ? *options.seconds : (bounded || windowed ? 1e12 : 120.0);
-    const long maxFrames = options.frames ? *options.frames : -1;
-    // A window can go away from outside at any frame, and then its picture cannot be read any
-    // more: a windowed run that must leave a screenshot keeps a copy of each frame drawn.
-    const bool keepFrames = windowed && screenshotRequired;
-    std::vector<uint8_t> lastFrame;
-    int lastFrameWidth = 0, lastFrameHeight = 0;
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    auto nextFrame = last;
+    LastPicture picture;
+    // The wall clock of windowed play starts before the scene loads.
+    const auto started = std::chrono::steady_clock::now();
     try {
         rt.LoadSceneNow(startIndex);
-        while (true) {
-            if (windowed) {
-                if (!window->PumpEvents()) {
-                    stoppedFromOutside = true;
-                    break;
-                }
-                if (window->TakeResized()) renderer->SetViewport(window->Width(), window->Height());
-                for (const std::string& key : window->TakeKeys())
-                    tools.Key(key);
-                float mouseX = 0.0f, mouseY = 0.0f;
-                if (window->MousePosition(mouseX, mouseY))
-                    tools.SetMouse(engine::Vec2(mouseX, mouseY));
-            }
-            if (maxFrames >= 0 && rt.GetTime().frameCount >= maxFrames) break;
-            if (rt.GetTime().unscaledTime + 1e-9 >= maxSeconds) break;
-            if (!windowed) {
-                rt.Frame(options.frameSeconds);
-                // Each drawn frame is presented, as a window would: the rasteriser otherwise
-                // queues every frame's commands and the process grows by megabytes a frame.
-                if (options.renderEveryFrame && renderer) window->SwapBuffers();
-                tracer.Sample(rt);
-                if (outcome != "none" && !options.keepRunning) break;
-                continue;
-            }
-            const auto now = Clock::now();
-            const double intervalMs = std::chrono::duration<double, std::milli>(now - last).count();
-            rt.Frame(std::chrono::duration<double>(now - last).count());
-            tracer.Sample(rt);
-            last = now;
-            if (keepFrames && !window->Lost()) {
-                lastFrame = renderer->ReadPixels();
-                lastFrameWidth = renderer->Width();
-                lastFrameHeight = renderer->Height();
-            }
-            window->SwapBuffers();
-            tools.NoteFrame(intervalMs,
-                            std::chrono::duration<double, std::milli>(Clock::now() - now).count());
-            if (outcome != "none" && !options.keepRunning && bounded) break;
-            // Frame pacing at the game's target rate (60 when it asks for the default).
-            const int fps = rt.GetTime().targetFrameRate > 0 ? rt.GetTime().targetFrameRate : 60;
-            nextFrame += std::chrono::duration_cast<Clock::duration>(
-                std::chrono::duration<double>(1.0 / fps));
-            if (nextFrame < Clock::now()) nextFrame = Clock::now();
-            std::this_thread::sleep_until(nextFrame);
-        }
+        stoppedFromOutside =
+            PlayFrames(rt, options, screen, renderer, tools, tracer, outcome, started, picture);
         report.masks = MaskReport::Masks(rt);
         report.column = MaskReport::Column();
         report.trace = tracer.Trace();
         if (windowed && window->Lost()) std::printf("maskrun: the window went away; stopping\n");
         if (renderer && !screenshot.empty()) {
             if (windowed && window->Lost()) {
-                engine::Screenshot::Write(screenshot, lastFrameWidth, lastFrameHeight, lastFrame);
+                engine::Screenshot::Write(screenshot, picture.width, picture.height,
+                                          picture.pixels);
             } else {
                 renderer->Render();
                 engine::Screenshot::Write(screenshot, renderer->Width(), renderer->Height(),
@@ -380,16 +416,7 @@ int RunGame(const GameOptions& options) {
         return Fail(3, e.what());
     }
 
-    for (const auto& pulse : haptics.Pulses())
-        report.RecordHaptic(engine::Haptics::Name(pulse.pattern), pulse.time);
-    report.levelAfter = game::GameLoop::Level();
-    report.coins = game::GameLoop::Coin();
-    report.coinsAfter = MaskReport::StoredCoins(rt);
-    report.highScore = MaskReport::StoredHighScore(rt);
-    report.runnerLevel = MaskReport::RunnerLevel();
-    report.outcome = outcome;
-    report.frames = rt.GetTime().frameCount;
-    report.time = rt.GetTime().time;
+    CloseReport(report, rt, haptics, outcome);
     const std::string shownOutcome =
         !stoppedFromOutside ? outcome : (levelOutcome == "none" ? "interrupted" : levelOutcome);
     std::printf("maskrun: played %s: level %d -> %d, outcome %s, coins %d, %ld frames\n",
@@ -407,13 +434,13 @@ int RunGame(const GameOptions& options) {
 }
 
 int RunValidate(const std::string& assetsDir) {
-    game::RegisterGameTypes();
     std::vector<std::string> problems;
     std::vector<std::string> build;
     std::shared_ptr<engine::AssetFolder> assets;
     try {
-        assets = std::make_shared<engine::AssetFolder>(assetsDir);
-        build = engine::BuildList::Load(*assets);
+        GameAssets opened = OpenGameAssets(assetsDir);
+        assets = std::move(opened.folder);
+        build = std::move(opened.build);
     } catch (const engine::SceneError& e) {
         for (const auto& p : e.Problems())
             problems.push_back(p);

@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 
+#include "app/Bootstrap.h"
 #include "app/GameServices.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
@@ -19,7 +20,6 @@
 #include "engine/render/Screenshot.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/AssetFolder.h"
-#include "engine/scene/BuildList.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Canvas.h"
 #include "framework/RunState.h"
@@ -72,15 +72,11 @@ int RunRenderLevel(const LevelMapOptions& options) {
     if (!engine::Screenshot::FormatOf(options.outFile))
         return Fail(2, "--out: '" + options.outFile + "' must end in " +
                            engine::Screenshot::KnownExtensions());
-    game::RegisterGameTypes();
-    std::shared_ptr<engine::AssetFolder> assets;
-    std::vector<std::string> build;
-    try {
-        assets = std::make_shared<engine::AssetFolder>(options.assetsDir);
-        build = engine::BuildList::Load(*assets);
-    } catch (const std::exception& e) {
-        return Fail(2, e.what());
-    }
+    std::string openError;
+    const std::optional<GameAssets> opened = TryOpenGameAssets(options.assetsDir, openError);
+    if (!opened) return Fail(2, openError);
+    const std::shared_ptr<engine::AssetFolder>& assets = opened->folder;
+    const std::vector<std::string>& build = opened->build;
     std::string why;
     engine::Window::Options wo;
     wo.width = options.stripWidth;

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "app/AutoplayInput.h"
+#include "app/Bootstrap.h"
 #include "app/GameServices.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/AssetFolder.h"
-#include "engine/scene/BuildList.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneLoader.h"
 #include "framework/EventName.h"
@@ -69,23 +69,17 @@ private:
     AutoplayInput bad_;
 };
 
-struct ObserverReset {
-    ~ObserverReset() { OrvGameBase::Events::SetRaiseObserver(nullptr); }
-};
-
 }  // namespace
 
 int RunSoak(const SoakOptions& options) {
-    game::RegisterGameTypes();
-    std::shared_ptr<engine::AssetFolder> assets;
-    std::vector<std::string> build;
-    try {
-        assets = std::make_shared<engine::AssetFolder>(options.assetsDir);
-        build = engine::BuildList::Load(*assets);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "maskrun soak: %s\n", e.what());
+    std::string openError;
+    const std::optional<GameAssets> opened = TryOpenGameAssets(options.assetsDir, openError);
+    if (!opened) {
+        std::fprintf(stderr, "maskrun soak: %s\n", openError.c_str());
         return 2;
     }
+    const std::shared_ptr<engine::AssetFolder>& assets = opened->folder;
+    const std::vector<std::string>& build = opened->build;
     engine::RuntimeConfig config;
     config.seed = 1;
     config.prefs = engine::PrefsStore::OpenInMemory();
@@ -100,7 +94,7 @@ int RunSoak(const SoakOptions& options) {
 
     enum class Outcome { None, Won, Lost };
     Outcome outcome = Outcome::None;
-    ObserverReset reset;
+    ObserverGuard reset;
     OrvGameBase::Events::SetRaiseObserver([&](OrvGameBase::EventName name, const engine::Arg&) {
         if (outcome != Outcome::None) return;
         if (name == OrvGameBase::EventName::LevelEnd) outcome = Outcome::Won;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -134,207 +135,83 @@ int main(int argc, char** argv) {
 
 namespace {
 
-int Run(int argc, char** argv) {
-    CLI::App cli{"maskrun - a one-finger runner game"};
-    // A flag given twice takes its last value, as most command lines do.
-    cli.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+// The flags of a play: numbers are read as text and checked once the line is parsed, so each
+// error names its flag and its rule.
+struct PlayCommand {
     app::GameOptions options;
-    options.assetsDir = MASKRUN_DEFAULT_ASSETS;
-    // Numbers are read as text and checked here, so each error names its flag and its rule.
-    std::string frames, seconds, seed, level, traceEvery, width, height;
-
-    cli.add_flag("--headless", options.headless, "Run without a window");
-    auto* framesOpt =
-        cli.add_option("--frames", frames, "Frames to play (whole number >= 0)")->type_name("N");
-    auto* secondsOpt =
-        cli.add_option("--seconds", seconds, "Seconds of game time to play (number >= 0)")
-            ->type_name("S");
-    cli.add_flag("--keep-running", options.keepRunning, "Play on after the level ends or fails");
-    auto* inputOpt = cli.add_option("--input", options.inputFile, "Touch script (see the README)")
-                         ->type_name("FILE");
-    std::string autoplay;
+    std::string frames, seconds, seed, level, traceEvery, width, height, autoplay;
     bool autoplayBad = false;
-    auto* autoplayOpt =
-        cli.add_option("--autoplay", autoplay,
-                       "Let the bot play: --autoplay (or =good) to win, --autoplay=bad to steer "
-                       "into the highest mask, --autoplay=player to play as a person (its "
-                       "habits drawn from --seed)")
-            ->type_name("STYLE")
-            ->expected(0, 1)
-            ->default_str("good");
-    cli.add_flag("--autoplay-bad", autoplayBad, "Same as --autoplay=bad");
-    auto* seedOpt =
-        cli.add_option("--seed", seed, "Seed of the random source (default 1)")->type_name("S");
-    auto* dataDirOpt =
-        cli.add_option("--data-dir", options.dataDir, "Directory of the stored progress")
-            ->type_name("DIR");
-    auto* levelOpt =
-        cli.add_option("--level", level, "Start at this level (whole number >= 1)")->type_name("N");
-    auto* sceneOpt =
-        cli.add_option("--scene", options.scene, "Play this scene of the build instead")
-            ->type_name("NAME");
-    auto* reportOpt =
-        cli.add_option("--report", options.reportFile, "Write a JSON report of the run")
-            ->type_name("FILE");
-    auto* assetsOpt =
-        cli.add_option("--assets", options.assetsDir, "Assets folder")->type_name("DIR");
-    cli.add_flag("--test-ads", options.testAds,
-                 "Connect a test ad network that shows a 'Test ad' panel for 2 s");
-    cli.add_flag("--render-every-frame", options.renderEveryFrame,
-                 "With --headless: draw every frame offscreen, as a window would");
-    auto* remoteOpt = cli.add_option("--remote-config", options.remoteConfigFile,
-                                     "Remote configuration values (JSON); default: "
-                                     "remote_config.json in the data directory")
-                          ->type_name("FILE");
-    auto* screenshotOpt =
-        cli.add_option("--screenshot", options.screenshotFile,
-                       "Write the last frame after the run as .png, .jpg or .bmp (works with "
-                       "--headless)")
-            ->type_name("FILE");
-    cli.add_flag("--debug-draw", options.debugDraw, "Draw the physics colliders");
-    cli.add_option("--trace", options.trace, "Objects (by name) whose positions the report samples")
-        ->type_name("A,B")
-        ->delimiter(',')
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    auto* traceEveryOpt = cli.add_option("--trace-every", traceEvery,
-                                         "Frames between position samples (whole number >= 1)")
-                              ->type_name("N");
-    auto* widthOpt =
-        cli.add_option("--width", width, "Window width in pixels (16 to 8192)")->type_name("N");
-    auto* heightOpt =
-        cli.add_option("--height", height, "Window height in pixels (16 to 8192)")->type_name("N");
+    CLI::Option *framesOpt = nullptr, *secondsOpt = nullptr, *inputOpt = nullptr,
+                *autoplayOpt = nullptr, *seedOpt = nullptr, *dataDirOpt = nullptr,
+                *levelOpt = nullptr, *sceneOpt = nullptr, *reportOpt = nullptr,
+                *assetsOpt = nullptr, *remoteOpt = nullptr, *screenshotOpt = nullptr,
+                *traceEveryOpt = nullptr, *widthOpt = nullptr, *heightOpt = nullptr;
 
-    auto* validate =
-        cli.add_subcommand("validate", "Load every scene of the build and report problems");
-    std::string validateAssets = MASKRUN_DEFAULT_ASSETS;
-    auto* validateAssetsOpt =
-        validate->add_option("--assets", validateAssets, "Assets folder")->type_name("DIR");
-
-    auto* balance = cli.add_subcommand(
-        "balance", "Play each level with the bot over several seeds and print how it plays");
-    std::string balanceAssets = MASKRUN_DEFAULT_ASSETS, balanceLevels, balanceSeeds,
-                balancePlayerSeeds, balanceCurve;
-    bool balanceJson = false;
-    auto* balanceAssetsOpt =
-        balance->add_option("--assets", balanceAssets, "Assets folder")->type_name("DIR");
-    auto* balanceLevelsOpt =
-        balance->add_option("--levels", balanceLevels, "Levels to play (default: the level list)")
-            ->type_name("A-B");
-    auto* balanceSeedsOpt =
-        balance
-            ->add_option("--seeds", balanceSeeds,
-                         "Seeds per level for the good and bad bots (default 3)")
-            ->type_name("N");
-    auto* balancePlayerSeedsOpt =
-        balance
-            ->add_option("--player-seeds", balancePlayerSeeds,
-                         "Seeds per level for the player bot (default 20; 0: none)")
-            ->type_name("N");
-    balance->add_option("--curve", balanceCurve, "Write the player bot's curve as an SVG picture")
-        ->type_name("FILE");
-    balance->add_flag("--json", balanceJson, "Print JSON for machines");
-    auto* soak = cli.add_subcommand(
-        "soak", "Play the level list many times in one process and check nothing grows");
-    std::string soakAssets = MASKRUN_DEFAULT_ASSETS, soakLevels;
-    bool soakStrictTime = false;
-    auto* soakAssetsOpt =
-        soak->add_option("--assets", soakAssets, "Assets folder")->type_name("DIR");
-    auto* soakLevelsOpt =
-        soak->add_option("--levels", soakLevels, "Levels to play (default 300)")->type_name("N");
-    soak->add_flag("--strict-time", soakStrictTime,
-                   "Also fail when the frame time drifts (for a quiet machine)");
-
-    auto* renderLevel = cli.add_subcommand("render-level", "Draw a map of a level seen from above");
-    std::string mapLevel, mapOut, mapAssets = MASKRUN_DEFAULT_ASSETS;
-    renderLevel->add_option("N", mapLevel, "Level number (whole number >= 1)")->required();
-    auto* mapOutOpt = renderLevel->add_option("--out", mapOut, "Picture file (.png)")
-                          ->type_name("FILE")
-                          ->required();
-    auto* mapAssetsOpt =
-        renderLevel->add_option("--assets", mapAssets, "Assets folder")->type_name("DIR");
-
-    auto* notifications =
-        cli.add_subcommand("notifications", "List the local notifications the game has scheduled");
-    std::string notificationsDataDir;
-    auto* notificationsDataDirOpt =
-        notifications
-            ->add_option("--data-dir", notificationsDataDir, "Directory of the stored progress")
-            ->type_name("DIR");
-
-    try {
-        if (const std::string taken = FlagTakenAsValue(cli, argc, argv); !taken.empty())
-            return UsageFailure(taken);
-        cli.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return cli.exit(e);
-    } catch (const CLI::CallForAllHelp& e) {
-        return cli.exit(e);
-    } catch (const CLI::ExtrasError& e) {
-        std::string what = e.what();
-        for (const char* prefix : {"The following argument was not expected: ",
-                                   "The following arguments were not expected: "}) {
-            if (what.rfind(prefix, 0) == 0) what = what.substr(std::string(prefix).size());
-        }
-        std::string mistyped = MistypedFlag(cli, argc, argv);
-        return UsageFailure((mistyped.empty() ? "unknown option or argument " + what : mistyped) +
-                            " (maskrun --help lists the options)");
-    } catch (const CLI::ArgumentMismatch& e) {
-        const std::string flag = FlagOf(e.what());
-        return UsageFailure(flag.empty() ? std::string(e.what()) : flag + ": needs a value");
-    } catch (const CLI::ParseError& e) {
-        return UsageFailure(e.what());
+    void Add(CLI::App& cli) {
+        options.assetsDir = MASKRUN_DEFAULT_ASSETS;
+        cli.add_flag("--headless", options.headless, "Run without a window");
+        framesOpt = cli.add_option("--frames", frames, "Frames to play (whole number >= 0)")
+                        ->type_name("N");
+        secondsOpt =
+            cli.add_option("--seconds", seconds, "Seconds of game time to play (number >= 0)")
+                ->type_name("S");
+        cli.add_flag("--keep-running", options.keepRunning,
+                     "Play on after the level ends or fails");
+        inputOpt = cli.add_option("--input", options.inputFile, "Touch script (see the README)")
+                       ->type_name("FILE");
+        autoplayOpt =
+            cli.add_option(
+                   "--autoplay", autoplay,
+                   "Let the bot play: --autoplay (or =good) to win, --autoplay=bad to steer "
+                   "into the highest mask, --autoplay=player to play as a person (its "
+                   "habits drawn from --seed)")
+                ->type_name("STYLE")
+                ->expected(0, 1)
+                ->default_str("good");
+        cli.add_flag("--autoplay-bad", autoplayBad, "Same as --autoplay=bad");
+        seedOpt =
+            cli.add_option("--seed", seed, "Seed of the random source (default 1)")->type_name("S");
+        dataDirOpt =
+            cli.add_option("--data-dir", options.dataDir, "Directory of the stored progress")
+                ->type_name("DIR");
+        levelOpt = cli.add_option("--level", level, "Start at this level (whole number >= 1)")
+                       ->type_name("N");
+        sceneOpt = cli.add_option("--scene", options.scene, "Play this scene of the build instead")
+                       ->type_name("NAME");
+        reportOpt = cli.add_option("--report", options.reportFile, "Write a JSON report of the run")
+                        ->type_name("FILE");
+        assetsOpt =
+            cli.add_option("--assets", options.assetsDir, "Assets folder")->type_name("DIR");
+        cli.add_flag("--test-ads", options.testAds,
+                     "Connect a test ad network that shows a 'Test ad' panel for 2 s");
+        cli.add_flag("--render-every-frame", options.renderEveryFrame,
+                     "With --headless: draw every frame offscreen, as a window would");
+        remoteOpt = cli.add_option("--remote-config", options.remoteConfigFile,
+                                   "Remote configuration values (JSON); default: "
+                                   "remote_config.json in the data directory")
+                        ->type_name("FILE");
+        screenshotOpt =
+            cli.add_option("--screenshot", options.screenshotFile,
+                           "Write the last frame after the run as .png, .jpg or .bmp (works with "
+                           "--headless)")
+                ->type_name("FILE");
+        cli.add_flag("--debug-draw", options.debugDraw, "Draw the physics colliders");
+        cli.add_option("--trace", options.trace,
+                       "Objects (by name) whose positions the report samples")
+            ->type_name("A,B")
+            ->delimiter(',')
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+        traceEveryOpt = cli.add_option("--trace-every", traceEvery,
+                                       "Frames between position samples (whole number >= 1)")
+                            ->type_name("N");
+        widthOpt =
+            cli.add_option("--width", width, "Window width in pixels (16 to 8192)")->type_name("N");
+        heightOpt = cli.add_option("--height", height, "Window height in pixels (16 to 8192)")
+                        ->type_name("N");
     }
 
-    try {
-        // Flags that name a file or folder need a name, not an empty word.
-        for (const CLI::Option* opt :
-             {inputOpt, dataDirOpt, sceneOpt, reportOpt, assetsOpt, remoteOpt, screenshotOpt,
-              validateAssetsOpt, notificationsDataDirOpt, balanceAssetsOpt, soakAssetsOpt,
-              mapOutOpt, mapAssetsOpt}) {
-            if (opt->count() > 0 && opt->as<std::string>().empty())
-                throw UsageError(opt->get_name() + ": needs a value");
-        }
-        if (validate->parsed()) return app::RunValidate(validateAssets);
-        if (renderLevel->parsed()) {
-            app::LevelMapOptions mo;
-            mo.assetsDir = mapAssets;
-            mo.outFile = mapOut;
-            mo.level = static_cast<int>(WholeNumber("N", mapLevel, 1, 100000));
-            return app::RunRenderLevel(mo);
-        }
-        if (balance->parsed()) {
-            app::BalanceOptions bo;
-            bo.assetsDir = balanceAssets;
-            bo.json = balanceJson;
-            if (*balanceSeedsOpt)
-                bo.seeds = static_cast<int>(WholeNumber("--seeds", balanceSeeds, 1, 10000, true));
-            if (*balancePlayerSeedsOpt)
-                bo.playerSeeds = static_cast<int>(
-                    WholeNumber("--player-seeds", balancePlayerSeeds, 0, 10000, true));
-            bo.curvePath = balanceCurve;
-            if (*balanceLevelsOpt) {
-                const auto dash = balanceLevels.find('-');
-                const std::string first = balanceLevels.substr(0, dash);
-                const std::string last =
-                    dash == std::string::npos ? first : balanceLevels.substr(dash + 1);
-                bo.firstLevel = static_cast<int>(WholeNumber("--levels", first, 1, 100000));
-                bo.lastLevel = static_cast<int>(WholeNumber("--levels", last, 1, 100000));
-                if (bo.lastLevel < bo.firstLevel)
-                    throw UsageError(
-                        "--levels: the first level must not come after the last (got '" +
-                        Shown(balanceLevels) + "')");
-            }
-            return app::RunBalance(bo);
-        }
-        if (soak->parsed()) {
-            app::SoakOptions so;
-            so.assetsDir = soakAssets;
-            so.strictTime = soakStrictTime;
-            if (*soakLevelsOpt)
-                so.levels = static_cast<int>(WholeNumber("--levels", soakLevels, 1, 1000000, true));
-            return app::RunSoak(so);
-        }
-        if (notifications->parsed()) return app::RunListNotifications(notificationsDataDir);
+    // Throws UsageError for a value that breaks its flag's rule.
+    void Check() {
         constexpr long long kIntMax = std::numeric_limits<int>::max();
         if (*framesOpt)
             options.frames = static_cast<long>(
@@ -361,10 +238,204 @@ int Run(int argc, char** argv) {
             throw UsageError("--autoplay: cannot be combined with --input");
         if (*heightOpt)
             options.height = static_cast<int>(WholeNumber("--height", height, 16, 8192, true));
+    }
+};
+
+struct ValidateCommand {
+    CLI::App* command = nullptr;
+    std::string assets = MASKRUN_DEFAULT_ASSETS;
+    CLI::Option* assetsOpt = nullptr;
+
+    void Add(CLI::App& cli) {
+        command =
+            cli.add_subcommand("validate", "Load every scene of the build and report problems");
+        assetsOpt = command->add_option("--assets", assets, "Assets folder")->type_name("DIR");
+    }
+    int Run() const { return app::RunValidate(assets); }
+};
+
+struct BalanceCommand {
+    CLI::App* command = nullptr;
+    std::string assets = MASKRUN_DEFAULT_ASSETS, levels, seeds, playerSeeds, curve;
+    bool json = false;
+    CLI::Option *assetsOpt = nullptr, *levelsOpt = nullptr, *seedsOpt = nullptr,
+                *playerSeedsOpt = nullptr;
+
+    void Add(CLI::App& cli) {
+        command = cli.add_subcommand(
+            "balance", "Play each level with the bot over several seeds and print how it plays");
+        assetsOpt = command->add_option("--assets", assets, "Assets folder")->type_name("DIR");
+        levelsOpt =
+            command->add_option("--levels", levels, "Levels to play (default: the level list)")
+                ->type_name("A-B");
+        seedsOpt = command
+                       ->add_option("--seeds", seeds,
+                                    "Seeds per level for the good and bad bots (default 3)")
+                       ->type_name("N");
+        playerSeedsOpt =
+            command
+                ->add_option("--player-seeds", playerSeeds,
+                             "Seeds per level for the player bot (default 20; 0: none)")
+                ->type_name("N");
+        command->add_option("--curve", curve, "Write the player bot's curve as an SVG picture")
+            ->type_name("FILE");
+        command->add_flag("--json", json, "Print JSON for machines");
+    }
+
+    // Throws UsageError for a value that breaks its flag's rule.
+    int Run() const {
+        app::BalanceOptions bo;
+        bo.assetsDir = assets;
+        bo.json = json;
+        if (*seedsOpt) bo.seeds = static_cast<int>(WholeNumber("--seeds", seeds, 1, 10000, true));
+        if (*playerSeedsOpt)
+            bo.playerSeeds =
+                static_cast<int>(WholeNumber("--player-seeds", playerSeeds, 0, 10000, true));
+        bo.curvePath = curve;
+        if (*levelsOpt) {
+            const auto dash = levels.find('-');
+            const std::string first = levels.substr(0, dash);
+            const std::string last = dash == std::string::npos ? first : levels.substr(dash + 1);
+            bo.firstLevel = static_cast<int>(WholeNumber("--levels", first, 1, 100000));
+            bo.lastLevel = static_cast<int>(WholeNumber("--levels", last, 1, 100000));
+            if (bo.lastLevel < bo.firstLevel)
+                throw UsageError("--levels: the first level must not come after the last (got '" +
+                                 Shown(levels) + "')");
+        }
+        return app::RunBalance(bo);
+    }
+};
+
+struct SoakCommand {
+    CLI::App* command = nullptr;
+    std::string assets = MASKRUN_DEFAULT_ASSETS, levels;
+    bool strictTime = false;
+    CLI::Option *assetsOpt = nullptr, *levelsOpt = nullptr;
+
+    void Add(CLI::App& cli) {
+        command = cli.add_subcommand(
+            "soak", "Play the level list many times in one process and check nothing grows");
+        assetsOpt = command->add_option("--assets", assets, "Assets folder")->type_name("DIR");
+        levelsOpt =
+            command->add_option("--levels", levels, "Levels to play (default 300)")->type_name("N");
+        command->add_flag("--strict-time", strictTime,
+                          "Also fail when the frame time drifts (for a quiet machine)");
+    }
+
+    // Throws UsageError for a value that breaks its flag's rule.
+    int Run() const {
+        app::SoakOptions so;
+        so.assetsDir = assets;
+        so.strictTime = strictTime;
+        if (*levelsOpt)
+            so.levels = static_cast<int>(WholeNumber("--levels", levels, 1, 1000000, true));
+        return app::RunSoak(so);
+    }
+};
+
+struct RenderLevelCommand {
+    CLI::App* command = nullptr;
+    std::string level, out, assets = MASKRUN_DEFAULT_ASSETS;
+    CLI::Option *outOpt = nullptr, *assetsOpt = nullptr;
+
+    void Add(CLI::App& cli) {
+        command = cli.add_subcommand("render-level", "Draw a map of a level seen from above");
+        command->add_option("N", level, "Level number (whole number >= 1)")->required();
+        outOpt =
+            command->add_option("--out", out, "Picture file (.png)")->type_name("FILE")->required();
+        assetsOpt = command->add_option("--assets", assets, "Assets folder")->type_name("DIR");
+    }
+
+    // Throws UsageError for a value that breaks its flag's rule.
+    int Run() const {
+        app::LevelMapOptions mo;
+        mo.assetsDir = assets;
+        mo.outFile = out;
+        mo.level = static_cast<int>(WholeNumber("N", level, 1, 100000));
+        return app::RunRenderLevel(mo);
+    }
+};
+
+struct NotificationsCommand {
+    CLI::App* command = nullptr;
+    std::string dataDir;
+    CLI::Option* dataDirOpt = nullptr;
+
+    void Add(CLI::App& cli) {
+        command = cli.add_subcommand("notifications",
+                                     "List the local notifications the game has scheduled");
+        dataDirOpt = command->add_option("--data-dir", dataDir, "Directory of the stored progress")
+                         ->type_name("DIR");
+    }
+    int Run() const { return app::RunListNotifications(dataDir); }
+};
+
+// Parses the command line; an exit code when the run ends here (help, or a line that does not
+// parse), nothing when it goes on.
+std::optional<int> Parse(CLI::App& cli, int argc, char** argv) {
+    try {
+        if (const std::string taken = FlagTakenAsValue(cli, argc, argv); !taken.empty())
+            return UsageFailure(taken);
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::ExtrasError& e) {
+        std::string what = e.what();
+        for (const char* prefix : {"The following argument was not expected: ",
+                                   "The following arguments were not expected: "}) {
+            if (what.rfind(prefix, 0) == 0) what = what.substr(std::string(prefix).size());
+        }
+        std::string mistyped = MistypedFlag(cli, argc, argv);
+        return UsageFailure((mistyped.empty() ? "unknown option or argument " + what : mistyped) +
+                            " (maskrun --help lists the options)");
+    } catch (const CLI::ArgumentMismatch& e) {
+        const std::string flag = FlagOf(e.what());
+        return UsageFailure(flag.empty() ? std::string(e.what()) : flag + ": needs a value");
+    } catch (const CLI::ParseError& e) {
+        return UsageFailure(e.what());
+    }
+    return std::nullopt;
+}
+
+int Run(int argc, char** argv) {
+    CLI::App cli{"maskrun - a one-finger runner game"};
+    // A flag given twice takes its last value, as most command lines do.
+    cli.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    PlayCommand play;
+    play.Add(cli);
+    ValidateCommand validate;
+    validate.Add(cli);
+    BalanceCommand balance;
+    balance.Add(cli);
+    SoakCommand soak;
+    soak.Add(cli);
+    RenderLevelCommand renderLevel;
+    renderLevel.Add(cli);
+    NotificationsCommand notifications;
+    notifications.Add(cli);
+
+    if (const std::optional<int> code = Parse(cli, argc, argv)) return *code;
+    try {
+        // Flags that name a file or folder need a name, not an empty word.
+        for (const CLI::Option* opt :
+             {play.inputOpt, play.dataDirOpt, play.sceneOpt, play.reportOpt, play.assetsOpt,
+              play.remoteOpt, play.screenshotOpt, validate.assetsOpt, notifications.dataDirOpt,
+              balance.assetsOpt, soak.assetsOpt, renderLevel.outOpt, renderLevel.assetsOpt}) {
+            if (opt->count() > 0 && opt->as<std::string>().empty())
+                throw UsageError(opt->get_name() + ": needs a value");
+        }
+        if (validate.command->parsed()) return validate.Run();
+        if (renderLevel.command->parsed()) return renderLevel.Run();
+        if (balance.command->parsed()) return balance.Run();
+        if (soak.command->parsed()) return soak.Run();
+        if (notifications.command->parsed()) return notifications.Run();
+        play.Check();
     } catch (const UsageError& e) {
         return UsageFailure(e.what());
     }
-    return app::RunGame(options);
+    return app::RunGame(play.options);
 }
 
 }  // namespace

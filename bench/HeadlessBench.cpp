@@ -25,6 +25,7 @@
 #include <GLES3/gl3.h>
 
 #include "app/AutoplayInput.h"
+#include "app/Bootstrap.h"
 #include "bench/BenchTable.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/input/ScriptedInput.h"
@@ -32,7 +33,6 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/AssetFolder.h"
-#include "engine/scene/BuildList.h"
 #include "engine/scene/SceneLoader.h"
 #include "framework/EventName.h"
 #include "framework/Events.h"
@@ -211,7 +211,8 @@ std::vector<double> LevelRenderFrames(int level, int frames) {
     auto window = OffscreenWindow();
     if (!window) return ms;
     OrvGameBase::RunState::ResetAll();
-    auto assets = std::make_shared<engine::AssetFolder>(MASKRUN_ASSETS_DIR);
+    const app::GameAssets opened = app::OpenGameAssets(MASKRUN_ASSETS_DIR);
+    const std::shared_ptr<engine::AssetFolder>& assets = opened.folder;
     {
         engine::Runtime rt;
         engine::SceneLoader(assets).Install(rt);
@@ -222,9 +223,10 @@ std::vector<double> LevelRenderFrames(int level, int frames) {
         auto& renderer = rt.Service<engine::SceneRenderer>();
         renderer.SetViewport(window->Width(), window->Height());
         renderer.SetAutoRender(true);
-        rt.SetBuildList(engine::BuildList::Load(*assets));
+        rt.SetBuildList(opened.build);
         rt.OnSceneLoaded([&renderer](int) { renderer.Preload(); });
         bool over = false;
+        const app::ObserverGuard unhook;
         OrvGameBase::Events::SetRaiseObserver(
             [&over](OrvGameBase::EventName name, const engine::Arg&) {
                 if (name == OrvGameBase::EventName::LevelEnd ||
@@ -244,7 +246,6 @@ std::vector<double> LevelRenderFrames(int level, int frames) {
                              glFinish();
                          }));
         }
-        OrvGameBase::Events::SetRaiseObserver(nullptr);
         std::printf("render Level%d: %s after %zu frames\n", level,
                     over ? "the level ended" : "stopped", ms.size());
     }

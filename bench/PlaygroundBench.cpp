@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Bootstrap.h"
 #include "bench/BenchTable.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/AssetRef.h"
@@ -26,7 +27,6 @@
 #include "engine/render/Camera.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/AssetFolder.h"
-#include "engine/scene/BuildList.h"
 #include "engine/scene/SceneLoader.h"
 #include "framework/Events.h"
 #include "framework/RunState.h"
@@ -131,12 +131,12 @@ struct Level {
     std::unique_ptr<engine::Runtime> rt;
 
     Level(int level, double busyFrom) {
-        game::RegisterGameTypes();
-        auto assets = std::make_shared<engine::AssetFolder>(MASKRUN_ASSETS_DIR);
+        const app::GameAssets opened = app::OpenGameAssets(MASKRUN_ASSETS_DIR);
+        const std::shared_ptr<engine::AssetFolder>& assets = opened.folder;
         rt = std::make_unique<engine::Runtime>();
         engine::SceneLoader loader(assets);
         loader.Install(*rt);
-        rt->SetBuildList(engine::BuildList::Load(*assets));
+        rt->SetBuildList(opened.build);
         rt->Service<engine::AnimationSystem>().SetAssets(assets);
         rt->Service<engine::PhysicsWorld>();
         rt->Tweens();

@@ -62,7 +62,8 @@ target_link_libraries(maskrun_core PUBLIC
   ${MASKRUN_WEB_DEPS}/lib/libLinearMath.a
   ${MASKRUN_WEB_DEPS}/lib/libsqlite3.a)
 
-add_executable(maskrun ${CMAKE_SOURCE_DIR}/web/WebMain.cpp ${CMAKE_SOURCE_DIR}/app/GameServices.cpp)
+add_executable(maskrun ${CMAKE_SOURCE_DIR}/web/WebMain.cpp ${CMAKE_SOURCE_DIR}/app/GameServices.cpp
+  ${CMAKE_SOURCE_DIR}/app/Bootstrap.cpp)
 target_link_libraries(maskrun PRIVATE maskrun_core)
 set_target_properties(maskrun PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page)
 target_link_options(maskrun PRIVATE

@@ -6,8 +6,7 @@
 #include "fuzz/GamePlay.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setenv("ALSOFT_DRIVERS", "null", 1);
-    game::RegisterGameTypes();
+    SetUpGameProcess();
     return 0;
 }
 

@@ -13,8 +13,7 @@ const char* const kControllers[] = {"anim/Character.controller", "anim/Mask.cont
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setenv("ALSOFT_DRIVERS", "null", 1);
-    game::RegisterGameTypes();
+    SetUpGameProcess();
     static_cast<void>(SharedAssets());
     return 0;
 }

@@ -23,12 +23,12 @@
 #include <vector>
 
 #include "app/AutoplayInput.h"
+#include "app/Bootstrap.h"
 #include "app/GameServices.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/AssetFolder.h"
-#include "engine/scene/BuildList.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneLoader.h"
 #include "framework/RunState.h"
@@ -83,12 +83,19 @@ const Assets& SharedAssets() {
         a.root = fs::temp_directory_path() / (kCopyPrefix + std::to_string(getpid()));
         fs::remove_all(a.root);
         fs::copy(MASKRUN_ASSETS_DIR, a.root, fs::copy_options::recursive);
-        a.build = engine::BuildList::Load(engine::AssetFolder(a.root));
+        a.build = app::OpenGameAssets(a.root).build;
         a.build.push_back(kScenePath);
         std::atexit([] { fs::remove_all(SharedAssets().root); });
         return a;
     }();
     return assets;
+}
+
+// What each target that plays the game does before its first input: no sound device is opened
+// and the game's types are registered.
+void SetUpGameProcess() {
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    game::RegisterGameTypes();
 }
 
 bool Finite(const engine::Vec3& v) {

@@ -7,8 +7,7 @@
 #include "fuzz/GamePlay.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    setenv("ALSOFT_DRIVERS", "null", 1);
-    game::RegisterGameTypes();
+    SetUpGameProcess();
     static_cast<void>(SharedAssets());
     return 0;
 }

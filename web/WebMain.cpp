@@ -24,11 +24,12 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/Bootstrap.h"
 #include "app/GameServices.h"
-#include "engine/core/CloseMatch.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/DurableFiles.h"
 #include "engine/platform/FrameSkip.h"
@@ -40,7 +41,6 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/AssetFolder.h"
-#include "engine/scene/BuildList.h"
 #include "engine/scene/SceneLoader.h"
 #include "framework/EventName.h"
 #include "framework/Events.h"
@@ -66,13 +66,6 @@ struct Page {
     std::vector<int> fingersShown;  // the finger ids of the latest published frame of touches
 };
 Page* page = nullptr;
-
-std::string SceneNameOf(const std::string& path) {
-    std::string name = path;
-    if (auto slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
-    if (auto dot = name.rfind('.'); dot != std::string::npos) name = name.substr(0, dot);
-    return name;
-}
 
 void ShowError(const std::string& message) {
     std::fprintf(stderr, "maskrun: %s\n", message.c_str());
@@ -224,14 +217,6 @@ PageOptions ReadOptions(int argc, char** argv) {
     return o;
 }
 
-// The scene names of the build's paths.
-std::vector<std::string> SceneNames(const std::vector<std::string>& build) {
-    std::vector<std::string> names;
-    for (const auto& path : build)
-        names.push_back(SceneNameOf(path));
-    return names;
-}
-
 engine::Vec3 ObjectPosition(const char* name) {
     engine::SceneObject* o = page && page->rt ? page->rt->FindByName(name) : nullptr;
     return o ? o->Position() : engine::Vec3(NAN);
@@ -311,32 +296,27 @@ EMSCRIPTEN_KEEPALIVE double maskrun_object_z(const char* name) {
 }
 
 int main(int argc, char** argv) {
-    game::RegisterGameTypes();
     const PageOptions options = ReadOptions(argc, argv);
     page = new Page();
     Page& p = *page;
-    std::vector<std::string> build;
-    try {
-        p.assets = std::make_shared<engine::AssetFolder>(kAssets);
-        build = engine::BuildList::Load(*p.assets);
-    } catch (const std::exception& e) {
-        ShowError(e.what());
+    std::string openError;
+    std::optional<app::GameAssets> opened = app::TryOpenGameAssets(kAssets, openError);
+    if (!opened) {
+        ShowError(openError);
         return 2;
     }
+    p.assets = opened->folder;
+    const std::vector<std::string> build = opened->build;
     // A bad address option stops the page with its message on screen, as the desktop stops.
     if (!options.problem.empty()) {
         ShowError(options.problem);
         return 2;
     }
-    int startIndex = 0;
-    if (!options.scene.empty()) {
-        startIndex = -1;
-        for (size_t i = 0; i < build.size(); ++i)
-            if (SceneNameOf(build[i]) == options.scene) startIndex = static_cast<int>(i);
-        if (startIndex < 0) {
-            ShowError(engine::UnknownSceneMessage(options.scene, SceneNames(build)));
-            return 2;
-        }
+    std::string sceneError;
+    const int startIndex = app::FindStartScene(build, options.scene, sceneError);
+    if (startIndex < 0) {
+        ShowError(sceneError);
+        return 2;
     }
 
     std::string why;

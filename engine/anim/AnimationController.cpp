@@ -66,7 +66,7 @@ void AnimationController::MakeBehaviours() {
         const auto& states = data_->layers[l].states;
         behaviours_[l].resize(states.size());
         for (size_t s = 0; s < states.size(); ++s) {
-            for (const BehaviourSpec& desc : states[s].behaviours) {
+            for (const BehaviourDesc& desc : states[s].behaviours) {
                 std::unique_ptr<Object> made = ControllerData::MakeBehaviour(desc);
                 auto* behaviour = dynamic_cast<StateBehaviour*>(made.get());
                 if (!behaviour) continue;

@@ -94,7 +94,7 @@ void LoadFields(const TypeInfo& type, Object& target, const Json& fields) {
 
 }  // namespace
 
-std::unique_ptr<Object> ControllerData::MakeBehaviour(const BehaviourSpec& desc) {
+std::unique_ptr<Object> ControllerData::MakeBehaviour(const BehaviourDesc& desc) {
     std::unique_ptr<Object> made = desc.type->factory();
     LoadFields(*desc.type, *made, desc.fields);
     return made;
@@ -228,7 +228,7 @@ std::shared_ptr<const ControllerData> ControllerData::Parse(const std::string& t
                     const TypeInfo* info = TypeRegistry::Get().Find(type);
                     if (!info || info->kind != TypeKind::StateBehaviour || !info->factory)
                         Fail(file, bf + ".type", "'" + type + "' is not a state behaviour type");
-                    BehaviourSpec desc{info, bs[bi].value("fields", Json::object())};
+                    BehaviourDesc desc{info, bs[bi].value("fields", Json::object())};
                     if (!desc.fields.is_object()) Fail(file, bf + ".fields", "expected an object");
                     try {
                         MakeBehaviour(desc);  // proves the field values fit

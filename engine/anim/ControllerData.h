@@ -41,7 +41,7 @@ struct AnimTransition {
     bool canTransitionToSelf = false;  // any-state transitions only
 };
 
-struct BehaviourSpec {
+struct BehaviourDesc {
     const TypeInfo* type = nullptr;
     nlohmann::json fields;  // field values, checked when the file was read
 };
@@ -51,7 +51,7 @@ struct AnimState {
     int clip = -1;  // index into the controller's clips; -1: an empty state
     float speed = 1.0f;
     int speedParameter = -1;  // a float parameter multiplying the speed, or -1
-    std::vector<BehaviourSpec> behaviours;
+    std::vector<BehaviourDesc> behaviours;
 };
 
 struct AnimLayer {
@@ -74,7 +74,7 @@ public:
     static std::shared_ptr<const ControllerData> Parse(const std::string& text,
                                                        const std::string& file);
     // Makes a behaviour of the desc's type with its field values (one per animator).
-    static std::unique_ptr<Object> MakeBehaviour(const BehaviourSpec& desc);
+    static std::unique_ptr<Object> MakeBehaviour(const BehaviourDesc& desc);
     int FindParameter(const std::string& name) const;
     int FindState(int layer, const std::string& name) const;
 };

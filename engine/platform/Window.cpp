@@ -291,12 +291,6 @@ void Window::SetSafeAreaCss(float top, float right, float bottom, float left) {
 
 void Window::SetDrawableSize(int, int) {}
 
-bool Window::TakeResized() {
-    const bool r = resized_;
-    resized_ = false;
-    return r;
-}
-
 bool Window::PumpEvents() {
     if (CheckLost()) return false;
     // Mouse coordinates come in window points; the drawable may have more pixels (high DPI).
@@ -374,22 +368,12 @@ bool Window::CheckLost() {
     return lost_;
 }
 
-std::vector<std::string> Window::TakeKeys() {
-    std::vector<std::string> keys;
-    keys.swap(keys_);
-    return keys;
-}
-
 void Window::SwapBuffers() {
     if (CheckLost()) return;
     Sdl().SDL_GL_SwapWindow(window_);
     // Nothing waits on an offscreen surface's swap: without a finish the rasteriser keeps
     // queueing every frame's commands, and a run that draws every frame grows without bound.
     if (offscreen_) glFinish();
-}
-
-std::unique_ptr<InputSource> Window::MakeInputSource() const {
-    return WindowInput::Source(input_);
 }
 
 }  // namespace engine

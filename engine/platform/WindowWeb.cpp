@@ -210,12 +210,6 @@ void Window::SetDrawableSize(int width, int height) {
     SetSafeAreaCss(safeAreaCss_.top, safeAreaCss_.right, safeAreaCss_.bottom, safeAreaCss_.left);
 }
 
-bool Window::TakeResized() {
-    const bool r = resized_;
-    resized_ = false;
-    return r;
-}
-
 bool Window::PumpEvents() {
     // The browser delivers events between frames through the callbacks above.
     return !CheckLost() && !closeRequested_;
@@ -226,16 +220,6 @@ bool Window::CheckLost() {
     return lost_;
 }
 
-std::vector<std::string> Window::TakeKeys() {
-    std::vector<std::string> keys;
-    keys.swap(keys_);
-    return keys;
-}
-
 void Window::SwapBuffers() {}
-
-std::unique_ptr<InputSource> Window::MakeInputSource() const {
-    return WindowInput::Source(input_);
-}
 
 }  // namespace engine

@@ -342,14 +342,14 @@ int SceneBuilder::ExpandEntry(const std::string& file, const std::string& at, co
     const Attributes attributes = ReadAttributes(entry, where, scope);
     if (placement) return idOk ? ExpandPlacement(where, entry, id, scope, attributes) : -1;
 
-    ObjectSpec desc;
+    ObjectDesc desc;
     desc.globalId = idOk ? scope.Global(id) : std::string();
     desc.name = id;
     Apply(attributes, desc);
     if (auto it = entry.find("components"); it != entry.end()) {
         ReadComponents(*it, where, scope, desc);
     }
-    return AddSpec(file, std::move(desc));
+    return AddDesc(file, std::move(desc));
 }
 
 SceneBuilder::Attributes SceneBuilder::ReadAttributes(const Json& entry, const std::string& where,
@@ -418,7 +418,7 @@ SceneBuilder::Attributes SceneBuilder::ReadAttributes(const Json& entry, const s
     return a;
 }
 
-void SceneBuilder::Apply(const Attributes& a, ObjectSpec& desc) {
+void SceneBuilder::Apply(const Attributes& a, ObjectDesc& desc) {
     if (a.name) desc.name = *a.name;
     if (a.tag) desc.tag = *a.tag;
     if (a.active) desc.active = *a.active;
@@ -429,7 +429,7 @@ void SceneBuilder::Apply(const Attributes& a, ObjectSpec& desc) {
 }
 
 void SceneBuilder::ReadComponents(const Json& list, const std::string& where, const Scope& scope,
-                                  ObjectSpec& desc) {
+                                  ObjectDesc& desc) {
     if (!list.is_array()) {
         Report(where + ": \"components\" must be a list, got " + Kind(list));
         return;
@@ -496,7 +496,7 @@ void SceneBuilder::ReadComponents(const Json& list, const std::string& where, co
     }
 }
 
-int SceneBuilder::AddSpec(const std::string& file, ObjectSpec desc) {
+int SceneBuilder::AddDesc(const std::string& file, ObjectDesc desc) {
     const int index = static_cast<int>(specs_.size());
     if (!desc.globalId.empty()) {
         if (!ids_.emplace(desc.globalId, specs_.size()).second) {
@@ -619,7 +619,7 @@ int SceneBuilder::CopyExpansion(const Expansion& cached, const std::string& glob
     inner = &scopes_[firstScope];
     const size_t first = specs_.size();
     for (size_t i = 0; i < cached.specs.size(); ++i) {
-        ObjectSpec object = cached.specs[i];
+        ObjectDesc object = cached.specs[i];
         object.globalId = std::move(ids[i]);
         // Parents inside the copy are kept relative to its root.
         if (object.parent >= 0) object.parent += static_cast<int>(first);
@@ -647,7 +647,7 @@ void SceneBuilder::KeepExpansion(const std::string& key, const std::string& glob
     made->depth = depth;
     made->scopes.assign(scopes_.begin() + static_cast<std::ptrdiff_t>(firstScope), scopes_.end());
     made->specs.assign(specs_.begin() + static_cast<std::ptrdiff_t>(first), specs_.end());
-    for (ObjectSpec& object : made->specs) {
+    for (ObjectDesc& object : made->specs) {
         if (object.parent >= 0) {
             if (static_cast<size_t>(object.parent) < first) return;
             object.parent -= static_cast<int>(first);
@@ -699,7 +699,7 @@ void SceneBuilder::ApplyOverrides(const std::string& where, const std::string& t
             Report(at + ": unknown component type " + Quoted(typeName));
             continue;
         }
-        ObjectSpec& target = specs_[found->second];
+        ObjectDesc& target = specs_[found->second];
         ComponentDesc* component = nullptr;
         for (ComponentDesc& c : target.components) {
             if (c.type && c.type->IsA(*type)) {
@@ -735,7 +735,7 @@ void SceneBuilder::ApplyOverrides(const std::string& where, const std::string& t
 void SceneBuilder::BuildObjects(ObjectTree& tree, const std::string& path) {
     Context context(*this);
     for (size_t i = 0; i < specs_.size(); ++i) {
-        ObjectSpec& desc = specs_[i];
+        ObjectDesc& desc = specs_[i];
         SceneObject* parent =
             desc.parent >= 0 ? specs_[static_cast<size_t>(desc.parent)].built : nullptr;
         SceneObject* object = tree.Add(desc.name, parent);
@@ -903,7 +903,7 @@ void SceneBuilder::BindReferences() {
             if (!UnderFailedPlacement(global)) report("reference to unknown id " + Quoted(id));
             continue;
         }
-        const ObjectSpec& target = specs_[found->second];
+        const ObjectDesc& target = specs_[found->second];
         SceneObject* object = target.built;
         if (!object) continue;
         // Only messages need these.

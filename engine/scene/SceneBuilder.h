@@ -108,7 +108,7 @@ private:
         std::vector<FieldEntry> fields;
         Label where;
     };
-    struct ObjectSpec {
+    struct ObjectDesc {
         std::string globalId;
         std::string name;
         std::string tag = "Untagged";
@@ -157,9 +157,9 @@ private:
                         size_t firstObject);
     Attributes ReadAttributes(const Json& entry, const std::string& where, const Scope& scope);
     void ReadComponents(const Json& list, const std::string& where, const Scope& scope,
-                        ObjectSpec& desc);
-    static void Apply(const Attributes& attributes, ObjectSpec& desc);
-    int AddSpec(const std::string& file, ObjectSpec desc);
+                        ObjectDesc& desc);
+    static void Apply(const Attributes& attributes, ObjectDesc& desc);
+    int AddDesc(const std::string& file, ObjectDesc desc);
 
     void BuildObjects(ObjectTree& tree, const std::string& path);
     void LoadField(Context& context, Component& component, const ComponentDesc& desc,
@@ -180,7 +180,7 @@ private:
         std::string global;
         // Root first, before the placement's own attributes; parents relative to the root,
         // field scopes pointing into `scopes`.
-        std::vector<ObjectSpec> specs;
+        std::vector<ObjectDesc> specs;
         std::vector<Scope> scopes;  // the first is the template's own
         size_t entries = 0;
         size_t depth = 0;  // templates nested inside, the template itself included
@@ -201,7 +201,7 @@ private:
     std::deque<Scope> scopes_;        // a deque keeps scope addresses stable
     std::deque<std::string> labels_;  // and label addresses
     Label Keep(std::string label) { return &labels_.emplace_back(std::move(label)); }
-    std::vector<ObjectSpec> specs_;
+    std::vector<ObjectDesc> specs_;
     std::unordered_map<std::string, size_t> ids_;  // build-wide id -> index in specs_
     std::vector<std::string> templateStack_;
     std::vector<std::string> failedPlacements_;  // their ids resolve to nothing, quietly

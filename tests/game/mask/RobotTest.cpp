@@ -47,7 +47,7 @@ std::shared_ptr<const ControllerData> ArmController() {
     AnimState give;
     give.name = "Give";
     give.clip = 0;
-    BehaviourSpec behaviour;
+    BehaviourDesc behaviour;
     behaviour.type = TypeRegistry::Get().Find("RobotStateBehaviour");
     behaviour.fields = nlohmann::json::object();
     give.behaviours.push_back(behaviour);
