@@ -65,7 +65,9 @@ bool RenderScale::AddFrame(double ms) {
     const bool fits = p80 * ratio * ratio <= budgetMs_ * kRaiseFits;
     // A step given back before is not trusted to the estimate again: only the wait brings it.
     const bool failedBefore = probeWait_[static_cast<size_t>(up)] > kProbeWait;
-    if ((fits && !failedBefore) || quietWindows_ >= probeWait_[static_cast<size_t>(up)]) {
+    // Two quiet windows at least: one short stretch of a varying load does not bring it back.
+    if ((fits && !failedBefore && quietWindows_ >= 2) ||
+        quietWindows_ >= probeWait_[static_cast<size_t>(up)]) {
         Change(up);
         return true;
     }

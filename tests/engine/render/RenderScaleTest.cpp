@@ -90,7 +90,7 @@ TEST(RenderScale, ComesBackUpWhenTheLoadGoes) {
     Play(rs, FillBound(40.0), 600);
     EXPECT_LE(rs.Scale(), 0.7f);
     // The heavy stretch is over: the room shows in the frame lengths and every step comes back.
-    const Played after = Play(rs, FillBound(8.0), 600);
+    const Played after = Play(rs, FillBound(8.0), 1200);
     EXPECT_FLOAT_EQ(after.finalScale, 1.0f);
 }
 
