@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <iterator>
@@ -492,12 +491,7 @@ void SceneRenderer::NoteFrameLength() {
         std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     const int fps = runtime_.GetTime().targetFrameRate;
     scaler_.SetBudget(1000.0 / (fps > 0 ? fps : 60));
-    if (lastFrameSeconds_ >= 0.0 && scaler_.AddFrame((now - lastFrameSeconds_) * 1000.0)) {
-        char line[80];
-        std::snprintf(line, sizeof line, "renderer: the 3D picture at %.2f of the resolution",
-                      static_cast<double>(scaler_.Scale()));
-        Log::Info(line);
-    }
+    if (lastFrameSeconds_ >= 0.0) scaler_.AddFrame((now - lastFrameSeconds_) * 1000.0);
     lastFrameSeconds_ = now;
 }
 
