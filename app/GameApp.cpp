@@ -336,6 +336,8 @@ int RunGame(const GameOptions& options) {
         renderer->SetViewport(window->Width(), window->Height());
         // A headless run draws only its screenshot unless asked to draw every frame.
         renderer->SetAutoRender(windowed || options.renderEveryFrame);
+        renderer->SetRenderScale(options.renderScale);
+        renderer->SetAdaptiveScale(options.adaptiveScale);
     }
     // Lines are only collected when something draws (and so clears) them each frame.
     if (options.debugDraw && renderer) rt.Service<engine::DebugLines>().enabled = true;

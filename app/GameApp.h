@@ -23,7 +23,11 @@ struct GameOptions {
     std::string screenshotFile;        // PNG of the last frame, written after the run
     bool renderEveryFrame = false;     // headless: draw every frame offscreen (benchmarks, capture)
     bool debugDraw = false;            // draw physics colliders
-    int width = 540;                   // window (or offscreen picture) size in pixels
+    // The 3D picture's resolution as a fraction of the window's, or adaptive (follows the frame
+    // budget); the interface is drawn at the window's resolution either way.
+    float renderScale = 1.0f;
+    bool adaptiveScale = false;
+    int width = 540;  // window (or offscreen picture) size in pixels
     int height = 960;
     std::string remoteConfigFile;    // remote values; default: remote_config.json in the data dir
     bool testAds = false;            // connect the test ad network

@@ -58,6 +58,22 @@ double NonNegativeNumber(const std::string& flag, const std::string& text) {
     throw UsageError(flag + ": must be a number ≥ 0 (got '" + Shown(text) + "')");
 }
 
+// --render-scale: "auto" (adaptive), "off" (full resolution) or a fixed scale from 0.6 to 1.
+void ParseRenderScale(const std::string& text, app::GameOptions& options) {
+    options.adaptiveScale = text == "auto";
+    options.renderScale = 1.0f;
+    if (text == "auto" || text == "off") return;
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec == std::errc() && ptr == end && value >= 0.6 - 1e-9 && value <= 1.0) {
+        options.renderScale = static_cast<float>(value);
+        return;
+    }
+    throw UsageError("--render-scale: must be auto, off or a number from 0.6 to 1 (got '" +
+                     Shown(text) + "')");
+}
+
 // The flag that CLI11 names at the start of its message ("--level: ..."), or empty.
 std::string FlagOf(const std::string& message) {
     const auto colon = message.find(':');
@@ -145,7 +161,9 @@ struct PlayCommand {
                 *autoplayOpt = nullptr, *seedOpt = nullptr, *dataDirOpt = nullptr,
                 *levelOpt = nullptr, *sceneOpt = nullptr, *reportOpt = nullptr,
                 *assetsOpt = nullptr, *remoteOpt = nullptr, *screenshotOpt = nullptr,
-                *traceEveryOpt = nullptr, *widthOpt = nullptr, *heightOpt = nullptr;
+                *traceEveryOpt = nullptr, *widthOpt = nullptr, *heightOpt = nullptr,
+                *renderScaleOpt = nullptr;
+    std::string renderScale;
 
     void Add(CLI::App& cli) {
         options.assetsDir = MASKRUN_DEFAULT_ASSETS;
@@ -204,6 +222,11 @@ struct PlayCommand {
         traceEveryOpt = cli.add_option("--trace-every", traceEvery,
                                        "Frames between position samples (whole number >= 1)")
                             ->type_name("N");
+        renderScaleOpt =
+            cli.add_option("--render-scale", renderScale,
+                           "Resolution of the 3D picture: auto (follows the frame budget), off, or "
+                           "a fixed fraction from 0.6 to 1; the interface stays sharp (default off)")
+                ->type_name("S");
         widthOpt =
             cli.add_option("--width", width, "Window width in pixels (16 to 8192)")->type_name("N");
         heightOpt = cli.add_option("--height", height, "Window height in pixels (16 to 8192)")
@@ -236,6 +259,7 @@ struct PlayCommand {
         if (autoplayBad) options.autoplay = "bad";
         if (!options.autoplay.empty() && !options.inputFile.empty())
             throw UsageError("--autoplay: cannot be combined with --input");
+        if (*renderScaleOpt) ParseRenderScale(renderScale, options);
         if (*heightOpt)
             options.height = static_cast<int>(WholeNumber("--height", height, 16, 8192, true));
     }

@@ -336,6 +336,8 @@ int main(int argc, char** argv) {
     p.renderer = &p.rt->Service<engine::SceneRenderer>();
     p.renderer->SetViewport(p.window->Width(), p.window->Height());
     p.renderer->SetAutoRender(true);
+    // A phone that cannot fill its screen in time draws the 3D picture at a lower resolution.
+    p.renderer->SetAdaptiveScale(true);
     p.rt->SetInputSource(p.window->MakeInputSource());
     p.rt->GetPlatform().Quality().SetSafeArea(p.window->SafeArea());
     // Pulses go to the phone's motor where the browser has one; the haptics setting switches

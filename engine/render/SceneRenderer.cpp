@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -176,6 +177,7 @@ SceneRenderer::SceneRenderer(Runtime& runtime)
     : runtime_(runtime), programs_(std::make_unique<ProgramCache>(ProgramFolder())) {
     runtime.AddSystem(FrameSlot::Render, [this] {
         if (autoRender_) {
+            if (adaptive_) NoteFrameLength();
             Render();
         } else if (auto* lines = runtime_.FindService<DebugLines>()) {
             // Frames that are not drawn keep only their own lines, for an on-demand draw.
@@ -207,6 +209,7 @@ SceneRenderer::~SceneRenderer() {
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
     ReleaseMultisampling();
+    ReleaseScaledTarget();
 }
 
 // The variants of the lit shader (shaders/lit.vert and lit.frag) differ in the defines put
@@ -259,6 +262,82 @@ void SceneRenderer::ReleaseMultisampling() {
     msaaSamples_ = msaaWidth_ = msaaHeight_ = 0;
 }
 
+unsigned SceneRenderer::WindowColorFormat() {
+    // A multisampled picture resolves only into a framebuffer of the same format, and the
+    // window's may have no alpha or fewer bits.
+    GLint bits[4] = {};
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const GLenum sizes[4] = {
+        GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE,
+        GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE};
+    for (int i = 0; i < 4; ++i)
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, sizes[i], &bits[i]);
+    return bits[0] == 5 ? GL_RGB565 : bits[3] == 0 ? GL_RGB8 : GL_RGBA8;
+}
+
+void SceneRenderer::ReleaseScaledTarget() {
+    if (scaledFbo_) glDeleteFramebuffers(1, &scaledFbo_);
+    if (scaledColor_) glDeleteRenderbuffers(1, &scaledColor_);
+    if (scaledDepth_) glDeleteRenderbuffers(1, &scaledDepth_);
+    scaledFbo_ = scaledColor_ = scaledDepth_ = 0;
+    scaledWidth_ = scaledHeight_ = 0;
+}
+
+bool SceneRenderer::BeginScaledTarget() {
+    if (scaleRefused_) return false;
+    if (scaledFbo_ && scaledWidth_ == sceneWidth_ && scaledHeight_ == sceneHeight_) return true;
+    ReleaseScaledTarget();
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    const GLenum format = WindowColorFormat();
+    glGenFramebuffers(1, &scaledFbo_);
+    glGenRenderbuffers(1, &scaledColor_);
+    glGenRenderbuffers(1, &scaledDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, scaledColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, format, sceneWidth_, sceneHeight_);
+    glBindRenderbuffer(GL_RENDERBUFFER, scaledDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, sceneWidth_, sceneHeight_);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, scaledFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scaledColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scaledDepth_);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE || glGetError() != GL_NO_ERROR) {
+        ReleaseScaledTarget();
+        scaleRefused_ = true;
+        Log::Warning(
+            "renderer: the driver refuses a framebuffer for the render scale; drawing "
+            "at the full resolution");
+        return false;
+    }
+    scaledWidth_ = sceneWidth_;
+    scaledHeight_ = sceneHeight_;
+    return true;
+}
+
+void SceneRenderer::SetRenderScale(float scale) {
+    adaptive_ = false;
+    fixedScale_ = std::isfinite(scale) ? std::clamp(scale, RenderScale::kFloor, 1.0f) : 1.0f;
+}
+
+void SceneRenderer::SetAdaptiveScale(bool on) {
+    if (on && !adaptive_) {
+        scaler_.Reset();
+        lastFrameSeconds_ = -1.0;
+    }
+    adaptive_ = on;
+}
+
+void SceneRenderer::NoteFrameLength() {
+    const double now =
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    const int fps = runtime_.GetTime().targetFrameRate;
+    scaler_.SetBudget(1000.0 / (fps > 0 ? fps : 60));
+    if (lastFrameSeconds_ >= 0.0) scaler_.AddFrame((now - lastFrameSeconds_) * 1000.0);
+    lastFrameSeconds_ = now;
+}
+
 int SceneRenderer::BeginMultisampling(int samples) {
     if (samples != 2 && samples != 4 && samples != 8) samples = 0;
     if (samples && maxSamples_ < 0) {
@@ -271,31 +350,25 @@ int SceneRenderer::BeginMultisampling(int samples) {
         if (msaaFbo_) ReleaseMultisampling();
         return 0;
     }
-    if (samples == refusedSamples_ && width_ == refusedWidth_ && height_ == refusedHeight_)
+    if (samples == refusedSamples_ && sceneWidth_ == refusedWidth_ &&
+        sceneHeight_ == refusedHeight_)
         return 0;
-    if (msaaFbo_ && (samples != msaaSamples_ || width_ != msaaWidth_ || height_ != msaaHeight_))
+    if (msaaFbo_ &&
+        (samples != msaaSamples_ || sceneWidth_ != msaaWidth_ || sceneHeight_ != msaaHeight_))
         ReleaseMultisampling();
     if (!msaaFbo_) {
         while (glGetError() != GL_NO_ERROR) {
         }
-        // A multisampled picture resolves only into a framebuffer of the same format, and the
-        // window's may have no alpha or fewer bits.
-        GLint bits[4] = {};
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        const GLenum sizes[4] = {
-            GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE,
-            GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE};
-        for (int i = 0; i < 4; ++i)
-            glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, sizes[i], &bits[i]);
-        const GLenum format = bits[0] == 5 ? GL_RGB565 : bits[3] == 0 ? GL_RGB8 : GL_RGBA8;
+        const GLenum format = WindowColorFormat();
         glGenFramebuffers(1, &msaaFbo_);
         glGenRenderbuffers(1, &msaaColor_);
         glGenRenderbuffers(1, &msaaDepth_);
         glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width_, height_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, sceneWidth_,
+                                         sceneHeight_);
         glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width_,
-                                         height_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24,
+                                         sceneWidth_, sceneHeight_);
         glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
                                   msaaColor_);
@@ -304,8 +377,8 @@ int SceneRenderer::BeginMultisampling(int samples) {
         if (status == GL_FRAMEBUFFER_COMPLETE) {
             // Try the resolve once now, so a refusal costs no frame.
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
-                              GL_NEAREST);
+            glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, sceneWidth_, sceneHeight_,
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
         }
         const GLenum error = glGetError();
         glBindRenderbuffer(GL_RENDERBUFFER, 0);
@@ -313,8 +386,8 @@ int SceneRenderer::BeginMultisampling(int samples) {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             ReleaseMultisampling();
             refusedSamples_ = samples;
-            refusedWidth_ = width_;
-            refusedHeight_ = height_;
+            refusedWidth_ = sceneWidth_;
+            refusedHeight_ = sceneHeight_;
             if (!refusalLogged_)
                 Log::Warning("renderer: multisampling with " + std::to_string(samples) +
                              " samples is refused by the driver; drawing without it");
@@ -322,8 +395,8 @@ int SceneRenderer::BeginMultisampling(int samples) {
             return 0;
         }
         msaaSamples_ = samples;
-        msaaWidth_ = width_;
-        msaaHeight_ = height_;
+        msaaWidth_ = sceneWidth_;
+        msaaHeight_ = sceneHeight_;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
     return samples;
@@ -368,6 +441,9 @@ void SceneRenderer::ForgetGpuObjects() {
     depthProgram_ = 0;
     shadowFbo_ = shadowTexture_ = 0;
     sceneFbo_ = 0;
+    scaledFbo_ = scaledColor_ = scaledDepth_ = 0;
+    scaledWidth_ = scaledHeight_ = 0;
+    scaleRefused_ = false;
     msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
     msaaSamples_ = msaaWidth_ = msaaHeight_ = 0;
     refusedSamples_ = refusedWidth_ = refusedHeight_ = 0;
@@ -602,12 +678,27 @@ void SceneRenderer::Render() {
         }
         std::erase_if(bounds_, [](const auto& entry) { return entry.second->source.expired(); });
     }
-    // The 3D scene goes into the multisampled framebuffer when that is on, and is resolved into
-    // the window's before the interface is drawn.
+    // The 3D scene goes into the multisampled framebuffer when that is on, or into the scaled
+    // one under a render scale, and is resolved and stretched into the window's before the
+    // interface is drawn at the window's resolution.
+    const float scale = CurrentScale();
+    sceneWidth_ =
+        std::clamp(static_cast<int>(std::lround(static_cast<float>(width_) * scale)), 1, width_);
+    sceneHeight_ =
+        std::clamp(static_cast<int>(std::lround(static_cast<float>(height_) * scale)), 1, height_);
+    bool scaled = sceneWidth_ != width_ || sceneHeight_ != height_;
+    if (scaled && !BeginScaledTarget()) {
+        scaled = false;
+        sceneWidth_ = width_;
+        sceneHeight_ = height_;
+    }
+    stats_.sceneWidth = sceneWidth_;
+    stats_.sceneHeight = sceneHeight_;
+    stats_.scale = scaled ? scale : 1.0f;
     stats_.samples = BeginMultisampling(runtime_.GetPlatform().Quality().AntiAliasing());
-    sceneFbo_ = stats_.samples ? msaaFbo_ : 0;
-    if (!sceneFbo_) glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width_, height_);
+    sceneFbo_ = stats_.samples ? msaaFbo_ : scaled ? scaledFbo_ : 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glViewport(0, 0, sceneWidth_, sceneHeight_);
     Camera* cam = Camera::Main(runtime_);
     const Environment* sky = cam ? SkyEnvironment() : nullptr;
     // With the sky on, what no mesh covers below the horizon is the horizon colour: the clear
@@ -653,11 +744,20 @@ void SceneRenderer::Render() {
         lines->Clear();
     }
     if (sceneFbo_) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+        // A multisampled picture resolves only at its own size: a scaled one first into the
+        // scaled framebuffer, which is then stretched (filtered) over the window's.
+        if (stats_.samples && scaled) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scaledFbo_);
+            glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, sceneWidth_, sceneHeight_,
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled ? scaledFbo_ : sceneFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
+        glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_,
+                          GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width_, height_);
         sceneFbo_ = 0;
         // Debug lines stay one sharp pixel wide: they go on the resolved picture, over
         // everything (the depth of a multisampled picture does not resolve into the window's
@@ -1084,7 +1184,7 @@ void SceneRenderer::DrawShadowDepth(const MeshFrame& frame) {
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    glViewport(0, 0, width_, height_);
+    glViewport(0, 0, sceneWidth_, sceneHeight_);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
 }

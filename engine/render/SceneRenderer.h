@@ -17,6 +17,7 @@
 #include "engine/core/Math.h"
 #include "engine/debug/DebugLines.h"
 #include "engine/render/ProgramCache.h"
+#include "engine/render/RenderScale.h"
 #include "engine/runtime/Runtime.h"
 
 namespace engine {
@@ -39,6 +40,9 @@ public:
         int samples = 0;  // multisampling samples the scene was drawn with; 0 = none
         // Shaders linked, meshes uploaded and textures made while drawing (0 once preloaded).
         int loads = 0;
+        // The 3D picture's size in pixels and its fraction of the viewport's (render scale).
+        int sceneWidth = 0, sceneHeight = 0;
+        float scale = 1.0f;
     };
 
     explicit SceneRenderer(Runtime& runtime);
@@ -49,6 +53,16 @@ public:
     // Draw in the Render slot of each frame (windowed play); off: only on Render().
     void SetAutoRender(bool on) { autoRender_ = on; }
     void Render();
+    // The 3D picture is drawn at `scale` (RenderScale::kFloor to 1) of the viewport's
+    // resolution and stretched over it; the screen overlay canvases are always drawn at the
+    // full resolution. Ends the adaptive scale.
+    void SetRenderScale(float scale);
+    // The scale follows the lengths of the frames drawn in the Render slot (RenderScale)
+    // against the budget of the runtime's target frame rate; off: the last fixed scale.
+    void SetAdaptiveScale(bool on);
+    bool AdaptiveScale() const { return adaptive_; }
+    // The scale the next frame's 3D picture is drawn at.
+    float CurrentScale() const { return adaptive_ ? scaler_.Scale() : fixedScale_; }
     // Links every shader and uploads the meshes and textures of the loaded scene's renderers
     // now (after a scene load), so that the first drawn frame builds nothing.
     void Preload();
@@ -133,6 +147,14 @@ private:
     // the samples it has, or 0 when multisampling is off or the driver refuses it.
     int BeginMultisampling(int samples);
     void ReleaseMultisampling();
+    // Makes (or remakes for a new size) the framebuffer the scaled 3D picture is drawn or
+    // resolved into; false when the driver refuses it (the picture is then drawn unscaled).
+    bool BeginScaledTarget();
+    void ReleaseScaledTarget();
+    // The colour format of a framebuffer that resolves or blits into the window's.
+    static unsigned WindowColorFormat();
+    // Notes the time since the last drawn frame for the adaptive scale.
+    void NoteFrameLength();
     void MakeShadowMap();
     unsigned LitProgram(int variant);
     void DrawParticles(const Mat4& viewProj, const SceneObject& camera);
@@ -200,6 +222,16 @@ private:
     int refusedSamples_ = 0, refusedWidth_ = 0, refusedHeight_ = 0;
     bool refusalLogged_ = false;
     int maxSamples_ = -1;  // GL_MAX_SAMPLES, asked once
+    // The 3D picture's size this frame (the viewport's, or less under a render scale), and
+    // the single-sampled framebuffer a scaled picture goes through on its way to the window.
+    int sceneWidth_ = 0, sceneHeight_ = 0;
+    unsigned scaledFbo_ = 0, scaledColor_ = 0, scaledDepth_ = 0;
+    int scaledWidth_ = 0, scaledHeight_ = 0;
+    bool scaleRefused_ = false;
+    float fixedScale_ = 1.0f;
+    bool adaptive_ = false;
+    RenderScale scaler_;
+    double lastFrameSeconds_ = -1.0;  // steady clock at the last drawn frame; < 0: none yet
     unsigned instanceVbo_ = 0;
     unsigned uiProgram_ = 0;
     unsigned uiVao_ = 0, uiVbo_ = 0;
