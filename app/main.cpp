@@ -223,9 +223,10 @@ struct PlayCommand {
                                        "Frames between position samples (whole number >= 1)")
                             ->type_name("N");
         renderScaleOpt =
-            cli.add_option("--render-scale", renderScale,
-                           "Resolution of the 3D picture: auto (follows the frame budget), off, or "
-                           "a fixed fraction from 0.6 to 1; the interface stays sharp (default off)")
+            cli.add_option(
+                   "--render-scale", renderScale,
+                   "Resolution of the 3D picture: auto (follows the frame budget), off, or "
+                   "a fixed fraction from 0.6 to 1; the interface stays sharp (default off)")
                 ->type_name("S");
         widthOpt =
             cli.add_option("--width", width, "Window width in pixels (16 to 8192)")->type_name("N");
