@@ -11,7 +11,7 @@
 #include "engine/tween/TweenService.h"
 #include "engine/ui/AnchoredRect.h"
 #include "framework/RunState.h"
-#include "game/ui/UiFlight.h"
+#include "game/course/UiFlight.h"
 
 namespace game {
 

@@ -18,7 +18,6 @@
 #include "game/flow/OrvRemoteConfig.h"
 #include "game/flow/ReviewPopUp.h"
 #include "game/flow/StoredChange.h"
-#include "game/shop/ShopCatalog.h"
 
 namespace game {
 
@@ -71,6 +70,13 @@ constexpr const char* kProgressKeys[] = {"CurrentLevel", "CurrentStage", "Curren
 
 engine::PrefsStore& Prefs() {
     return ProgressStore();
+}
+
+// The other keys a practice copy takes along (CopyIntoPractice); filled while statics are
+// initialised, so it is made on first use.
+std::vector<std::vector<std::string> (*)()>& PracticeKeySources() {
+    static std::vector<std::vector<std::string> (*)()> sources;
+    return sources;
 }
 // Settings are the player's wherever they are changed.
 engine::PrefsStore& Settings() {
@@ -305,11 +311,11 @@ void GameLoop::PayBonusStage(int coins, int gems) {
         if (gems > 0) AddOtherCurrency(gems, true);
         return;
     }
-    StoredChange()
-        .Set(kCoinKey, SaturatedAdd(Coin(), coins))
-        .Set(kOtherCurrencyKey, SaturatedAdd(OtherCurrency(), std::max(gems, 0)))
-        .Set(kBonusPlayedKey, BonusStagesReached())
-        .Commit(Prefs());
+    Prefs().Atomically([&] {
+        SetCoin(SaturatedAdd(Coin(), coins));
+        SetOtherCurrency(SaturatedAdd(OtherCurrency(), std::max(gems, 0)));
+        Prefs().SetInt(kBonusPlayedKey, BonusStagesReached());
+    });
     CoinsEarnedInLevel = SaturatedAdd(CoinsEarnedInLevel, coins);
     Events::InvokeEvent(EventName::CoinEarned, Arg(Coin()));
     if (gems > 0) Events::InvokeEvent(EventName::OtherCurrencyEarned, Arg(OtherCurrency()));
@@ -435,10 +441,17 @@ void GameLoop::StartPractice() {
         if (stored.HasKey(key)) copy->SetInt(key, stored.GetInt(key));
     }
     // What the player owns is shown and worn as owned; a purchase here stays on the copy.
-    for (const std::string& key : ShopCatalog::OwnedKeys()) {
-        if (stored.HasKey(key)) copy->SetInt(key, stored.GetInt(key));
+    for (const auto keys : PracticeKeySources()) {
+        for (const std::string& key : keys()) {
+            if (stored.HasKey(key)) copy->SetInt(key, stored.GetInt(key));
+        }
     }
     PracticeProgress = std::move(copy);
+}
+
+bool GameLoop::CopyIntoPractice(std::vector<std::string> (*keys)()) {
+    PracticeKeySources().push_back(keys);
+    return true;
 }
 
 void GameLoop::OnCreate() {

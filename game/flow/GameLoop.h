@@ -122,9 +122,9 @@ public:
     // The build index the cycle plays now: the bonus stage when one is due, else the level's.
     static int CycleSceneIndex();
     // Pays what the bonus stage won. In the cycle the pay and the step past the bonus stage
-    // are one StoredChange: a process stopped at any point before the next level either
-    // never paid and plays the bonus stage again, or has both (finished at its next start),
-    // never the pay twice. Opened for itself, the bonus stage pays its practice copy.
+    // are one store transaction: a process stopped at any point before the next level either
+    // never paid and plays the bonus stage again, or has both, never the pay twice. Opened
+    // for itself, the bonus stage pays its practice copy.
     static void PayBonusStage(int coins, int gems);
     // Plays again the stop of the cycle just finished (REPLAY on its success screen): the
     // bonus stage once more when it was the bonus stage reached at `level`, else `level`.
@@ -136,6 +136,10 @@ public:
     // showcase, the demos): its level flow and currencies work on a scratch copy of the stored
     // progress, so nothing it pays or ends reaches the player's saved level, coins or score.
     static bool InPracticeScene() { return PracticeProgress != nullptr; }
+    // Adds stored keys of another part of the game that a practice copy takes along besides
+    // the progress (what the shop sells is owned in practice too); `keys` is asked at every
+    // copy. Made once per process, while statics are initialised; returns true.
+    static bool CopyIntoPractice(std::vector<std::string> (*keys)());
 
     void OnCreate() override;
     void OnStart() override;

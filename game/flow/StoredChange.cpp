@@ -4,6 +4,9 @@
 #include <cctype>
 #include <charconv>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/platform/PrefsStore.h"
@@ -43,48 +46,20 @@ std::optional<std::vector<std::pair<std::string, int>>> Parse(const std::string&
 
 }  // namespace
 
-StoredChange& StoredChange::Set(std::string key, int value) {
-    if (!ValidKey(key)) {
-        engine::Log::Error("stored change: key '" + key + "' is not a store key; left out");
-        return *this;
-    }
-    for (auto& [k, v] : values_) {
-        if (k == key) {
-            v = value;
-            return *this;
-        }
-    }
-    values_.emplace_back(std::move(key), value);
-    return *this;
-}
-
-void StoredChange::Apply(engine::PrefsStore& store,
-                         const std::vector<std::pair<std::string, int>>& values) {
-    for (const auto& [key, value] : values)
-        store.SetInt(key, value);
-}
-
-void StoredChange::Commit(engine::PrefsStore& store) const {
-    if (values_.empty()) return;
-    std::string record;
-    for (const auto& [key, value] : values_)
-        record += (record.empty() ? "" : ";") + key + "=" + std::to_string(value);
-    store.SetString(kKey, record);
-    Apply(store, values_);
-    store.DeleteKey(kKey);
-}
-
 void StoredChange::Recover(engine::PrefsStore& store) {
     if (!store.HasKey(kKey)) return;
-    const std::string record = store.GetString(kKey, "");
-    if (auto values = Parse(record)) {
-        Apply(store, *values);
-        engine::Log::Info("store: finished a change a stopped process left: " + record);
-    } else {
-        engine::Log::Warning(std::string("store key \"") + kKey + "\": '" + record +
-                             "' is not a change (key=value;...); dropped");
-    }
-    store.DeleteKey(kKey);
+    store.Atomically([&] {
+        const std::string record = store.GetString(kKey, "");
+        if (auto values = Parse(record)) {
+            for (const auto& [key, value] : *values)
+                store.SetInt(key, value);
+            engine::Log::Info("store: finished a change a stopped process left: " + record);
+        } else {
+            engine::Log::Warning(std::string("store key \"") + kKey + "\": '" + record +
+                                 "' is not a change (key=value;...); dropped");
+        }
+        store.DeleteKey(kKey);
+    });
 }
 
 }  // namespace game

@@ -1,13 +1,11 @@
 #include "game/motion/CharSelector.h"
 
-#include <limits>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/platform/PrefsStore.h"
-#include "engine/runtime/Runtime.h"
 #include "framework/RunState.h"
+#include "game/shop/CharacterChoice.h"
 #include "game/shop/ShopCatalog.h"
 
 namespace game {
@@ -49,13 +47,12 @@ void CharSelector::SetSelectedCharacter(int index) {
                            " is not valid; the stored choice is kept");
         return;
     }
-    engine::Runtime::Active().Prefs().SetInt(kKey, index);
+    CharacterChoice::Store(index);
 }
 
 int CharSelector::GetSelectedCharacter() {
     // A stored choice below 0 was not written by the game (SetSelectedCharacter refuses it).
-    return engine::Runtime::Active().Prefs().GetIntInRange(kKey, 0, 0,
-                                                           std::numeric_limits<int>::max());
+    return CharacterChoice::Stored();
 }
 
 }  // namespace game

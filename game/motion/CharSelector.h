@@ -6,6 +6,7 @@
 // index that is negative, past the children or of a character not owned (ShopCatalog) reads as
 // the first.
 #include "engine/core/Component.h"
+#include "game/shop/CharacterChoice.h"
 
 namespace engine {
 class SceneObject;
@@ -15,7 +16,7 @@ namespace game {
 
 class CharSelector : public engine::Component {
 public:
-    static constexpr const char* kKey = "LastSelectedCharacter";
+    static constexpr const char* kKey = CharacterChoice::kKey;
     static engine::Ref<engine::SceneObject> BeginCharacter;
 
     bool useStoredChoice = false;

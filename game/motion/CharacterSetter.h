@@ -9,6 +9,7 @@
 
 #include "engine/core/Object.h"
 #include "framework/ScriptBase.h"
+#include "game/ui/CharacterList.h"
 
 namespace engine {
 class SceneObject;
@@ -18,7 +19,7 @@ class VirtualCamera;
 
 namespace game {
 
-class CharacterSetter : public OrvGameBase::ScriptBase {
+class CharacterSetter : public OrvGameBase::ScriptBase, public CharacterList {
 public:
     static CharacterSetter* Instance;
     static engine::Ref<engine::SceneObject> CurrentChar;
@@ -51,7 +52,7 @@ public:
     // Shows character `index`; an index outside the list (negative included) or a missing
     // character is ignored.
     void SetCharacter(int index);
-    engine::SceneObject* GetCharacter(int index) const;
+    engine::SceneObject* GetCharacter(int index) const override;
     // Shows the next character of the list, wrapping, and stores it as the player's choice
     // when it is owned (a tap on the showcase); a locked one is only shown.
     void NextCharacter();

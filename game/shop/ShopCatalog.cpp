@@ -8,8 +8,7 @@
 #include "framework/EventName.h"
 #include "framework/Events.h"
 #include "game/flow/GameLoop.h"
-#include "game/flow/StoredChange.h"
-#include "game/motion/CharSelector.h"
+#include "game/shop/CharacterChoice.h"
 
 namespace game {
 
@@ -36,6 +35,9 @@ const std::vector<ShopItem> kItems = {
     {"TopHat", "TOP HAT", K::Look, 3, 950, C::Coins},
     {"Halo", "HALO", K::Look, 4, 9, C::Gems},
 };
+
+// A practice scene shows and wears what the player owns; what it buys stays on its copy.
+[[maybe_unused]] const bool kOwnedInPractice = GameLoop::CopyIntoPractice(&ShopCatalog::OwnedKeys);
 
 bool Valid(int index) {
     return index >= 0 && static_cast<size_t>(index) < kItems.size();
@@ -89,7 +91,7 @@ bool ShopCatalog::CharacterOwned(int slot) {
 }
 
 int ShopCatalog::ChosenCharacter() {
-    const int stored = CharSelector::GetSelectedCharacter();
+    const int stored = CharacterChoice::Stored();
     return CharacterOwned(stored) ? stored : 0;
 }
 
@@ -112,7 +114,7 @@ bool ShopCatalog::Choose(int index) {
     if (!Owned(index)) return false;
     const ShopItem& item = kItems[static_cast<size_t>(index)];
     if (item.kind == K::Character) {
-        CharSelector::SetSelectedCharacter(item.slot);
+        CharacterChoice::Store(item.slot);
     } else {
         Choices().SetInt(kLookKey, item.slot);
     }
@@ -125,16 +127,24 @@ int ShopCatalog::Balance(ShopCurrency currency) {
 
 BuyResult ShopCatalog::Buy(int index) {
     if (!Valid(index)) return BuyResult::NoSuchItem;
-    if (Owned(index)) return BuyResult::AlreadyOwned;
     const ShopItem& item = kItems[static_cast<size_t>(index)];
-    if (Balance(item.currency) < item.price) return BuyResult::TooExpensive;
-    // Owned and paid for as one change: a process stopped anywhere in it has both or neither.
     const bool coins = item.currency == C::Coins;
-    StoredChange()
-        .Set(OwnedKey(item), 1)
-        .Set(coins ? GameLoop::kCoinKey : GameLoop::kOtherCurrencyKey,
-             Balance(item.currency) - item.price)
-        .Commit(ProgressStore());
+    // Owned and paid for as one change: a process stopped anywhere in it has both or neither,
+    // and the balance is read and written back under the store's lock.
+    BuyResult result = BuyResult::Bought;
+    engine::PrefsStore& store = ProgressStore();
+    store.Atomically([&] {
+        if (Owned(index)) {
+            result = BuyResult::AlreadyOwned;
+        } else if (Balance(item.currency) < item.price) {
+            result = BuyResult::TooExpensive;
+        } else {
+            store.SetInt(OwnedKey(item), 1);
+            store.SetInt(coins ? GameLoop::kCoinKey : GameLoop::kOtherCurrencyKey,
+                         Balance(item.currency) - item.price);
+        }
+    });
+    if (result != BuyResult::Bought) return result;
     OrvGameBase::Events::InvokeEvent(
         coins ? OrvGameBase::EventName::CoinSpent : OrvGameBase::EventName::OtherCurrencySpent,
         engine::Arg(Balance(item.currency)));

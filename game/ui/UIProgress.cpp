@@ -8,7 +8,7 @@
 #include "engine/ui/AnchoredRect.h"
 #include "engine/ui/Image.h"
 #include "game/mask/PlayerController.h"
-#include "game/motion/CharacterSetter.h"
+#include "game/ui/CharacterList.h"
 
 namespace game {
 
@@ -24,11 +24,11 @@ void UIProgress::OnEnabled() {
 }
 
 void UIProgress::OnStart() {
-    // Without a tracked object set in the scene, follow the scene's first playable character;
-    // a scene without a character setter follows the runner, the one object that drives a
-    // PlayerController (looked up once, here).
+    // Without a tracked object set in the scene, follow the scene's first playable character
+    // (its character setter); a scene without one follows the runner, the one object that
+    // drives a PlayerController (both looked up once, here).
     if (!trackObject) {
-        if (CharacterSetter* setter = CharacterSetter::Instance) {
+        if (const CharacterList* setter = GetRuntime().FindComponent<CharacterList>()) {
             if (engine::SceneObject* first = setter->GetCharacter(0))
                 trackObject = engine::Ref<engine::SceneObject>(first);
         } else if (auto* player = GetRuntime().FindComponent<PlayerController>()) {

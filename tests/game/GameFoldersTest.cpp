@@ -1,7 +1,8 @@
 // The folders of game/ form no cycle through their includes, apart from the listed includes
 // below: the side channels through which one object is addressed on the process-wide bus (a
-// static of one folder written by another just before a raise), and the couplings that are not
-// yet untangled. A new include that closes a cycle fails here, naming the folders and files.
+// static of one folder written by another just before a raise), and any coupling listed as not
+// yet untangled (none is). A new include that closes a cycle fails here, naming the folders and
+// files.
 // Reads the source tree the tests were built from.
 #include <gtest/gtest.h>
 
@@ -76,17 +77,9 @@ const Listed kSideChannels[] = {
      "SuccessUI::CurrentLoadedLevel: the level the ad pacing gates the first interstitial on"},
 };
 
-// Couplings between folders that still close a cycle; each is a place to untangle.
-const Listed kNotYetUntangled[] = {
-    {"game/flow/GameLoop.cpp", "game/shop/ShopCatalog.h",
-     "a practice scene copies the owned shop items; the shop reads the balances"},
-    {"game/course/DiamondUIAnim.cpp", "game/ui/UiFlight.h",
-     "the coin burst flies to the head-up counter with the interface's placement helper"},
-    {"game/ui/UIProgress.cpp", "game/motion/CharacterSetter.h",
-     "the progress bar follows the first character of the scene's character setter"},
-    {"game/shop/ShopCatalog.cpp", "game/motion/CharSelector.h",
-     "the shop's chosen character is the character selector's stored choice"},
-};
+// Couplings between folders that still close a cycle, each a place to untangle; none is left,
+// and a new one belongs here only with the reason it cannot be untangled yet.
+const std::vector<Listed> kNotYetUntangled = {};
 
 using Graph = std::map<std::string, std::map<std::string, std::string>>;  // from → to → file
 

@@ -190,7 +190,8 @@ TEST(BonusCycle, ReplayingTheFourthLevelPlaysTheBonusStageOnceAfterIt) {
 
 TEST(BonusCycle, APlayerStoppedInTheBonusStageIsPaidOnceAndResumesWhereItWas) {
     // Where the process stops: before the throw, after the mask landed (the pay shown, the
-    // stage's end 1.5 s away), or inside the pay itself with only its record written.
+    // stage's end 1.5 s away), or, in an older build that wrote a pay as a record first and
+    // then key by key, inside the pay with only its record written.
     enum Stop { BeforeTheThrow, AfterTheLanding, InsideThePay, AfterADamagedRecord };
     struct Case {
         Stop stop;
@@ -218,7 +219,7 @@ TEST(BonusCycle, APlayerStoppedInTheBonusStageIsPaidOnceAndResumesWhereItWas) {
                 EXPECT_EQ(GameLoop::Coin(), 150) << "the pay shows when the mask lands";
                 break;
             case InsideThePay:
-                // As the pay writes it, first of all.
+                // As an older build's pay wrote it, first of all.
                 store.SetString(game::StoredChange::kKey,
                                 "CurrentCoin=150;OtherCurrency=5;BonusStagesPlayed=1");
                 break;

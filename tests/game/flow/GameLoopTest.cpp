@@ -16,6 +16,7 @@
 #include "game/mask/AutoIndex.h"
 #include "game/mask/MaskStateBehaviour.h"
 #include "game/mask/PlayerController.h"
+#include "game/shop/ShopCatalog.h"
 #include "tests/support/EventRecorder.h"
 #include "tests/support/TestWorld.h"
 
@@ -358,6 +359,25 @@ TEST(GameLoopFlow, APracticeSceneKeepsTheStoredProgress) {
     GameLoop::LevelEnd(Arg());
     EXPECT_EQ(stored.GetInt("CurrentCoin"), 15);
     EXPECT_EQ(stored.GetInt("CurrentLevel"), 3);
+}
+
+TEST(GameLoopFlow, APracticeSceneWearsWhatIsOwnedAndKeepsItsPurchasesToItself) {
+    GameWorld g(WorldOptions{.exclude = {"Start", "Level3"}, .dontLoadAutoLevel = true});
+    PrefsStore& stored = g.Rt().Prefs();
+    const int sprinter = game::ShopCatalog::Find("Sprinter");
+    const int dancer = game::ShopCatalog::Find("Dancer");
+    stored.SetInt("OwnedSprinter", 1);
+    GameLoop::SetCoin(900);
+    g.Open(3);
+    g.Step();
+    ASSERT_TRUE(GameLoop::InPracticeScene());
+    EXPECT_TRUE(game::ShopCatalog::Owned(sprinter)) << "the copy holds what the player owns";
+    EXPECT_FALSE(game::ShopCatalog::Owned(dancer));
+    ASSERT_EQ(game::ShopCatalog::Buy(dancer), game::BuyResult::Bought);
+    EXPECT_TRUE(game::ShopCatalog::Owned(dancer));
+    EXPECT_EQ(GameLoop::Coin(), 50);
+    EXPECT_FALSE(stored.HasKey("OwnedDancer")) << "a practice purchase stays on the copy";
+    EXPECT_EQ(stored.GetInt("CurrentCoin"), 900);
 }
 
 TEST(GameLoopFlow, ASceneThatLeavesItselfOutPlaysForItselfWhicheverListCameFirst) {

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/PrefsStore.h"
 #include "framework/EventName.h"
 #include "game/flow/GameLoop.h"
+#include "game/flow/StoredChange.h"
 #include "game/motion/CharSelector.h"
 #include "tests/support/EventRecorder.h"
 #include "tests/support/TestWorld.h"
@@ -75,6 +78,27 @@ TEST(ShopCatalog, BuyingChargesTheItemsCurrencyStoresOwnershipAndPutsItOn) {
         EXPECT_EQ(ShopCatalog::Owned(i), bought || c.result == BuyResult::AlreadyOwned);
         EXPECT_EQ(ShopCatalog::Chosen(i), bought || std::string(c.item) == "Scout");
     }
+}
+
+TEST(ShopCatalog, APurchaseIsOnTheStoreFileWholeAndLeavesNoRecord) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / "maskrun-shop-purchase";
+    std::filesystem::remove_all(dir);
+    engine::RuntimeConfig config;
+    config.prefs = engine::PrefsStore::Open(dir / "prefs.db");
+    testsupport::TestWorld world(std::move(config));
+    GameLoop::SetCoin(700);
+    GameLoop::SetOtherCurrency(9);
+    ASSERT_EQ(ShopCatalog::Buy(Index("Sprinter")), BuyResult::Bought);
+    ASSERT_EQ(ShopCatalog::Buy(Index("Halo")), BuyResult::Bought);
+    // What the next start reads from the file.
+    const auto reread = engine::PrefsStore::Open(dir / "prefs.db");
+    EXPECT_EQ(reread->GetInt("OwnedSprinter", 0), 1);
+    EXPECT_EQ(reread->GetInt("CurrentCoin", -1), 50);
+    EXPECT_EQ(reread->GetInt("OwnedHalo", 0), 1);
+    EXPECT_EQ(reread->GetInt("OtherCurrency", -1), 0);
+    EXPECT_FALSE(reread->HasKey(game::StoredChange::kKey));
+    std::filesystem::remove_all(dir);
 }
 
 TEST(ShopCatalog, APurchaseRaisesTheSpentEventWithTheNewBalance) {

@@ -1,5 +1,6 @@
-// Several keys changed as one: what a change leaves stored, and what the next start makes of a
-// record a stopped process left behind (finished once, or dropped when it does not read).
+// A change of several keys that an older build recorded before applying it: what the next start
+// makes of a record its stopped process left behind (finished once, or dropped when it does not
+// read).
 #include "game/flow/StoredChange.h"
 
 #include <gtest/gtest.h>
@@ -12,23 +13,6 @@
 using game::StoredChange;
 
 namespace {
-
-TEST(StoredChange, ACommitStoresEveryValueAndLeavesNoRecord) {
-    testsupport::TestWorld world;
-    engine::PrefsStore& store = world.Rt().Prefs();
-    store.SetInt("CurrentCoin", 700);
-    StoredChange()
-        .Set("OwnedSprinter", 1)
-        .Set("CurrentCoin", 50)
-        .Set("CurrentCoin", 40)  // set again: the last value holds
-        .Set("bad key;x=1", 9)   // not a key: left out, the rest still stored
-        .Commit(store);
-    EXPECT_EQ(store.GetInt("OwnedSprinter", 0), 1);
-    EXPECT_EQ(store.GetInt("CurrentCoin", 0), 40);
-    EXPECT_FALSE(store.HasKey("bad key;x=1"));
-    EXPECT_FALSE(store.HasKey("x"));
-    EXPECT_FALSE(store.HasKey(StoredChange::kKey));
-}
 
 TEST(StoredChange, ARecordLeftByAStoppedProcessIsFinishedOnceOrDropped) {
     struct Case {

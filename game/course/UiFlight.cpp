@@ -1,4 +1,4 @@
-#include "game/ui/UiFlight.h"
+#include "game/course/UiFlight.h"
 
 #include <cmath>
 
