@@ -13,9 +13,7 @@ const char* const kControllers[] = {"anim/Character.controller", "anim/Mask.cont
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    SetUpGameProcess();
-    static_cast<void>(SharedAssets());
-    return 0;
+    return SetUpPlayFromCopy();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -28,12 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (const char* path : kControllers)
         WriteInput(shared.root / path, data, size);
-    auto assets = std::make_shared<engine::AssetFolder>(shared.root);
-    engine::SceneLoader loader(assets);
-    int level = 0;
-    for (size_t i = 0; i < shared.build.size(); ++i) {
-        if (shared.build[i] == "scenes/Level1.scene") level = static_cast<int>(i);
-    }
-    PlayLevel(assets, loader, shared.build, level);
+    const auto level = std::find(shared.build.begin(), shared.build.end(), "scenes/Level1.scene");
+    PlayFromCopy(level == shared.build.end() ? 0 : static_cast<int>(level - shared.build.begin()),
+                 [](engine::SceneLoader&) { return true; });
     return 0;
 }

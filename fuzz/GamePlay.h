@@ -151,6 +151,26 @@ void PlayLevel(const std::shared_ptr<engine::AssetFolder>& assets, engine::Scene
     }
 }
 
+// What the targets that play a level of the private copy do before their first input: the
+// process is set up and the copy made. For LLVMFuzzerInitialize.
+int SetUpPlayFromCopy() {
+    SetUpGameProcess();
+    static_cast<void>(SharedAssets());
+    return 0;
+}
+
+// Loads the build's scene `buildIndex` from the private copy as it is now (with the input
+// written into it) and plays it, unless `accept`, asked first with the copy's loader, refuses
+// the input (as `maskrun validate` would).
+template <class Accept>
+void PlayFromCopy(int buildIndex, Accept accept) {
+    const Assets& shared = SharedAssets();
+    auto assets = std::make_shared<engine::AssetFolder>(shared.root);
+    engine::SceneLoader loader(assets);
+    if (!accept(loader)) return;
+    PlayLevel(assets, loader, shared.build, buildIndex);
+}
+
 void WriteInput(const fs::path& file, const uint8_t* data, size_t size) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

@@ -7,18 +7,13 @@
 #include "fuzz/GamePlay.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    SetUpGameProcess();
-    static_cast<void>(SharedAssets());
-    return 0;
+    return SetUpPlayFromCopy();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const Assets& shared = SharedAssets();
-    WriteInput(shared.root / kScenePath, data, size);
-    auto assets = std::make_shared<engine::AssetFolder>(shared.root);
-    engine::SceneLoader loader(assets);
-    // What `maskrun validate` refuses is never played.
-    if (!loader.Validate(kScenePath).empty()) return 0;
-    PlayLevel(assets, loader, shared.build, static_cast<int>(shared.build.size()) - 1);
+    WriteInput(SharedAssets().root / kScenePath, data, size);
+    // The input is the build's last scene; what `maskrun validate` refuses is never played.
+    PlayFromCopy(static_cast<int>(SharedAssets().build.size()) - 1,
+                 [](engine::SceneLoader& loader) { return loader.Validate(kScenePath).empty(); });
     return 0;
 }

@@ -60,14 +60,12 @@ void HeadLookAt::OnIKPass(int) {
     if (!own) return;
     const float step = Step();
     if (isActive && TargetLive()) {
-        lookAtWeight = std::min(lookAtWeight + step, maxWeight);
-        own->SetLookAtWeight(lookAtWeight);
+        FadeLookIn(*own, step);
         if (engine::SceneObject* head = TargetHead())
             own->SetLookAtPosition(GetSmoothLookAtTarget(head->Position()));
         return;
     }
-    lookAtWeight = std::max(lookAtWeight - step, 0.0f);
-    own->SetLookAtWeight(lookAtWeight);
+    FadeLookOut(*own, step);
     if (TargetHead()) own->SetLookAtPosition(lastSmoothLookTarget);
 }
 

@@ -49,13 +49,12 @@ void HeadLookAtTransform::OnIKPass(int) {
     if (!own) return;
     const float step = Step();
     if (isActive && TargetLive()) {
-        lookAtWeight = std::min(lookAtWeight + step, maxWeight);
-        own->SetLookAtWeight(lookAtWeight);
+        FadeLookIn(*own, step);
         own->SetLookAtPosition(GetSmoothLookAtTarget(lookAtTarget.Alive()->Position()));
         return;
     }
-    lookAtWeight = std::max(lookAtWeight - 2.0f * std::min(step, 1.0f), 0.0f);
-    own->SetLookAtWeight(lookAtWeight);
+    // An object target lets go twice as fast as it is taken up.
+    FadeLookOut(*own, 2.0f * std::min(step, 1.0f));
     own->SetLookAtPosition(lastLookAtTargetPos);
 }
 

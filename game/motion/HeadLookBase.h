@@ -46,6 +46,15 @@ protected:
     }
     // The share of a fade that this frame covers.
     float Step() const { return FadeStep(GetTime().frameTime, lookAtTargetChangeDuration); }
+    // The look weight one step (`step`) toward maxWeight or toward 0, set on the animator.
+    void FadeLookIn(engine::AnimationController& own, float step) {
+        lookAtWeight = std::min(lookAtWeight + step, maxWeight);
+        own.SetLookAtWeight(lookAtWeight);
+    }
+    void FadeLookOut(engine::AnimationController& own, float step) {
+        lookAtWeight = std::max(lookAtWeight - step, 0.0f);
+        own.SetLookAtWeight(lookAtWeight);
+    }
     // The look point one frame further along its glide from the old target to `newTarget`.
     engine::Vec3 Glide(const engine::Vec3& newTarget) {
         lerp = std::min(lerp + Step(), 1.0f);

@@ -9,9 +9,6 @@
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/ui/AnchoredRect.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/TextLabel.h"
 #include "tests/engine/render/OffscreenFixture.h"
 
 using namespace engine;
@@ -56,14 +53,7 @@ TEST_F(ContextRestoreTest, AfterEveryGlObjectIsGoneTheRestoreDrawsTheSamePicture
     auto red = std::make_shared<Material>();
     red->baseColor = Rgba{0.9f, 0.1f, 0.1f, 1};
     ballRenderer->SetSharedMaterial(red);
-    SceneObject* canvas = World().Create("Canvas");
-    canvas->AddComponent<Canvas>();
-    SceneObject* label = World().Create("Label", canvas);
-    label->AddComponent<AnchoredRect>()->size = {600, 200};
-    auto* text = label->AddComponent<TextLabel>();
-    text->text = "LEVEL 3";
-    text->fontSize = 120;
-    text->color = Rgba{1, 1, 1, 1};
+    AddLabel();
     World().Step();
     renderer_->Preload();
     Render();

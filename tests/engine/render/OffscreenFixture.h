@@ -8,6 +8,9 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/ui/AnchoredRect.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/TextLabel.h"
 #include "tests/support/TestWorld.h"
 
 namespace testsupport {
@@ -44,6 +47,19 @@ protected:
         auto* c = o->AddComponent<engine::Camera>();
         c->background = engine::Rgba{0, 0, 0, 1};
         return c;
+    }
+    // Interface text to draw: a canvas holding one white label, "LEVEL 3" at 120 points in a
+    // 600 x 200 rectangle.
+    engine::TextLabel* AddLabel() {
+        engine::SceneObject* canvas = world_->Create("Canvas");
+        canvas->AddComponent<engine::Canvas>();
+        engine::SceneObject* label = world_->Create("Label", canvas);
+        label->AddComponent<engine::AnchoredRect>()->size = {600, 200};
+        auto* text = label->AddComponent<engine::TextLabel>();
+        text->text = "LEVEL 3";
+        text->fontSize = 120;
+        text->color = engine::Rgba{1, 1, 1, 1};
+        return text;
     }
     // Renders and returns the pixel at (x, y) from the top left.
     struct Pixel {

@@ -10,9 +10,6 @@
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ShaderFile.h"
-#include "engine/ui/AnchoredRect.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/TextLabel.h"
 #include "tests/engine/render/OffscreenFixture.h"
 
 using namespace engine;
@@ -100,14 +97,7 @@ TEST_F(ShaderFolder, AMissingShaderIsNamedAndTheRestIsStillDrawn) {
     Render();
     EXPECT_EQ(renderer_->LastStats().drawCalls, 0) << "no mesh is drawn without its program";
 
-    SceneObject* canvas = World().Create("Canvas");
-    canvas->AddComponent<Canvas>();
-    SceneObject* label = World().Create("Label", canvas);
-    label->AddComponent<AnchoredRect>()->size = {600, 200};
-    auto* text = label->AddComponent<TextLabel>();
-    text->text = "LEVEL 3";
-    text->fontSize = 120;
-    text->color = Rgba{1, 1, 1, 1};
+    AddLabel();
     World().Step();
     Render();
     int white = 0;
