@@ -1,7 +1,7 @@
 #include "app/FlowReport.h"
 
-#include "engine/platform/GameAnalytics.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/services/GameAnalytics.h"
 #include "game/flow/Ads.h"
 #include "game/flow/CommonAudio.h"
 #include "game/ui/SuccessUI.h"

@@ -27,17 +27,6 @@ foreach(dir nlohmann glm)
   file(CREATE_LINK /usr/include/${dir} ${MASKRUN_WEB_HEADERS}/${dir} SYMBOLIC)
 endforeach()
 
-file(GLOB_RECURSE MASKRUN_CORE_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/engine/*.cpp
-  ${CMAKE_SOURCE_DIR}/framework/*.cpp
-  ${CMAKE_SOURCE_DIR}/game/*.cpp)
-foreach(src ${MASKRUN_CORE_SOURCES})
-  if(src MATCHES "Web\\.cpp$")
-    string(REGEX REPLACE "Web\\.cpp$" ".cpp" desktop ${src})
-    list(REMOVE_ITEM MASKRUN_CORE_SOURCES ${desktop})
-  endif()
-endforeach()
-
 set(MASKRUN_WEB_COMPILE
   -fexceptions
   # The toolchain's library keeps coroutines under std::experimental (web/compat aliases them).
@@ -47,24 +36,28 @@ set(MASKRUN_WEB_COMPILE
   # Warnings clang gives where the desktop's g++ does not: the SDL handle the browser's window
   # leaves unused, and typeid of a dereferenced pointer (meant to be evaluated).
   -Wno-unused-private-field -Wno-potentially-evaluated-expression)
-add_library(maskrun_core STATIC ${MASKRUN_CORE_SOURCES})
-target_include_directories(maskrun_core SYSTEM PUBLIC
+# The floors as on the desktop (cmake/EngineFloors.cmake), with the browser's platform files.
+include(${CMAKE_SOURCE_DIR}/cmake/EngineFloors.cmake)
+add_library(maskrun_base INTERFACE)
+target_include_directories(maskrun_base SYSTEM INTERFACE
   ${CMAKE_SOURCE_DIR}/web/compat ${MASKRUN_WEB_HEADERS} /usr/include/stb
   ${MASKRUN_WEB_DEPS}/include ${MASKRUN_WEB_DEPS}/include/bullet)
-target_include_directories(maskrun_core PUBLIC ${CMAKE_SOURCE_DIR})
-target_compile_options(maskrun_core PUBLIC ${MASKRUN_WEB_COMPILE})
-target_compile_definitions(maskrun_core PUBLIC
+target_include_directories(maskrun_base INTERFACE ${CMAKE_SOURCE_DIR})
+target_compile_options(maskrun_base INTERFACE ${MASKRUN_WEB_COMPILE})
+target_compile_definitions(maskrun_base INTERFACE
   MASKRUN_VERSION="${PROJECT_VERSION}"
   MASKRUN_FONT_FILE="/fonts/DejaVuSans.ttf")
-target_link_libraries(maskrun_core PUBLIC
+maskrun_add_floors(ROOT ${CMAKE_SOURCE_DIR} BASE maskrun_base WEB)
+target_link_libraries(maskrun_engine_physics PUBLIC
   ${MASKRUN_WEB_DEPS}/lib/libBulletDynamics.a
   ${MASKRUN_WEB_DEPS}/lib/libBulletCollision.a
-  ${MASKRUN_WEB_DEPS}/lib/libLinearMath.a
-  ${MASKRUN_WEB_DEPS}/lib/libsqlite3.a)
+  ${MASKRUN_WEB_DEPS}/lib/libLinearMath.a)
+target_link_libraries(maskrun_engine_platform PUBLIC ${MASKRUN_WEB_DEPS}/lib/libsqlite3.a)
+target_link_libraries(maskrun_engine_services PUBLIC ${MASKRUN_WEB_DEPS}/lib/libsqlite3.a)
 
 add_executable(maskrun ${CMAKE_SOURCE_DIR}/web/WebMain.cpp ${CMAKE_SOURCE_DIR}/app/GameServices.cpp
   ${CMAKE_SOURCE_DIR}/app/Bootstrap.cpp)
-target_link_libraries(maskrun PRIVATE maskrun_core)
+target_link_libraries(maskrun PRIVATE maskrun_game)
 set_target_properties(maskrun PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page)
 target_link_options(maskrun PRIVATE
   -fexceptions

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/platform/PublisherSdk.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/AssetText.h"
+#include "engine/services/PublisherSdk.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static engine::Runtime runtime;

@@ -7,9 +7,9 @@
 #include <limits>
 
 #include "engine/anim/AnimDataError.h"
-#include "engine/anim/BlendShapeTarget.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TransformLimits.h"
+#include "engine/render/BlendShapeTarget.h"
 #include "engine/scene/AssetText.h"
 
 namespace engine {

@@ -6,7 +6,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/tween/TweenTypes.h"
 
 namespace engine {
 
@@ -41,8 +40,6 @@ void RegisterPhysicsTypes() {
         .Method("SetUseGravity", &RigidBody::SetUseGravity)
         .Method("FreezeAll", &RigidBody::FreezeAll)
         .Method("ClearConstraints", &RigidBody::ClearConstraints);
-    // The tween service's selectors, used by scene-set fields of tweening components.
-    RegisterTweenEnums();
 }
 
 }  // namespace engine

@@ -11,61 +11,8 @@
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/VirtualCamera.h"
-#include "engine/ui/AnchoredRect.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/TextLabel.h"
 
 namespace engine {
-
-namespace {
-
-void RegisterInterfaceTypes(TypeRegistry& r) {
-    r.RegisterEnum<CanvasMode>("CanvasMode", {{"ScreenOverlay", 0}, {"WorldSpace", 1}});
-    r.RegisterEnum<FillMethod>("FillMethod", {{"None", 0}, {"Horizontal", 1}, {"Vertical", 2}});
-    r.RegisterEnum<TextAlign>("TextAlign", {{"Left", 0}, {"Center", 1}, {"Right", 2}});
-    r.RegisterEnum<TextVerticalAlign>("TextVerticalAlign",
-                                      {{"Top", 0}, {"Middle", 1}, {"Bottom", 2}});
-    r.Register<Canvas>("Canvas")
-        .Field("renderMode", &Canvas::renderMode)
-        .Field("referenceResolution", &Canvas::referenceResolution)
-        .Field("sortOrder", &Canvas::sortOrder);
-    r.Register<AnchoredRect>("AnchoredRect")
-        .Field("anchorMin", &AnchoredRect::anchorMin)
-        .Field("anchorMax", &AnchoredRect::anchorMax)
-        .Field("pivot", &AnchoredRect::pivot)
-        .Field("anchoredPosition", &AnchoredRect::anchoredPosition)
-        .Field("size", &AnchoredRect::size)
-        .Field("safeArea", &AnchoredRect::safeArea);
-    r.Register<CanvasGroup>("CanvasGroup")
-        .Field("alpha", &CanvasGroup::alpha)
-        .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
-        .Field("interactable", &CanvasGroup::interactable);
-    r.Register<Image>("Image")
-        .Field("color", &Image::color)
-        .Field("texture", &Image::texture)
-        .Field("uvRect", &Image::uvRect)
-        .Field("fillMethod", &Image::fillMethod)
-        .Field("fillAmount", &Image::fillAmount)
-        .Field("raycastTarget", &Image::raycastTarget);
-    r.Register<TextLabel>("TextLabel")
-        .Field("text", &TextLabel::text)
-        .Field("fontSize", &TextLabel::fontSize)
-        .Range(1, 1000)
-        .Field("color", &TextLabel::color)
-        .Field("alignment", &TextLabel::alignment)
-        .Field("verticalAlignment", &TextLabel::verticalAlignment)
-        .Field("raycastTarget", &TextLabel::raycastTarget);
-    r.Register<Button>("Button")
-        .Field("target", &Button::target)
-        .Field("method", &Button::method)
-        .Field("interactable", &Button::interactable)
-        .Method("Click", &Button::Click);
-}
-
-}  // namespace
 
 void RegisterRenderTypes() {
     auto& r = TypeRegistry::Get();
@@ -146,7 +93,6 @@ void RegisterRenderTypes() {
         .Field("period", &LoopMover::period)
         .AtLeast(0)
         .Field("spinDegreesPerSecond", &LoopMover::spinDegreesPerSecond);
-    RegisterInterfaceTypes(r);
 }
 
 }  // namespace engine

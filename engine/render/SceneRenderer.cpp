@@ -20,6 +20,7 @@
 #include "engine/render/BlobShadowPass.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraShake.h"
+#include "engine/render/CanvasPass.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Environment.h"
 #include "engine/render/Mesh.h"
@@ -32,11 +33,6 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SkyPass.h"
 #include "engine/render/ViewFrustum.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasLayout.h"
-#include "engine/ui/Font.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/TextLabel.h"
 
 namespace engine {
 
@@ -425,8 +421,7 @@ void SceneRenderer::Preload() {
             Texture(mat->texture);
     }
     // The canvases' pictures too: the first frame draws the head-up display.
-    for (Image* image : runtime_.FindComponents<Image>())
-        if (!image->texture.empty()) Texture(image->texture);
+    if (const CanvasPass* canvases = CanvasPass::Installed()) canvases->Preload(runtime_, *this);
 }
 
 void SceneRenderer::RestoreAfterContextLoss() {
@@ -513,12 +508,14 @@ void SceneRenderer::Init() {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(24));
     EnableInstanceAttributes();
     glBindVertexArray(0);
-    if (auto font = Font::Default()) {
+    const CanvasPass* canvases = CanvasPass::Installed();
+    if (const CanvasPass::Glyphs glyphs = canvases ? canvases->GlyphAtlas() : CanvasPass::Glyphs{};
+        glyphs.pixels) {
         glGenTextures(1, &fontTexture_);
         glBindTexture(GL_TEXTURE_2D, fontTexture_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasSize, Font::kAtlasSize, 0, GL_RED,
-                     GL_UNSIGNED_BYTE, font->Atlas().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, glyphs.size, glyphs.size, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     glyphs.pixels);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -701,6 +698,7 @@ void SceneRenderer::Render() {
     glViewport(0, 0, sceneWidth_, sceneHeight_);
     Camera* cam = Camera::Main(runtime_);
     const Environment* sky = cam ? SkyEnvironment() : nullptr;
+    const CanvasPass* canvases = CanvasPass::Installed();
     // With the sky on, what no mesh covers below the horizon is the horizon colour: the clear
     // paints it, and the sky pass draws only the bands above the horizon.
     const Rgba bg = sky ? sky->skyHorizon : cam ? cam->background : Rgba{0.1f, 0.1f, 0.12f, 1.0f};
@@ -727,19 +725,8 @@ void SceneRenderer::Render() {
         DrawParticles(viewProj, *cam->Owner());
         if (!sceneFbo_) DrawLines(viewProj);
         glDepthMask(GL_FALSE);
-        // World-space canvases do not write depth (their quads blend), so they are drawn
-        // farthest first: a nearer panel covers a farther one where they overlap.
-        const SceneObject& eye = *cam->Owner();
-        const Vec3 eyePos = eye.Position(), eyeForward = eye.Forward();
-        std::vector<std::pair<float, Canvas*>> world;
-        for (Canvas* c : runtime_.FindComponents<Canvas>()) {
-            if (c->IsLive() && c->renderMode == CanvasMode::WorldSpace)
-                world.emplace_back(glm::dot(c->Owner()->Position() - eyePos, eyeForward), c);
-        }
-        std::stable_sort(world.begin(), world.end(),
-                         [](const auto& a, const auto& b) { return a.first > b.first; });
-        for (const auto& [depth, c] : world)
-            DrawCanvas(*c, viewProj * WorldMatrix(c->Owner()), true);
+        // World-space canvases blend over the scene without writing depth.
+        if (canvases) canvases->DrawWorld(runtime_, *this, *cam->Owner(), viewProj);
     } else if (auto* lines = runtime_.FindService<DebugLines>()) {
         lines->Clear();
     }
@@ -770,15 +757,7 @@ void SceneRenderer::Render() {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     DrawFlash();
-    std::vector<Canvas*> overlays;
-    for (Canvas* c : runtime_.FindComponents<Canvas>())
-        if (c->IsLive() && c->renderMode == CanvasMode::ScreenOverlay) overlays.push_back(c);
-    std::stable_sort(overlays.begin(), overlays.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
-    for (Canvas* c : overlays) {
-        const UiRect r = c->RootRect();
-        DrawCanvas(*c, glm::ortho(0.0f, r.max.x, 0.0f, r.max.y, -1.0f, 1.0f), false);
-    }
+    if (canvases) canvases->DrawOverlay(runtime_, *this);
     glDepthMask(GL_TRUE);
 }
 
@@ -1485,56 +1464,9 @@ void SceneRenderer::DrawLines(const Mat4& viewProj) {
     heldLines_.clear();
 }
 
-void SceneRenderer::DrawCanvas(Canvas& canvas, const Mat4& mvp, bool worldSpace) {
-    (void)worldSpace;  // world-space canvases come with their object's matrix in `mvp`
-    auto font = Font::Default();
-    CanvasLayout::Walk(canvas, [&](const UiNode& n) {
-        if (n.alpha <= 0.0f) return;
-        if (const Image* img = n.object->GetComponent<Image>(); img && img->IsLive()) {
-            UiRect r = n.rect;
-            Vec4 uvr = img->uvRect;
-            const float fill = img->VisibleFill();
-            if (img->fillMethod == FillMethod::Horizontal) {
-                r.max.x = r.min.x + r.Size().x * fill;
-                uvr.z *= fill;
-            } else if (img->fillMethod == FillMethod::Vertical) {
-                r.max.y = r.min.y + r.Size().y * fill;
-                uvr.w *= fill;
-            }
-            if (fill > 0.0f) {
-                const Vec3 c[4] = {{r.min.x, r.min.y, 0},
-                                   {r.max.x, r.min.y, 0},
-                                   {r.max.x, r.max.y, 0},
-                                   {r.min.x, r.max.y, 0}};
-                // Textures are stored top row first, so v grows downwards on screen.
-                const Vec2 uv[4] = {{uvr.x, uvr.y + uvr.w},
-                                    {uvr.x + uvr.z, uvr.y + uvr.w},
-                                    {uvr.x + uvr.z, uvr.y},
-                                    {uvr.x, uvr.y}};
-                Rgba col = img->color;
-                col.a *= n.alpha;
-                AddUiQuad(Texture(img->texture), c, uv, col, 0.0f, nullptr);
-            }
-        }
-        if (const TextLabel* t = n.object->GetComponent<TextLabel>();
-            t && t->IsLive() && font && fontTexture_ && !t->text.empty()) {
-            Rgba col = t->color;
-            col.a *= n.alpha;
-            for (const Font::Quad& q :
-                 font->Layout(t->text, t->fontSize, n.rect, t->alignment, t->verticalAlignment)) {
-                const Vec3 c[4] = {{q.min.x, q.min.y, 0},
-                                   {q.max.x, q.min.y, 0},
-                                   {q.max.x, q.max.y, 0},
-                                   {q.min.x, q.max.y, 0}};
-                const Vec2 uv[4] = {{q.uvMin.x, q.uvMax.y},
-                                    {q.uvMax.x, q.uvMax.y},
-                                    {q.uvMax.x, q.uvMin.y},
-                                    {q.uvMin.x, q.uvMin.y}};
-                AddUiQuad(fontTexture_, c, uv, col, 1.0f, nullptr);
-            }
-        }
-    });
-    FlushUi(mvp);
+void SceneRenderer::AddQuad(unsigned texture, const Vec3 corners[4], const Vec2 uvs[4],
+                            const Rgba& color, float mask) {
+    AddUiQuad(texture, corners, uvs, color, mask, nullptr);
 }
 
 std::vector<uint8_t> SceneRenderer::ReadPixels() const {

@@ -16,6 +16,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/debug/DebugLines.h"
+#include "engine/render/CanvasPass.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/RenderScale.h"
 #include "engine/runtime/Runtime.h"
@@ -26,9 +27,8 @@ class Camera;
 class Environment;
 class Mesh;
 class SkinnedMeshRenderer;
-class Canvas;
 
-class SceneRenderer final : public RuntimeService {
+class SceneRenderer final : public RuntimeService, private CanvasQuads {
 public:
     struct Stats {
         int drawCalls = 0;
@@ -106,7 +106,7 @@ private:
     // them is gone), back to the state before the first draw.
     void ForgetGpuObjects();
     // LocalToWorld of an object, computed once per frame for each object and its ancestors.
-    const Mat4& WorldMatrix(const SceneObject* object);
+    const Mat4& WorldMatrix(const SceneObject* object) override;
     void BindInstances(size_t first);
     // The scene's meshes, lit, fogged and shadowed, as a sequence of passes over one frame's
     // MeshFrame: each pass fills in what the later ones read.
@@ -167,7 +167,11 @@ private:
     void DrawBlobShadows(const Mat4& viewProj);
     // The camera shake service's hit flash over the 3D picture, under the interface.
     void DrawFlash();
-    void DrawCanvas(Canvas& canvas, const Mat4& mvp, bool worldSpace);
+    // The interface layer's canvases come as quads (CanvasPass).
+    void AddQuad(unsigned texture, const Vec3 corners[4], const Vec2 uvs[4], const Rgba& color,
+                 float mask) override;
+    void Flush(const Mat4& mvp) override { FlushUi(mvp); }
+    unsigned GlyphTexture() const override { return fontTexture_; }
     void FlushUi(const Mat4& mvp);
     // A vertex buffer that a frame appends to: one allocation that lasts, filled piece by piece
     // with sub-uploads, instead of new storage (and on a software rasteriser fresh pages from
@@ -191,7 +195,7 @@ private:
     // radius of `pixelRadius`; any other mesh as it is.
     std::shared_ptr<const Mesh> LevelOfDetail(const std::shared_ptr<const Mesh>& mesh,
                                               float pixelRadius);
-    unsigned Texture(const std::string& name);
+    unsigned Texture(const std::string& name) override;
 
     Runtime& runtime_;
     std::unique_ptr<ProgramCache> programs_;

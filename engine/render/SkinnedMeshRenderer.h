@@ -4,7 +4,7 @@
 // renderer (a frozen copy of a mask).
 #include <vector>
 
-#include "engine/anim/BlendShapeTarget.h"
+#include "engine/render/BlendShapeTarget.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace engine {

@@ -1,7 +1,8 @@
 #pragma once
 // Walks an interface tree in drawing order (parents first, siblings in order, so later
 // siblings are on top) and gives each active element its rectangle on the canvas, its
-// opacity and its input switches. The renderer and the input dispatcher both use it.
+// opacity and its input switches. The canvas drawing (CanvasDrawing) and the input dispatcher
+// both use it.
 #include <functional>
 
 #include "engine/ui/UiRect.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/Object.h"
-#include "engine/platform/AdNetwork.h"
+#include "engine/services/AdNetwork.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #include "game/flow/Ads.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/ConnectedAdNetwork.h"
 #include "engine/platform/MasterVolume.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/services/ConnectedAdNetwork.h"
 #include "framework/Events.h"
 #include "framework/RunState.h"
 #include "game/flow/GameLoop.h"

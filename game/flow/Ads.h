@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/platform/AdNetwork.h"
+#include "engine/services/AdNetwork.h"
 #include "framework/ScriptBase.h"
 #include "game/flow/OrvRemoteConfig.h"
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/platform/GameAnalytics.h"
-#include "engine/platform/PublisherSdk.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/services/GameAnalytics.h"
+#include "engine/services/PublisherSdk.h"
 #include "framework/EventName.h"
 #include "framework/RunState.h"
 #include "game/flow/GameLoop.h"

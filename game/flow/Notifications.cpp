@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-#include "engine/platform/LocalNotifications.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/services/LocalNotifications.h"
 #include "framework/RunState.h"
 
 namespace game {

@@ -6,8 +6,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/PrefsStore.h"
-#include "engine/platform/PublisherSdk.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/services/PublisherSdk.h"
 #include "framework/Events.h"
 #include "framework/RunState.h"
 

@@ -1,8 +1,8 @@
 #include "game/flow/ReviewPopUp.h"
 
 #include "engine/platform/PrefsStore.h"
-#include "engine/platform/ReviewPrompt.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/services/ReviewPrompt.h"
 #include "framework/RunState.h"
 #include "game/flow/OrvRemoteConfig.h"
 

@@ -15,10 +15,10 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/ControllerData.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/platform/PublisherSdk.h"
 #include "engine/scene/AssetFolder.h"
 #include "engine/scene/AssetText.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/services/PublisherSdk.h"
 #include "fuzz/CombinedValues.h"
 #include "tests/support/TestWorld.h"
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/AnimationSystem.h"
-#include "engine/anim/BlendShapeTarget.h"
 #include "engine/core/Reflection.h"
+#include "engine/render/BlendShapeTarget.h"
 #include "engine/scene/AssetFolder.h"
 #include "tests/support/TestWorld.h"
 

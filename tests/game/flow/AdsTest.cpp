@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/AdNetwork.h"
-#include "engine/platform/ConnectedAdNetwork.h"
+#include "engine/services/AdNetwork.h"
+#include "engine/services/ConnectedAdNetwork.h"
 #include "framework/RunState.h"
 #include "game/flow/GameLoop.h"
 #include "game/flow/OrvRemoteConfig.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/GameAnalytics.h"
-#include "engine/platform/PublisherSdk.h"
+#include "engine/services/GameAnalytics.h"
+#include "engine/services/PublisherSdk.h"
 #include "framework/Events.h"
 #include "framework/RunState.h"
 #include "game/flow/GameLoop.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/core/SceneObject.h"
-#include "engine/platform/GameAnalytics.h"
-#include "engine/platform/PublisherSdk.h"
 #include "engine/render/Camera.h"
+#include "engine/services/GameAnalytics.h"
+#include "engine/services/PublisherSdk.h"
 #include "engine/ui/TextLabel.h"
 #include "framework/RunState.h"
 #include "game/flow/Ads.h"

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "engine/platform/LocalNotifications.h"
+#include "engine/services/LocalNotifications.h"
 #include "tests/support/TestWorld.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/platform/PrefsStore.h"
-#include "engine/platform/PublisherSdk.h"
+#include "engine/services/PublisherSdk.h"
 #include "framework/RunState.h"
 #include "tests/support/EventRecorder.h"
 #include "tests/support/TestWorld.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/ReviewPrompt.h"
+#include "engine/services/ReviewPrompt.h"
 #include "framework/RunState.h"
 #include "game/flow/OrvRemoteConfig.h"
 #include "tests/support/TestWorld.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/audio/SoundSource.h"
-#include "engine/platform/AdNetwork.h"
-#include "engine/platform/ConnectedAdNetwork.h"
 #include "engine/platform/Haptics.h"
+#include "engine/services/AdNetwork.h"
+#include "engine/services/ConnectedAdNetwork.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/TextLabel.h"
 #include "framework/Events.h"

@@ -2,8 +2,8 @@
 // The ad network connected to this run (none by default), where the game's ad pacing finds it.
 #include <memory>
 
-#include "engine/platform/AdNetwork.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/services/AdNetwork.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/LocalNotifications.h"
+#include "engine/services/LocalNotifications.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "engine/platform/AdNetwork.h"
+#include "engine/services/AdNetwork.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/LocalNotifications.h"
+#include "engine/services/LocalNotifications.h"
 
 #include <sqlite3.h>
 

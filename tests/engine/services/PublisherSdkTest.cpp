@@ -1,4 +1,4 @@
-#include "engine/platform/PublisherSdk.h"
+#include "engine/services/PublisherSdk.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/ReviewPrompt.h"
+#include "engine/services/ReviewPrompt.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/GameAnalytics.h"
+#include "engine/services/GameAnalytics.h"
 
 #include <chrono>
 #include <ctime>

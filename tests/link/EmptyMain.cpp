@@ -1,0 +1,4 @@
+// The program of a floor check: it only has to link (cmake/EngineFloors.cmake).
+int main() {
+    return 0;
+}
