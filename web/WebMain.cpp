@@ -1,16 +1,18 @@
 // maskrun in a browser page: the same runtime, scenes and game as the desktop executable,
 // with the page's canvas as the window, the browser's animation frames as the frame loop and
 // the page's IndexedDB-backed data folder as the store. The page's address may name a scene
-// and a level (index.html?scene=Playground&level=2), passed here as command-line words.
+// and a level (index.html?scene=Playground&level=2), passed here as command-line words, and
+// let the bot play (autoplay=good, bad or player: the desktop's --autoplay), as a demo on a
+// shop's screen or to measure the page's speed on a real run.
 //
 // For the page (and its tests) the program exposes what the game does: every bus event is
 // appended to Module.maskrunEvents and printed as a console line "maskrun: event NAME"; the
 // touches the game saw in its latest frame with any are in Module.maskrunTouches (finger id,
 // phase, drawable pixels from the bottom left), with a console line "maskrun: fingers 1 2"
 // whenever the set of fingers changes; a few functions read the game's state (maskrun_level,
-// maskrun_coins, maskrun_sound, maskrun_volume, maskrun_frames, maskrun_object_x,
-// maskrun_object_z) and set the stored coins and settings through the game's own setters
-// (maskrun_set_coins, maskrun_set_sound), as the shop and the settings panel do.
+// maskrun_coins, maskrun_sound, maskrun_volume, maskrun_frames, maskrun_render_scale,
+// maskrun_object_x, maskrun_object_z) and set the stored coins and settings through the game's own
+// setters (maskrun_set_coins, maskrun_set_sound), as the shop and the settings panel do.
 //
 // What a phone does to a page goes through here too: the page pauses the game while it is
 // hidden (maskrun_set_hidden), gives the screen's safe area (maskrun_set_safe_area), and a
@@ -28,6 +30,8 @@
 #include <string>
 #include <vector>
 
+#include "app/AutoplayInput.h"
+#include "app/AutoplayScreens.h"
 #include "app/Bootstrap.h"
 #include "app/GameServices.h"
 #include "engine/core/SceneObject.h"
@@ -192,10 +196,11 @@ void Frame() {
     }
 }
 
-// The words of the page's address: --scene NAME, --level N.
+// The words of the page's address: --scene NAME, --level N, --autoplay STYLE.
 struct PageOptions {
     std::string scene;
     int level = 0;
+    std::optional<app::AutoplayInput::Style> autoplay;
     std::string problem;  // a bad option, shown on the page instead of playing
 };
 
@@ -212,6 +217,12 @@ PageOptions ReadOptions(int argc, char** argv) {
                 o.level = n;
             else
                 o.problem = "level: must be a whole number >= 1 (got '" + value + "')";
+        } else if (flag == "--autoplay") {
+            try {
+                o.autoplay = app::AutoplayStyle(value);
+            } catch (const std::invalid_argument& e) {
+                o.problem = std::string("autoplay: ") + e.what();
+            }
         }
     }
     return o;
@@ -285,6 +296,10 @@ EMSCRIPTEN_KEEPALIVE double maskrun_volume() {
 EMSCRIPTEN_KEEPALIVE double maskrun_frames() {
     return page && page->rt ? static_cast<double>(page->rt->GetTime().frameCount) : 0.0;
 }
+// The fraction of the canvas's resolution the 3D picture is drawn at (the adaptive scale).
+EMSCRIPTEN_KEEPALIVE double maskrun_render_scale() {
+    return page && page->renderer ? static_cast<double>(page->renderer->CurrentScale()) : 0.0;
+}
 // The world x and z (along the course) of the named object of the scene, NaN when there is
 // none.
 EMSCRIPTEN_KEEPALIVE double maskrun_object_x(const char* name) {
@@ -338,7 +353,12 @@ int main(int argc, char** argv) {
     p.renderer->SetAutoRender(true);
     // A phone that cannot fill its screen in time draws the 3D picture at a lower resolution.
     p.renderer->SetAdaptiveScale(true);
-    p.rt->SetInputSource(p.window->MakeInputSource());
+    if (options.autoplay)
+        // The bot steers through a level and taps its way through the screens that end it.
+        p.rt->SetInputSource(std::make_unique<app::AutoplayScreens>(
+            *p.rt, std::make_unique<app::AutoplayInput>(*p.rt, *options.autoplay)));
+    else
+        p.rt->SetInputSource(p.window->MakeInputSource());
     p.rt->GetPlatform().Quality().SetSafeArea(p.window->SafeArea());
     // Pulses go to the phone's motor where the browser has one; the haptics setting switches
     // them as it does the desktop's record.
