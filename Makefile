@@ -102,7 +102,7 @@ PORT ?= 8000
 web-serve: web
 	@./scripts/web-serve build-web/page --host $(HOST) --port $(PORT)
 
-# The compressed size of what the page loads; fails above 5 MB.
+# The compressed size of what the page loads; fails above 1.2 MB (gzip).
 web-size: web
 	@./scripts/web-size build-web/page
 

@@ -40,6 +40,8 @@ endforeach()
 
 set(MASKRUN_WEB_COMPILE
   -fwasm-exceptions
+  # Size first: the page is downloaded on a phone's connection.
+  -Oz -flto
   # The toolchain's library keeps coroutines under std::experimental (web/compat aliases them).
   -Wno-deprecated-experimental-coroutine
   # EM_ASM blocks name their arguments $0, $1...
@@ -81,7 +83,7 @@ add_executable(maskrun ${CMAKE_SOURCE_DIR}/web/WebMain.cpp ${CMAKE_SOURCE_DIR}/a
 target_link_libraries(maskrun PRIVATE maskrun_core)
 set_target_properties(maskrun PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page)
 target_link_options(maskrun PRIVATE
-  -fwasm-exceptions
+  -fwasm-exceptions -Oz -flto
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sFORCE_FILESYSTEM=1

@@ -21,7 +21,9 @@
 // Module.onGameEvent(name), when the page sets it, hears every bus event but the per-frame
 // ones (the page holds a screen wake lock while a level plays).
 #include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -34,6 +36,7 @@
 #include "app/AutoplayScreens.h"
 #include "app/Bootstrap.h"
 #include "app/GameServices.h"
+#include "engine/render/RenderScale.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/DurableFiles.h"
 #include "engine/platform/FrameSkip.h"
@@ -51,6 +54,7 @@
 #include "framework/RunState.h"
 #include "game/GameTypes.h"
 #include "game/flow/GameLoop.h"
+#include "web/CanvasRatio.h"
 
 namespace {
 
@@ -68,6 +72,11 @@ struct Page {
     bool hidden = false;            // the page is hidden: the game is paused
     bool contextAway = false;       // the WebGL context is lost: nothing is drawn or played
     std::vector<int> fingersShown;  // the finger ids of the latest published frame of touches
+    // The canvas's pixels per CSS pixel under the adaptive resolution, and the size it has at
+    // its full ratio (the window's, or the game's lowered resolution).
+    webpage::CanvasRatio canvasRatio;
+    int fullWidth = 0, fullHeight = 0;
+    double lastPlayedMs = -1.0;  // the start of the latest frame played
 };
 Page* page = nullptr;
 
@@ -134,6 +143,37 @@ void PublishTouches(Page& p) {
     }
 }
 
+// The canvas at its full size (the window's now) is what the adaptive ratio starts from.
+void RestartCanvasRatio(Page& p) {
+    p.fullWidth = p.window->Width();
+    p.fullHeight = p.window->Height();
+    double cssW = 0.0, cssH = 0.0;
+    emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+    p.canvasRatio.Reset(cssW > 0.0 ? p.fullWidth / cssW : 1.0);
+}
+
+void SetCanvasSize(Page& p, int width, int height) {
+    p.window->SetDrawableSize(width, height);
+    p.renderer->SetViewport(p.window->Width(), p.window->Height());
+    p.rt->GetPlatform().Quality().SetSafeArea(p.window->SafeArea());
+}
+
+// Feeds the adaptive canvas ratio with the played frame's length; a new ratio resizes the
+// canvas (the interface lays itself out for the new size, touches follow it).
+void AdaptCanvasRatio(Page& p, double now) {
+    const double ms = p.lastPlayedMs >= 0.0 ? now - p.lastPlayedMs : 0.0;
+    p.lastPlayedMs = now;
+    if (!p.renderer->AdaptiveScale()) return;
+    const float scale = p.renderer->CurrentScale();
+    const int fps = p.rt->GetTime().targetFrameRate;
+    if (!p.canvasRatio.AddFrame(ms, 1000.0 / (fps > 0 ? fps : 60),
+                                scale <= engine::RenderScale::kFloor + 1e-3f, scale >= 1.0f - 1e-3f))
+        return;
+    const double f = p.canvasRatio.Ratio() / p.canvasRatio.MaxRatio();
+    SetCanvasSize(p, std::max(1, static_cast<int>(std::lround(p.fullWidth * f))),
+                  std::max(1, static_cast<int>(std::lround(p.fullHeight * f))));
+}
+
 // One animation frame of the page. The browser calls it at the display's rate; the game's
 // frame-rate cap skips the animation frames that come sooner than the game's next frame.
 void Frame() {
@@ -166,6 +206,7 @@ void Frame() {
     if (p.window->TakeResized()) {
         p.renderer->SetViewport(p.window->Width(), p.window->Height());
         p.rt->GetPlatform().Quality().SetSafeArea(p.window->SafeArea());
+        RestartCanvasRatio(p);
     }
     for (const std::string& key : p.window->TakeKeys()) {
         // A designer edits a scene and reloads the page; R replays the scene from its start.
@@ -185,7 +226,9 @@ void Frame() {
         quality.ScreenHeight() != p.window->Height()) {
         p.window->SetDrawableSize(quality.ScreenWidth(), quality.ScreenHeight());
         p.renderer->SetViewport(p.window->Width(), p.window->Height());
+        RestartCanvasRatio(p);
     }
+    AdaptCanvasRatio(p, now);
     PublishTouches(p);
     if (!p.firstFrameShown) {
         p.firstFrameShown = true;
@@ -360,6 +403,7 @@ int main(int argc, char** argv) {
     else
         p.rt->SetInputSource(p.window->MakeInputSource());
     p.rt->GetPlatform().Quality().SetSafeArea(p.window->SafeArea());
+    RestartCanvasRatio(p);
     // Pulses go to the phone's motor where the browser has one; the haptics setting switches
     // them as it does the desktop's record.
     if (auto* haptics = dynamic_cast<engine::Haptics*>(&p.rt->GetPlatform().Haptics())) {
