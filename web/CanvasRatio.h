@@ -23,9 +23,9 @@ public:
     static constexpr int kSettle = 10;       // frames after a change that are not measured
     static constexpr double kLowerAt = 1.1;  // of the budget, at the 80th percentile
     static constexpr double kPauseMs = 250.0;
-    static constexpr int kRaiseWait = 8;     // windows at full 3D scale before a raise
+    static constexpr int kRaiseWait = 8;  // windows at full 3D scale before a raise
     static constexpr int kMaxRaiseWait = 1200;
-    static constexpr int kRecent = 4;        // windows after a raise in which a lower is a miss
+    static constexpr int kRecent = 4;  // windows after a raise in which a lower is a miss
 
     explicit CanvasRatio(double maxRatio = 1.0) { Reset(maxRatio); }
 

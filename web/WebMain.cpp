@@ -36,7 +36,6 @@
 #include "app/AutoplayScreens.h"
 #include "app/Bootstrap.h"
 #include "app/GameServices.h"
-#include "engine/render/RenderScale.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/DurableFiles.h"
 #include "engine/platform/FrameSkip.h"
@@ -45,6 +44,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/Window.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/AssetFolder.h"
@@ -167,7 +167,8 @@ void AdaptCanvasRatio(Page& p, double now) {
     const float scale = p.renderer->CurrentScale();
     const int fps = p.rt->GetTime().targetFrameRate;
     if (!p.canvasRatio.AddFrame(ms, 1000.0 / (fps > 0 ? fps : 60),
-                                scale <= engine::RenderScale::kFloor + 1e-3f, scale >= 1.0f - 1e-3f))
+                                scale <= engine::RenderScale::kFloor + 1e-3f,
+                                scale >= 1.0f - 1e-3f))
         return;
     const double f = p.canvasRatio.Ratio() / p.canvasRatio.MaxRatio();
     SetCanvasSize(p, std::max(1, static_cast<int>(std::lround(p.fullWidth * f))),

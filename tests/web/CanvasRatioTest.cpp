@@ -31,7 +31,7 @@ TEST(CanvasRatio, LowersOnlyWhenThePictureIsAtItsFloorAndStopsAtOnePixelPerCssPi
 
 TEST(CanvasRatio, IgnoresPausesAndFramesWithinTheBudget) {
     CanvasRatio r(2.0);
-    EXPECT_TRUE(Play(r, 300, 17.0, true, false).empty());  // a display-rate frame is in budget
+    EXPECT_TRUE(Play(r, 300, 17.0, true, false).empty());   // a display-rate frame is in budget
     EXPECT_TRUE(Play(r, 300, 400.0, true, false).empty());  // a hidden page, a load
     EXPECT_EQ(r.Ratio(), 2.0);
 }

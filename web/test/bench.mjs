@@ -2,28 +2,31 @@
 // the start of the page load to its first frame, and the frames per second of a scene over a
 // few measured stretches.
 // Usage: node bench.mjs PAGE_DIR [SCENE] [SECONDS] [--phone] [--autoplay STYLE] [--runs N] [--table]
+//                       [--shot PNG]
 //   --phone     a phone's screen: a 390x844 viewport at device pixel ratio 2, touch, mobile
 //               (the default is a 540x960 window at ratio 1)
 //   --autoplay  the page's bot plays the scene (good, bad or player), so a level really runs
 //   --runs N    N measured stretches of SECONDS each (default 1); the figure is their median
 //   --table     also a `make bench` table row for the page's fps on a phone screen
+//   --shot PNG  a screenshot of the page at the end of the last stretch
 // Chromium runs on the cores this process may use: `taskset -c 0-3 node bench.mjs ...` gives
 // it four.
 import { createServer } from "node:http";
-import { mkdtempSync, readFileSync, rmSync, existsSync } from "node:fs";
+import { mkdtempSync, mkdirSync, readFileSync, rmSync, existsSync } from "node:fs";
 import { execFileSync } from "node:child_process";
 import { tmpdir, loadavg, availableParallelism } from "node:os";
-import { extname, join, resolve } from "node:path";
+import { dirname, extname, join, resolve } from "node:path";
 import { chromium } from "playwright-core";
 
 const positional = [];
-const flags = { phone: false, autoplay: "", runs: 1, table: false };
+const flags = { phone: false, autoplay: "", runs: 1, table: false, shot: "" };
 for (let i = 2; i < process.argv.length; i++) {
   const a = process.argv[i];
   if (a === "--phone") flags.phone = true;
   else if (a === "--table") flags.table = true;
   else if (a === "--autoplay") flags.autoplay = process.argv[++i] || "";
   else if (a === "--runs") flags.runs = Number(process.argv[++i]);
+  else if (a === "--shot") flags.shot = resolve(process.argv[++i] || "");
   else positional.push(a);
 }
 const pageDir = resolve(positional[0] || "build-web/page");
@@ -72,8 +75,9 @@ for (let i = 0; i < 4; i++) {
   loads.push(await page.evaluate(() => Module.maskrunFirstFrameMs));
 }
 const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
-// The level's first second (its start, the adaptive scale finding its level) is not measured.
-await sleep(2000);
+// The level's first seconds (its start, the adaptive resolution finding its level) are not
+// measured.
+await sleep(5000);
 const sample = () => page.evaluate(() => [Module._maskrun_frames(), performance.now()]);
 const rates = [];
 for (let r = 0; r < flags.runs; r++) {
@@ -81,6 +85,10 @@ for (let r = 0; r < flags.runs; r++) {
   await sleep(seconds * 1000);
   const after = await sample();
   rates.push(((after[0] - before[0]) * 1000) / (after[1] - before[1]));
+}
+if (flags.shot) {
+  mkdirSync(dirname(flags.shot), { recursive: true });
+  await page.screenshot({ path: flags.shot });
 }
 const state = await page.evaluate(() => ({
   scale: Module._maskrun_render_scale(),
