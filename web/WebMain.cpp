@@ -11,8 +11,9 @@
 // phase, drawable pixels from the bottom left), with a console line "maskrun: fingers 1 2"
 // whenever the set of fingers changes; a few functions read the game's state (maskrun_level,
 // maskrun_coins, maskrun_sound, maskrun_volume, maskrun_frames, maskrun_render_scale,
-// maskrun_object_x, maskrun_object_z) and set the stored coins and settings through the game's own
-// setters (maskrun_set_coins, maskrun_set_sound), as the shop and the settings panel do.
+// maskrun_render_stat, maskrun_object_x, maskrun_object_z) and set the stored coins and settings
+// through the game's own setters (maskrun_set_coins, maskrun_set_sound), as the shop and the
+// settings panel do.
 //
 // What a phone does to a page goes through here too: the page pauses the game while it is
 // hidden (maskrun_set_hidden), gives the screen's safe area (maskrun_set_safe_area), and a
@@ -343,6 +344,24 @@ EMSCRIPTEN_KEEPALIVE double maskrun_frames() {
 // The fraction of the canvas's resolution the 3D picture is drawn at (the adaptive scale).
 EMSCRIPTEN_KEEPALIVE double maskrun_render_scale() {
     return page && page->renderer ? static_cast<double>(page->renderer->CurrentScale()) : 0.0;
+}
+// What the latest frame drew: 0 the 3D picture's draw calls, 1 its triangles (both with the
+// shadow pass's), 2 the 3D picture's width, 3 its height.
+EMSCRIPTEN_KEEPALIVE double maskrun_render_stat(int which) {
+    if (!page || !page->renderer) return 0.0;
+    const engine::SceneRenderer::Stats& s = page->renderer->LastStats();
+    switch (which) {
+        case 0:
+            return s.drawCalls + s.shadowDrawCalls;
+        case 1:
+            return static_cast<double>(s.triangles + s.shadowTriangles);
+        case 2:
+            return s.sceneWidth;
+        case 3:
+            return s.sceneHeight;
+        default:
+            return 0.0;
+    }
 }
 // The world x and z (along the course) of the named object of the scene, NaN when there is
 // none.

@@ -92,6 +92,9 @@ if (flags.shot) {
 }
 const state = await page.evaluate(() => ({
   scale: Module._maskrun_render_scale(),
+  draws: Module._maskrun_render_stat(0),
+  triangles: Module._maskrun_render_stat(1),
+  picture: [Module._maskrun_render_stat(2), Module._maskrun_render_stat(3)],
   canvas: [Module.canvas.width, Module.canvas.height],
   events: Module.maskrunEvents.map((e) => e.name).filter((n) => n === "LevelFail" || n === "LevelEnd" || n === "LevelBegin"),
 }));
@@ -102,7 +105,7 @@ const load = loadavg()[0].toFixed(1);
 console.log(`web: page load to first frame: first ${loads[0].toFixed(0)} ms, then ${(warm.reduce((a, b) => a + b, 0) / warm.length).toFixed(0)} ms (mean of ${warm.length})`);
 console.log(`web: ${scene}${flags.autoplay ? ` (bot: ${flags.autoplay})` : ""}: ${median.toFixed(1)} fps, median of ${rates.length} x ${seconds} s ` +
             `(${rates.map((f) => f.toFixed(1)).join(", ")}) at ${screenName} (software WebGL); canvas ${state.canvas.join("x")}, ` +
-            `render scale ${state.scale.toFixed(2)}; level events ${state.events.join(" ") || "none"}; load average ${load}`);
+            `render scale ${state.scale.toFixed(2)} (3D picture ${state.picture.join("x")}, ${state.draws} draw calls, ${state.triangles} triangles); level events ${state.events.join(" ") || "none"}; load average ${load}`);
 if (flags.table) {
   const target = 55;
   console.log(`TABLE|page fps, ${scene}, headless Chromium on ${availableParallelism()} cores, ${screenName}|>= ${target}|${median.toFixed(1)} fps (median of ${rates.length} x ${seconds} s, load ${load})|${(median / target).toFixed(2)}`);
