@@ -2,8 +2,8 @@
 // with the page's canvas as the window, the browser's animation frames as the frame loop and
 // the page's IndexedDB-backed data folder as the store. The page's address may name a scene
 // and a level (index.html?scene=Playground&level=2), passed here as command-line words, and
-// let the bot play (autoplay=good, bad or player: the desktop's --autoplay), as a demo on a
-// shop's screen or to measure the page's speed on a real run.
+// let the bot play (autoplay=good, bad or player: the desktop's --autoplay), as a demo or to
+// measure the page's speed on a real run.
 //
 // For the page (and its tests) the program exposes what the game does: every bus event is
 // appended to Module.maskrunEvents and printed as a console line "maskrun: event NAME"; the
@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 

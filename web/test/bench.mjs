@@ -90,14 +90,18 @@ if (flags.shot) {
   mkdirSync(dirname(flags.shot), { recursive: true });
   await page.screenshot({ path: flags.shot });
 }
-const state = await page.evaluate(() => ({
-  scale: Module._maskrun_render_scale(),
-  draws: Module._maskrun_render_stat(0),
-  triangles: Module._maskrun_render_stat(1),
-  picture: [Module._maskrun_render_stat(2), Module._maskrun_render_stat(3)],
-  canvas: [Module.canvas.width, Module.canvas.height],
-  events: Module.maskrunEvents.map((e) => e.name).filter((n) => n === "LevelFail" || n === "LevelEnd" || n === "LevelBegin"),
-}));
+// (An older build without the render figures reports them as -1.)
+const state = await page.evaluate(() => {
+  const stat = (i) => (Module._maskrun_render_stat ? Module._maskrun_render_stat(i) : -1);
+  return {
+    scale: Module._maskrun_render_scale ? Module._maskrun_render_scale() : -1,
+    draws: stat(0),
+    triangles: stat(1),
+    picture: [stat(2), stat(3)],
+    canvas: [Module.canvas.width, Module.canvas.height],
+    events: Module.maskrunEvents.map((e) => e.name).filter((n) => n === "LevelFail" || n === "LevelEnd" || n === "LevelBegin"),
+  };
+});
 rates.sort((a, b) => a - b);
 const median = rates.length % 2 ? rates[(rates.length - 1) / 2] : (rates[rates.length / 2 - 1] + rates[rates.length / 2]) / 2;
 const warm = loads.slice(1);
