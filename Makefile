@@ -53,6 +53,8 @@ bench: deps
 	@rm -f build-bench/bench.log
 	@for b in build-bench/bench/*; do echo "== $$b" | tee -a build-bench/bench.log; \
 	  $$b --benchmark_repetitions=5 2>&1 | tee -a build-bench/bench.log; done
+	@echo "== scripts/web-bench --table" | tee -a build-bench/bench.log; \
+	  ./scripts/web-bench --table 2>&1 | tee -a build-bench/bench.log
 	@echo; echo "| figure | target | measured | ratio (measured / target) |"; echo "|---|---|---|---|"
 	@awk -F'|' '$$1 == "TABLE" { printf "| %s | %s | %s | %s |\n", $$2, $$3, $$4, $$5 }' build-bench/bench.log
 
@@ -102,7 +104,7 @@ PORT ?= 8000
 web-serve: web
 	@./scripts/web-serve build-web/page --host $(HOST) --port $(PORT)
 
-# The compressed size of what the page loads; fails above 5 MB.
+# The compressed size of what the page loads; fails above 1.2 MB (gzip).
 web-size: web
 	@./scripts/web-size build-web/page
 

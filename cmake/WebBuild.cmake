@@ -28,7 +28,9 @@ foreach(dir nlohmann glm)
 endforeach()
 
 set(MASKRUN_WEB_COMPILE
-  -fexceptions
+  -fwasm-exceptions
+  # Size first: the page is downloaded on a phone's connection.
+  -Oz -flto
   # The toolchain's library keeps coroutines under std::experimental (web/compat aliases them).
   -Wno-deprecated-experimental-coroutine
   # EM_ASM blocks name their arguments $0, $1...
@@ -55,22 +57,38 @@ target_link_libraries(maskrun_engine_physics PUBLIC
 target_link_libraries(maskrun_engine_platform PUBLIC ${MASKRUN_WEB_DEPS}/lib/libsqlite3.a)
 target_link_libraries(maskrun_engine_services PUBLIC ${MASKRUN_WEB_DEPS}/lib/libsqlite3.a)
 
+# What the data file holds, laid out anew whenever an asset, the font or the packer changes.
+file(GLOB_RECURSE MASKRUN_WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+set(MASKRUN_WEB_PACK ${CMAKE_BINARY_DIR}/pack)
+set(MASKRUN_WEB_PACK_STAMP ${CMAKE_BINARY_DIR}/pack.stamp)
+add_custom_command(OUTPUT ${MASKRUN_WEB_PACK_STAMP}
+  COMMAND python3 ${CMAKE_SOURCE_DIR}/scripts/web-pack ${CMAKE_SOURCE_DIR}/assets ${MASKRUN_WEB_FONT}
+    ${MASKRUN_WEB_PACK}
+  COMMAND ${CMAKE_COMMAND} -E touch ${MASKRUN_WEB_PACK_STAMP}
+  DEPENDS ${MASKRUN_WEB_ASSETS} ${MASKRUN_WEB_FONT} ${CMAKE_SOURCE_DIR}/scripts/web-pack
+  COMMENT "Packing the page's assets"
+  VERBATIM)
+add_custom_target(maskrun_web_pack DEPENDS ${MASKRUN_WEB_PACK_STAMP})
+
 add_executable(maskrun ${CMAKE_SOURCE_DIR}/web/WebMain.cpp ${CMAKE_SOURCE_DIR}/app/GameServices.cpp
-  ${CMAKE_SOURCE_DIR}/app/Bootstrap.cpp)
+  ${CMAKE_SOURCE_DIR}/app/Bootstrap.cpp ${CMAKE_SOURCE_DIR}/app/AutoplayInput.cpp
+  ${CMAKE_SOURCE_DIR}/app/AutoplayScreens.cpp)
 target_link_libraries(maskrun PRIVATE maskrun_game)
 set_target_properties(maskrun PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page)
 target_link_options(maskrun PRIVATE
-  -fexceptions
+  -fwasm-exceptions -Oz -flto
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sFORCE_FILESYSTEM=1
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS,UTF8ToString
   -lidbfs.js -lopenal
-  # The page's assets in one preloaded data file beside the program.
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-  "SHELL:--preload-file ${MASKRUN_WEB_FONT}@/fonts/DejaVuSans.ttf"
-  "SHELL:--exclude-file *.swp")
-set_property(TARGET maskrun APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html
+  # The page's assets in one preloaded data file beside the program, as scripts/web-pack
+  # lays them out: JSON without whitespace, no files only tools read, the font's used glyphs.
+  "SHELL:--preload-file ${MASKRUN_WEB_PACK}/assets@/assets"
+  "SHELL:--preload-file ${MASKRUN_WEB_PACK}/fonts/DejaVuSans.ttf@/fonts/DejaVuSans.ttf")
+add_dependencies(maskrun maskrun_web_pack)
+set_property(TARGET maskrun APPEND PROPERTY LINK_DEPENDS ${MASKRUN_WEB_PACK_STAMP}
+  ${CMAKE_SOURCE_DIR}/web/index.html
   ${CMAKE_SOURCE_DIR}/web/sw.js ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest
   ${CMAKE_SOURCE_DIR}/scripts/iconart ${CMAKE_SOURCE_DIR}/scripts/web-app-files)
 # The page's shell: our own small HTML file (Debian's toolchain has no HTML minifier, so the

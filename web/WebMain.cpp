@@ -1,16 +1,19 @@
 // maskrun in a browser page: the same runtime, scenes and game as the desktop executable,
 // with the page's canvas as the window, the browser's animation frames as the frame loop and
 // the page's IndexedDB-backed data folder as the store. The page's address may name a scene
-// and a level (index.html?scene=Playground&level=2), passed here as command-line words.
+// and a level (index.html?scene=Playground&level=2), passed here as command-line words, and
+// let the bot play (autoplay=good, bad or player: the desktop's --autoplay), as a demo or to
+// measure the page's speed on a real run.
 //
 // For the page (and its tests) the program exposes what the game does: every bus event is
 // appended to Module.maskrunEvents and printed as a console line "maskrun: event NAME"; the
 // touches the game saw in its latest frame with any are in Module.maskrunTouches (finger id,
 // phase, drawable pixels from the bottom left), with a console line "maskrun: fingers 1 2"
 // whenever the set of fingers changes; a few functions read the game's state (maskrun_level,
-// maskrun_coins, maskrun_sound, maskrun_volume, maskrun_frames, maskrun_object_x,
-// maskrun_object_z) and set the stored coins and settings through the game's own setters
-// (maskrun_set_coins, maskrun_set_sound), as the shop and the settings panel do.
+// maskrun_coins, maskrun_sound, maskrun_volume, maskrun_frames, maskrun_render_scale,
+// maskrun_render_stat, maskrun_object_x, maskrun_object_z) and set the stored coins and settings
+// through the game's own setters (maskrun_set_coins, maskrun_set_sound), as the shop and the
+// settings panel do.
 //
 // What a phone does to a page goes through here too: the page pauses the game while it is
 // hidden (maskrun_set_hidden), gives the screen's safe area (maskrun_set_safe_area), and a
@@ -19,15 +22,20 @@
 // Module.onGameEvent(name), when the page sets it, hears every bus event but the per-frame
 // ones (the page holds a screen wake lock while a level plays).
 #include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/AutoplayInput.h"
+#include "app/AutoplayScreens.h"
 #include "app/Bootstrap.h"
 #include "app/GameServices.h"
 #include "engine/core/SceneObject.h"
@@ -38,6 +46,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/PrefsStore.h"
 #include "engine/platform/Window.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/AssetFolder.h"
@@ -47,6 +56,7 @@
 #include "framework/RunState.h"
 #include "game/GameTypes.h"
 #include "game/flow/GameLoop.h"
+#include "web/CanvasRatio.h"
 
 namespace {
 
@@ -64,6 +74,11 @@ struct Page {
     bool hidden = false;            // the page is hidden: the game is paused
     bool contextAway = false;       // the WebGL context is lost: nothing is drawn or played
     std::vector<int> fingersShown;  // the finger ids of the latest published frame of touches
+    // The canvas's pixels per CSS pixel under the adaptive resolution, and the size it has at
+    // its full ratio (the window's, or the game's lowered resolution).
+    webpage::CanvasRatio canvasRatio;
+    int fullWidth = 0, fullHeight = 0;
+    double lastPlayedMs = -1.0;  // the start of the latest frame played
 };
 Page* page = nullptr;
 
@@ -130,6 +145,38 @@ void PublishTouches(Page& p) {
     }
 }
 
+// The canvas at its full size (the window's now) is what the adaptive ratio starts from.
+void RestartCanvasRatio(Page& p) {
+    p.fullWidth = p.window->Width();
+    p.fullHeight = p.window->Height();
+    double cssW = 0.0, cssH = 0.0;
+    emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+    p.canvasRatio.Reset(cssW > 0.0 ? p.fullWidth / cssW : 1.0);
+}
+
+void SetCanvasSize(Page& p, int width, int height) {
+    p.window->SetDrawableSize(width, height);
+    p.renderer->SetViewport(p.window->Width(), p.window->Height());
+    p.rt->GetPlatform().Quality().SetSafeArea(p.window->SafeArea());
+}
+
+// Feeds the adaptive canvas ratio with the played frame's length; a new ratio resizes the
+// canvas (the interface lays itself out for the new size, touches follow it).
+void AdaptCanvasRatio(Page& p, double now) {
+    const double ms = p.lastPlayedMs >= 0.0 ? now - p.lastPlayedMs : 0.0;
+    p.lastPlayedMs = now;
+    if (!p.renderer->AdaptiveScale()) return;
+    const float scale = p.renderer->CurrentScale();
+    const int fps = p.rt->GetTime().targetFrameRate;
+    if (!p.canvasRatio.AddFrame(ms, 1000.0 / (fps > 0 ? fps : 60),
+                                scale <= engine::RenderScale::kFloor + 1e-3f,
+                                scale >= 1.0f - 1e-3f))
+        return;
+    const double f = p.canvasRatio.Ratio() / p.canvasRatio.MaxRatio();
+    SetCanvasSize(p, std::max(1, static_cast<int>(std::lround(p.fullWidth * f))),
+                  std::max(1, static_cast<int>(std::lround(p.fullHeight * f))));
+}
+
 // One animation frame of the page. The browser calls it at the display's rate; the game's
 // frame-rate cap skips the animation frames that come sooner than the game's next frame.
 void Frame() {
@@ -162,6 +209,7 @@ void Frame() {
     if (p.window->TakeResized()) {
         p.renderer->SetViewport(p.window->Width(), p.window->Height());
         p.rt->GetPlatform().Quality().SetSafeArea(p.window->SafeArea());
+        RestartCanvasRatio(p);
     }
     for (const std::string& key : p.window->TakeKeys()) {
         // A designer edits a scene and reloads the page; R replays the scene from its start.
@@ -181,7 +229,9 @@ void Frame() {
         quality.ScreenHeight() != p.window->Height()) {
         p.window->SetDrawableSize(quality.ScreenWidth(), quality.ScreenHeight());
         p.renderer->SetViewport(p.window->Width(), p.window->Height());
+        RestartCanvasRatio(p);
     }
+    AdaptCanvasRatio(p, now);
     PublishTouches(p);
     if (!p.firstFrameShown) {
         p.firstFrameShown = true;
@@ -192,10 +242,11 @@ void Frame() {
     }
 }
 
-// The words of the page's address: --scene NAME, --level N.
+// The words of the page's address: --scene NAME, --level N, --autoplay STYLE.
 struct PageOptions {
     std::string scene;
     int level = 0;
+    std::optional<app::AutoplayInput::Style> autoplay;
     std::string problem;  // a bad option, shown on the page instead of playing
 };
 
@@ -212,6 +263,12 @@ PageOptions ReadOptions(int argc, char** argv) {
                 o.level = n;
             else
                 o.problem = "level: must be a whole number >= 1 (got '" + value + "')";
+        } else if (flag == "--autoplay") {
+            try {
+                o.autoplay = app::AutoplayStyle(value);
+            } catch (const std::invalid_argument& e) {
+                o.problem = std::string("autoplay: ") + e.what();
+            }
         }
     }
     return o;
@@ -285,6 +342,28 @@ EMSCRIPTEN_KEEPALIVE double maskrun_volume() {
 EMSCRIPTEN_KEEPALIVE double maskrun_frames() {
     return page && page->rt ? static_cast<double>(page->rt->GetTime().frameCount) : 0.0;
 }
+// The fraction of the canvas's resolution the 3D picture is drawn at (the adaptive scale).
+EMSCRIPTEN_KEEPALIVE double maskrun_render_scale() {
+    return page && page->renderer ? static_cast<double>(page->renderer->CurrentScale()) : 0.0;
+}
+// What the latest frame drew: 0 the 3D picture's draw calls, 1 its triangles (both with the
+// shadow pass's), 2 the 3D picture's width, 3 its height.
+EMSCRIPTEN_KEEPALIVE double maskrun_render_stat(int which) {
+    if (!page || !page->renderer) return 0.0;
+    const engine::SceneRenderer::Stats& s = page->renderer->LastStats();
+    switch (which) {
+        case 0:
+            return s.drawCalls + s.shadowDrawCalls;
+        case 1:
+            return static_cast<double>(s.triangles + s.shadowTriangles);
+        case 2:
+            return s.sceneWidth;
+        case 3:
+            return s.sceneHeight;
+        default:
+            return 0.0;
+    }
+}
 // The world x and z (along the course) of the named object of the scene, NaN when there is
 // none.
 EMSCRIPTEN_KEEPALIVE double maskrun_object_x(const char* name) {
@@ -338,8 +417,14 @@ int main(int argc, char** argv) {
     p.renderer->SetAutoRender(true);
     // A phone that cannot fill its screen in time draws the 3D picture at a lower resolution.
     p.renderer->SetAdaptiveScale(true);
-    p.rt->SetInputSource(p.window->MakeInputSource());
+    if (options.autoplay)
+        // The bot steers through a level and taps its way through the screens that end it.
+        p.rt->SetInputSource(std::make_unique<app::AutoplayScreens>(
+            *p.rt, std::make_unique<app::AutoplayInput>(*p.rt, *options.autoplay)));
+    else
+        p.rt->SetInputSource(p.window->MakeInputSource());
     p.rt->GetPlatform().Quality().SetSafeArea(p.window->SafeArea());
+    RestartCanvasRatio(p);
     // Pulses go to the phone's motor where the browser has one; the haptics setting switches
     // them as it does the desktop's record.
     if (auto* haptics = dynamic_cast<engine::Haptics*>(&p.rt->GetPlatform().Haptics())) {

@@ -71,6 +71,8 @@ function watch(p, label) {
     if (m.text().startsWith("The AudioContext was not allowed to start")) return;
     // So are the GL driver's performance notes (reading the picture back for a screenshot).
     if (/^\[\.WebGL-[^\]]*\]GL Driver Message \([^)]*Performance/.test(m.text())) return;
+    // And the page's message on the unknown bot the test asks for on purpose.
+    if (m.text() === "maskrun: autoplay: must be good, bad or player (got 'nope')") return;
     // And the browser's own note on a context the test takes away on purpose.
     if (/WebGL: CONTEXT_LOST_WEBGL/.test(m.text())) return;
     if (m.type() === "error" || m.type() === "warning")
@@ -272,6 +274,29 @@ await check("the stored level, coins and settings are kept across a reload", asy
   expect(kept.level === 3, `after the reload the level is ${kept.level}, not 3`);
   expect(kept.coins === 4321, `after the reload the coins are ${kept.coins}, not 4321`);
   expect(kept.sound === 0 && kept.volume === 0, `after the reload the sound is ${kept.sound} at volume ${kept.volume}, not off`);
+});
+
+await check("the page's bot plays a level with no finger on the screen; an unknown bot is refused on the page", async () => {
+  await open("?scene=Level1&autoplay=good");
+  const startZ = await page.evaluate(() => Module.ccall("maskrun_object_z", "number", ["string"], ["Runner"]));
+  // The level lays its first pieces on the stack at its start: what counts is after the
+  // bot's first touch.
+  await waitFor("the bot's first touch", async () => (await events()).includes("TouchBegin"), 30_000);
+  const touched = (await events()).length;
+  await waitFor("a piece taken by the bot", async () => {
+    const seen = (await events()).slice(touched);
+    return seen.includes("AddCollactableToStack") || seen.includes("CoinCollected");
+  }, 60_000);
+  const z = await page.evaluate(() => Module.ccall("maskrun_object_z", "number", ["string"], ["Runner"]));
+  expect(Math.abs(z - startZ) > 5, `the runner went from z ${startZ} to ${z}, not along the course`);
+  // The option's check throws inside the program and is caught there: the page shows why.
+  await page.goto(`${origin}/?autoplay=nope`);
+  const text = await waitFor("the page's message", () => page.evaluate(() => {
+    const t = document.getElementById("status").textContent;
+    return t.includes("autoplay") ? t : "";
+  }), 30_000);
+  expect(text.includes("must be good, bad or player") && text.includes("nope"), `the page shows '${text}'`);
+  expect(await page.evaluate(() => !(Module.maskrunFirstFrameMs > 0)), "a frame was played with an unknown bot");
 });
 
 await check("on a wide screen of pixel ratio 3 the canvas stands in portrait at ratio 2", async () => {
