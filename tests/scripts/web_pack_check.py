@@ -44,13 +44,14 @@ else:
         with open(os.path.join(out, rel), encoding="utf-8") as f:
             return f.read()
 
+    # Line breaks stay, so a packed file's errors name the source's lines.
     expected_scene = (
-        '{"objects":[{"name":"A \\"quoted\\" name\\\\","text":"two  spaces\\tand a tab",'
-        '"values":[1.50,-0.0,1e5,12345678901234567890],"word":"caf\u00e9 \u2014 \u00bd"}]}'
+        '{\n"objects":[\n{"name":"A \\"quoted\\" name\\\\","text":"two  spaces\\tand a tab",\n'
+        '"values":[1.50,-0.0,1e5,12345678901234567890],\n"word":"caf\u00e9 \u2014 \u00bd"}\n]\n}\n'
     )
     if read("assets/scenes/Tricky.scene") != expected_scene:
         faults.append(f"the packed scene is {read('assets/scenes/Tricky.scene')!r}")
-    if read("assets/templates/ui/Panel.template") != '{"a":{"b":[],"c":{}}}':
+    if read("assets/templates/ui/Panel.template") != '{"a":{"b":[],"c":{}}}\n':
         faults.append(f"the packed template is {read('assets/templates/ui/Panel.template')!r}")
     if read("assets/shaders/ui.frag") != "#version 300 es\n// a comment\nvoid main() {}\n":
         faults.append("the shader was changed")
