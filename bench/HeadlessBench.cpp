@@ -11,6 +11,9 @@
 //   HeadlessBench --first-load SCENE
 //                                 one load of the scene as the first thing of a new process
 //                                 (what the full run times in child processes)
+//   HeadlessBench --level-start N FRAMES
+//                                 level N drawn at 540x960: the load's frame and FRAMES more,
+//                                 each printed, for a profiler to watch a level start
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -23,6 +26,7 @@
 #include <vector>
 
 #include <GLES3/gl3.h>
+#include <sys/resource.h>
 
 #include "app/AutoplayInput.h"
 #include "app/Bootstrap.h"
@@ -34,6 +38,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/AssetFolder.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/ui/Font.h"
 #include "framework/EventName.h"
 #include "framework/Events.h"
 #include "framework/RunState.h"
@@ -110,7 +115,18 @@ int FirstLoad(const std::string& scene) {
     game::RegisterGameTypes();
     auto assets = std::make_shared<engine::AssetFolder>(MASKRUN_ASSETS_DIR);
     engine::SceneLoader loader(assets);
-    std::printf("first load %.3f ms\n", LoadMs(assets, loader, {scene}, 0));
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    const double ms = LoadMs(assets, loader, {scene}, 0);
+    getrusage(RUSAGE_SELF, &after);
+    const auto cpuMs = [](const rusage& u) {
+        return 1e3 * static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+               1e-3 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+    };
+    // The processor time and the page faults of the load, for a profiler's reader: a new
+    // process's first load touches fresh memory, where a later one reuses what the last freed.
+    std::printf("first load %.3f ms (processor %.3f ms, %ld page faults)\n", ms,
+                cpuMs(after) - cpuMs(before), after.ru_minflt - before.ru_minflt);
     return 0;
 }
 
@@ -208,6 +224,7 @@ std::vector<double> PlaygroundRenderFrames(int frames) {
 // `frames`).
 std::vector<double> LevelRenderFrames(int level, int frames) {
     std::vector<double> ms;
+    engine::Font::PrepareDefault();  // as the game does before it opens its window
     auto window = OffscreenWindow();
     if (!window) return ms;
     OrvGameBase::RunState::ResetAll();
@@ -267,10 +284,17 @@ int main(int argc, char** argv) {
     if (mode == "--load-loop" && argc == 5)
         return LoadLoop(argv[2], std::atoi(argv[3]), std::string(argv[4]) == "fresh");
     if (mode == "--first-load" && argc == 3) return FirstLoad(argv[2]);
+    if (mode == "--level-start" && argc == 4) {
+        setenv("LP_NUM_THREADS", "2", 0);
+        const std::vector<double> ms = LevelRenderFrames(std::atoi(argv[2]), std::atoi(argv[3]));
+        for (size_t i = 0; i < ms.size(); ++i)
+            std::printf("%s %zu: %.2f ms\n", i ? "frame" : "load", i, ms[i]);
+        return 0;
+    }
     if (!mode.empty() && mode != "--loads") {
         std::fprintf(stderr,
                      "usage: %s [--loads | --load-loop SCENE COUNT fresh|again | --first-load "
-                     "SCENE]\n",
+                     "SCENE | --level-start N FRAMES]\n",
                      argv[0]);
         return 2;
     }
