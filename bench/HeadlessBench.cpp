@@ -11,9 +11,11 @@
 //   HeadlessBench --first-load SCENE
 //                                 one load of the scene as the first thing of a new process
 //                                 (what the full run times in child processes)
-//   HeadlessBench --level-start N FRAMES
+//   HeadlessBench --level-start N FRAMES [BEFORE]
 //                                 level N drawn at 540x960: the load's frame and FRAMES more,
-//                                 each printed, for a profiler to watch a level start
+//                                 each printed, for a profiler to watch a level start; with
+//                                 BEFORE, level N-1 is played for BEFORE frames first by the
+//                                 same runtime (the next level of a session)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -23,6 +25,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <GLES3/gl3.h>
@@ -221,8 +224,10 @@ std::vector<double> PlaygroundRenderFrames(int frames) {
 
 // Milliseconds of each drawn frame of a real level at 540x960, in process, played by the bot
 // (as `maskrun --autoplay` plays it) from the first frame until the level ends or fails (at most
-// `frames`).
-std::vector<double> LevelRenderFrames(int level, int frames) {
+// `frames`). With `before` > 0 that level is played first for `beforeFrames` frames by the same
+// runtime and renderer, as a session goes from one level to the next, and only the frames of
+// `level` are given.
+std::vector<double> LevelRenderFrames(int level, int frames, int before = 0, int beforeFrames = 0) {
     std::vector<double> ms;
     engine::Font::PrepareDefault();  // as the game does before it opens its window
     auto window = OffscreenWindow();
@@ -250,6 +255,15 @@ std::vector<double> LevelRenderFrames(int level, int frames) {
                     name == OrvGameBase::EventName::LevelFail)
                     over = true;
             });
+        if (before > 0) {
+            game::GameLoop::SetLevel(before);
+            rt.LoadSceneNow(before);
+            for (int f = 0; f < beforeFrames && !over; ++f) {
+                rt.Frame(1.0 / 60.0);
+                glFinish();  // as a shown frame is; the level's frames do not wait for these
+            }
+            over = false;
+        }
         game::GameLoop::SetLevel(level);
         // The load (and the preload it calls) happens within a frame in the game: it is kept as
         // the first entry, so a level start's frames can be read off the front.
@@ -269,6 +283,19 @@ std::vector<double> LevelRenderFrames(int level, int frames) {
     return ms;
 }
 
+// The load's frame and the ten after it, as text, and how many of them went over 16.7 ms.
+std::pair<std::string, long> LevelStart(const std::vector<double>& ms) {
+    std::string start;
+    long dropped = 0;
+    for (size_t i = 0; i < std::min<size_t>(ms.size(), 11); ++i) {
+        char one[32];
+        std::snprintf(one, sizeof one, "%s%.1f", i ? " " : "", ms[i]);
+        start += one;
+        dropped += ms[i] > 1000.0 / 60.0;
+    }
+    return {start, dropped};
+}
+
 double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0.0;
     std::sort(v.begin(), v.end());
@@ -284,9 +311,12 @@ int main(int argc, char** argv) {
     if (mode == "--load-loop" && argc == 5)
         return LoadLoop(argv[2], std::atoi(argv[3]), std::string(argv[4]) == "fresh");
     if (mode == "--first-load" && argc == 3) return FirstLoad(argv[2]);
-    if (mode == "--level-start" && argc == 4) {
+    if (mode == "--level-start" && (argc == 4 || argc == 5)) {
         setenv("LP_NUM_THREADS", "2", 0);
-        const std::vector<double> ms = LevelRenderFrames(std::atoi(argv[2]), std::atoi(argv[3]));
+        const int level = std::atoi(argv[2]);
+        const std::vector<double> ms =
+            argc == 5 ? LevelRenderFrames(level, std::atoi(argv[3]), level - 1, std::atoi(argv[4]))
+                      : LevelRenderFrames(level, std::atoi(argv[3]));
         for (size_t i = 0; i < ms.size(); ++i)
             std::printf("%s %zu: %.2f ms\n", i ? "frame" : "load", i, ms[i]);
         return 0;
@@ -294,7 +324,7 @@ int main(int argc, char** argv) {
     if (!mode.empty() && mode != "--loads") {
         std::fprintf(stderr,
                      "usage: %s [--loads | --load-loop SCENE COUNT fresh|again | --first-load "
-                     "SCENE | --level-start N FRAMES]\n",
+                     "SCENE | --level-start N FRAMES [BEFORE]]\n",
                      argv[0]);
         return 2;
     }
@@ -412,20 +442,26 @@ int main(int argc, char** argv) {
     std::vector<double> level = LevelRenderFrames(12, 3600);
     if (level.size() > 11) {
         // A level start: the load's frame and the ten after it.
-        std::string start;
-        long dropped = 0;
-        for (size_t i = 0; i < 11; ++i) {
-            char one[32];
-            std::snprintf(one, sizeof one, "%s%.1f", i ? " " : "", level[i]);
-            start += one;
-            dropped += level[i] > 1000.0 / 60.0;
-        }
+        const auto [start, dropped] = LevelStart(level);
         std::printf("level start, Level12, ms of the load's frame and the next ten: %s\n",
                     start.c_str());
         benchtable::Row("level start, Level12, frames over 16.7 ms (the load's and the next ten)",
                         "0", std::to_string(dropped) + " (frames " + start + " ms)",
                         static_cast<double>(dropped));
         level.erase(level.begin());
+    }
+    // A level start as a session has it: Level11 played for 10 s by the same runtime and
+    // renderer, then Level12 loaded, as the game goes on to the next level.
+    const std::vector<double> next = LevelRenderFrames(12, 10, 11, 600);
+    if (next.size() == 11) {
+        const auto [start, dropped] = LevelStart(next);
+        std::printf(
+            "level start after Level11, Level12, ms of the load's frame and the next ten: "
+            "%s\n",
+            start.c_str());
+        benchtable::Row(
+            "level start after another level (Level11, then Level12), frames over 16.7 ms", "0",
+            std::to_string(dropped) + " (frames " + start + " ms)", static_cast<double>(dropped));
     }
     if (!level.empty()) {
         const double p50 = Percentile(level, 0.5), p99 = Percentile(level, 0.99);
