@@ -58,21 +58,28 @@ struct SceneLoads {
     std::string scene;
     double firstMs = 0.0;  // by a fresh loader: every file read and parsed
     double againMs = 0.0;  // by a loader that loaded it before: files parsed already
+    size_t objects = 0;    // objects the load makes
 };
 
-// Milliseconds to load `scene` (index `index` of `scenes`) in a fresh runtime with `loader`.
+// Milliseconds to load `scene` (index `index` of `scenes`) in a fresh runtime with `loader`;
+// `objects`, when given, takes the number of objects the load made.
 double LoadMs(const std::shared_ptr<engine::AssetFolder>& assets, engine::SceneLoader& loader,
-              const std::vector<std::string>& scenes, size_t index) {
+              const std::vector<std::string>& scenes, size_t index, size_t* objects = nullptr) {
     OrvGameBase::RunState::ResetAll();
     engine::Runtime rt;
     loader.Install(rt);
     rt.Service<engine::AnimationSystem>().SetAssets(assets);
     rt.SetBuildList(scenes);
-    return 1e3 * benchtable::SecondsOf([&] { rt.LoadSceneNow(static_cast<int>(index)); });
+    const double ms =
+        1e3 * benchtable::SecondsOf([&] { rt.LoadSceneNow(static_cast<int>(index)); });
+    if (objects) *objects = rt.LiveObjectCount();
+    return ms;
 }
 
 // Median milliseconds to load each scene of the assets folder, first and again, and the
-// heaviest first load.
+// heaviest scene: the one whose load makes the most objects (ties: the slower first load). The
+// count, unlike the times, is the same from run to run, so the rows that name the heaviest scene
+// (the loads and the launches) speak of the same scene in every run.
 SceneLoads HeaviestLoad() {
     game::RegisterGameTypes();
     auto assets = std::make_shared<engine::AssetFolder>(MASKRUN_ASSETS_DIR);
@@ -84,15 +91,20 @@ SceneLoads HeaviestLoad() {
     SceneLoads heaviest;
     for (size_t i = 0; i < scenes.size(); ++i) {
         std::vector<double> first, again;
+        size_t objects = 0;
         for (int run = 0; run < kLoads; ++run) {
             engine::SceneLoader fresh(assets);
-            first.push_back(LoadMs(assets, fresh, scenes, i));
+            first.push_back(LoadMs(assets, fresh, scenes, i, &objects));
             again.push_back(LoadMs(assets, fresh, scenes, i));
         }
-        const SceneLoads loads{scenes[i], benchtable::Median(first), benchtable::Median(again)};
-        std::printf("scene load %-24s first %6.2f ms, again %6.2f ms (medians of %d)\n",
-                    scenes[i].c_str(), loads.firstMs, loads.againMs, kLoads);
-        if (loads.firstMs > heaviest.firstMs) heaviest = loads;
+        const SceneLoads loads{scenes[i], benchtable::Median(first), benchtable::Median(again),
+                               objects};
+        std::printf(
+            "scene load %-24s first %6.2f ms, again %6.2f ms (medians of %d), %zu objects\n",
+            scenes[i].c_str(), loads.firstMs, loads.againMs, kLoads, loads.objects);
+        if (loads.objects > heaviest.objects ||
+            (loads.objects == heaviest.objects && loads.firstMs > heaviest.firstMs))
+            heaviest = loads;
     }
     return heaviest;
 }
