@@ -44,6 +44,7 @@
 #include "engine/services/LocalNotifications.h"
 #include "engine/services/PublisherSdk.h"
 #include "engine/ui/DesignerTools.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/TestAdPanel.h"
 #include "framework/EventName.h"
 #include "framework/Events.h"
@@ -118,6 +119,10 @@ std::string OpenScreen(const GameOptions& options, const std::filesystem::path& 
                        Screen& screen) {
     screen.screenshot = options.screenshotFile;
     screen.screenshotRequired = !screen.screenshot.empty();
+    // A run that draws bakes the interface font beside opening the GL driver and loading the
+    // scene, instead of in the renderer's first preload.
+    if (!options.headless || screen.screenshotRequired || options.renderEveryFrame)
+        engine::Font::PrepareDefault();
     if (!options.headless) {
         std::string why;
         engine::Window::Options wo;

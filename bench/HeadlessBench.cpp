@@ -11,6 +11,11 @@
 //   HeadlessBench --first-load SCENE
 //                                 one load of the scene as the first thing of a new process
 //                                 (what the full run times in child processes)
+//   HeadlessBench --level-start N FRAMES [BEFORE]
+//                                 level N drawn at 540x960: the load's frame and FRAMES more,
+//                                 each printed, for a profiler to watch a level start; with
+//                                 BEFORE, level N-1 is played for BEFORE frames first by the
+//                                 same runtime (the next level of a session)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -20,9 +25,11 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <GLES3/gl3.h>
+#include <sys/resource.h>
 
 #include "app/AutoplayInput.h"
 #include "app/Bootstrap.h"
@@ -34,6 +41,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/AssetFolder.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/ui/Font.h"
 #include "framework/EventName.h"
 #include "framework/Events.h"
 #include "framework/RunState.h"
@@ -50,21 +58,28 @@ struct SceneLoads {
     std::string scene;
     double firstMs = 0.0;  // by a fresh loader: every file read and parsed
     double againMs = 0.0;  // by a loader that loaded it before: files parsed already
+    size_t objects = 0;    // objects the load makes
 };
 
-// Milliseconds to load `scene` (index `index` of `scenes`) in a fresh runtime with `loader`.
+// Milliseconds to load `scene` (index `index` of `scenes`) in a fresh runtime with `loader`;
+// `objects`, when given, takes the number of objects the load made.
 double LoadMs(const std::shared_ptr<engine::AssetFolder>& assets, engine::SceneLoader& loader,
-              const std::vector<std::string>& scenes, size_t index) {
+              const std::vector<std::string>& scenes, size_t index, size_t* objects = nullptr) {
     OrvGameBase::RunState::ResetAll();
     engine::Runtime rt;
     loader.Install(rt);
     rt.Service<engine::AnimationSystem>().SetAssets(assets);
     rt.SetBuildList(scenes);
-    return 1e3 * benchtable::SecondsOf([&] { rt.LoadSceneNow(static_cast<int>(index)); });
+    const double ms =
+        1e3 * benchtable::SecondsOf([&] { rt.LoadSceneNow(static_cast<int>(index)); });
+    if (objects) *objects = rt.LiveObjectCount();
+    return ms;
 }
 
 // Median milliseconds to load each scene of the assets folder, first and again, and the
-// heaviest first load.
+// heaviest scene: the one whose load makes the most objects (ties: the slower first load). The
+// count, unlike the times, is the same from run to run, so the rows that name the heaviest scene
+// (the loads and the launches) speak of the same scene in every run.
 SceneLoads HeaviestLoad() {
     game::RegisterGameTypes();
     auto assets = std::make_shared<engine::AssetFolder>(MASKRUN_ASSETS_DIR);
@@ -76,15 +91,20 @@ SceneLoads HeaviestLoad() {
     SceneLoads heaviest;
     for (size_t i = 0; i < scenes.size(); ++i) {
         std::vector<double> first, again;
+        size_t objects = 0;
         for (int run = 0; run < kLoads; ++run) {
             engine::SceneLoader fresh(assets);
-            first.push_back(LoadMs(assets, fresh, scenes, i));
+            first.push_back(LoadMs(assets, fresh, scenes, i, &objects));
             again.push_back(LoadMs(assets, fresh, scenes, i));
         }
-        const SceneLoads loads{scenes[i], benchtable::Median(first), benchtable::Median(again)};
-        std::printf("scene load %-24s first %6.2f ms, again %6.2f ms (medians of %d)\n",
-                    scenes[i].c_str(), loads.firstMs, loads.againMs, kLoads);
-        if (loads.firstMs > heaviest.firstMs) heaviest = loads;
+        const SceneLoads loads{scenes[i], benchtable::Median(first), benchtable::Median(again),
+                               objects};
+        std::printf(
+            "scene load %-24s first %6.2f ms, again %6.2f ms (medians of %d), %zu objects\n",
+            scenes[i].c_str(), loads.firstMs, loads.againMs, kLoads, loads.objects);
+        if (loads.objects > heaviest.objects ||
+            (loads.objects == heaviest.objects && loads.firstMs > heaviest.firstMs))
+            heaviest = loads;
     }
     return heaviest;
 }
@@ -110,7 +130,18 @@ int FirstLoad(const std::string& scene) {
     game::RegisterGameTypes();
     auto assets = std::make_shared<engine::AssetFolder>(MASKRUN_ASSETS_DIR);
     engine::SceneLoader loader(assets);
-    std::printf("first load %.3f ms\n", LoadMs(assets, loader, {scene}, 0));
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    const double ms = LoadMs(assets, loader, {scene}, 0);
+    getrusage(RUSAGE_SELF, &after);
+    const auto cpuMs = [](const rusage& u) {
+        return 1e3 * static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+               1e-3 * static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+    };
+    // The processor time and the page faults of the load, for a profiler's reader: a new
+    // process's first load touches fresh memory, where a later one reuses what the last freed.
+    std::printf("first load %.3f ms (processor %.3f ms, %ld page faults)\n", ms,
+                cpuMs(after) - cpuMs(before), after.ru_minflt - before.ru_minflt);
     return 0;
 }
 
@@ -205,9 +236,12 @@ std::vector<double> PlaygroundRenderFrames(int frames) {
 
 // Milliseconds of each drawn frame of a real level at 540x960, in process, played by the bot
 // (as `maskrun --autoplay` plays it) from the first frame until the level ends or fails (at most
-// `frames`).
-std::vector<double> LevelRenderFrames(int level, int frames) {
+// `frames`). With `before` > 0 that level is played first for `beforeFrames` frames by the same
+// runtime and renderer, as a session goes from one level to the next, and only the frames of
+// `level` are given.
+std::vector<double> LevelRenderFrames(int level, int frames, int before = 0, int beforeFrames = 0) {
     std::vector<double> ms;
+    engine::Font::PrepareDefault();  // as the game does before it opens its window
     auto window = OffscreenWindow();
     if (!window) return ms;
     OrvGameBase::RunState::ResetAll();
@@ -233,6 +267,15 @@ std::vector<double> LevelRenderFrames(int level, int frames) {
                     name == OrvGameBase::EventName::LevelFail)
                     over = true;
             });
+        if (before > 0) {
+            game::GameLoop::SetLevel(before);
+            rt.LoadSceneNow(before);
+            for (int f = 0; f < beforeFrames && !over; ++f) {
+                rt.Frame(1.0 / 60.0);
+                glFinish();  // as a shown frame is; the level's frames do not wait for these
+            }
+            over = false;
+        }
         game::GameLoop::SetLevel(level);
         // The load (and the preload it calls) happens within a frame in the game: it is kept as
         // the first entry, so a level start's frames can be read off the front.
@@ -252,6 +295,19 @@ std::vector<double> LevelRenderFrames(int level, int frames) {
     return ms;
 }
 
+// The load's frame and the ten after it, as text, and how many of them went over 16.7 ms.
+std::pair<std::string, long> LevelStart(const std::vector<double>& ms) {
+    std::string start;
+    long dropped = 0;
+    for (size_t i = 0; i < std::min<size_t>(ms.size(), 11); ++i) {
+        char one[32];
+        std::snprintf(one, sizeof one, "%s%.1f", i ? " " : "", ms[i]);
+        start += one;
+        dropped += ms[i] > 1000.0 / 60.0;
+    }
+    return {start, dropped};
+}
+
 double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0.0;
     std::sort(v.begin(), v.end());
@@ -267,10 +323,20 @@ int main(int argc, char** argv) {
     if (mode == "--load-loop" && argc == 5)
         return LoadLoop(argv[2], std::atoi(argv[3]), std::string(argv[4]) == "fresh");
     if (mode == "--first-load" && argc == 3) return FirstLoad(argv[2]);
+    if (mode == "--level-start" && (argc == 4 || argc == 5)) {
+        setenv("LP_NUM_THREADS", "2", 0);
+        const int level = std::atoi(argv[2]);
+        const std::vector<double> ms =
+            argc == 5 ? LevelRenderFrames(level, std::atoi(argv[3]), level - 1, std::atoi(argv[4]))
+                      : LevelRenderFrames(level, std::atoi(argv[3]));
+        for (size_t i = 0; i < ms.size(); ++i)
+            std::printf("%s %zu: %.2f ms\n", i ? "frame" : "load", i, ms[i]);
+        return 0;
+    }
     if (!mode.empty() && mode != "--loads") {
         std::fprintf(stderr,
                      "usage: %s [--loads | --load-loop SCENE COUNT fresh|again | --first-load "
-                     "SCENE]\n",
+                     "SCENE | --level-start N FRAMES [BEFORE]]\n",
                      argv[0]);
         return 2;
     }
@@ -388,20 +454,26 @@ int main(int argc, char** argv) {
     std::vector<double> level = LevelRenderFrames(12, 3600);
     if (level.size() > 11) {
         // A level start: the load's frame and the ten after it.
-        std::string start;
-        long dropped = 0;
-        for (size_t i = 0; i < 11; ++i) {
-            char one[32];
-            std::snprintf(one, sizeof one, "%s%.1f", i ? " " : "", level[i]);
-            start += one;
-            dropped += level[i] > 1000.0 / 60.0;
-        }
+        const auto [start, dropped] = LevelStart(level);
         std::printf("level start, Level12, ms of the load's frame and the next ten: %s\n",
                     start.c_str());
         benchtable::Row("level start, Level12, frames over 16.7 ms (the load's and the next ten)",
                         "0", std::to_string(dropped) + " (frames " + start + " ms)",
                         static_cast<double>(dropped));
         level.erase(level.begin());
+    }
+    // A level start as a session has it: Level11 played for 10 s by the same runtime and
+    // renderer, then Level12 loaded, as the game goes on to the next level.
+    const std::vector<double> next = LevelRenderFrames(12, 10, 11, 600);
+    if (next.size() == 11) {
+        const auto [start, dropped] = LevelStart(next);
+        std::printf(
+            "level start after Level11, Level12, ms of the load's frame and the next ten: "
+            "%s\n",
+            start.c_str());
+        benchtable::Row(
+            "level start after another level (Level11, then Level12), frames over 16.7 ms", "0",
+            std::to_string(dropped) + " (frames " + start + " ms)", static_cast<double>(dropped));
     }
     if (!level.empty()) {
         const double p50 = Percentile(level, 0.5), p99 = Percentile(level, 0.99);

@@ -408,12 +408,17 @@ void SceneRenderer::SetViewport(int width, int height) {
 
 void SceneRenderer::Preload() {
     if (!initialized_) Init();
-    for (int variant = 0; variant < 8; ++variant)
-        LitProgram(variant);
+    // The shadowed variants, the depth pass and its map only while shadows are on (the game
+    // plays without them): each program is a compile and a link, the map a large texture.
+    // Turning shadows on later makes them at that frame.
+    if (runtime_.GetPlatform().Quality().Shadows()) {
+        for (int variant = 0; variant < 8; ++variant)
+            LitProgram(variant);
+        if (!depthProgram_) MakeShadowMap();
+    }
     Texture("");  // the plain white one untextured quads and lines use
     Texture(BlobShadowPass::kTexture);
     Texture(ParticlePresets::kTexture);
-    if (!depthProgram_) MakeShadowMap();
     for (MeshRenderer* r : runtime_.FindComponents<MeshRenderer>()) {
         if (std::shared_ptr<const Mesh> mesh = r->GetMesh(); mesh && !mesh->indices.empty())
             Upload(mesh);

@@ -63,8 +63,9 @@ public:
     bool AdaptiveScale() const { return adaptive_; }
     // The scale the next frame's 3D picture is drawn at.
     float CurrentScale() const { return adaptive_ ? scaler_.Scale() : fixedScale_; }
-    // Links every shader and uploads the meshes and textures of the loaded scene's renderers
-    // now (after a scene load), so that the first drawn frame builds nothing.
+    // Links the shaders the quality settings draw with (the shadowed ones only while shadows
+    // are on) and uploads the meshes and textures of the loaded scene's renderers now (after a
+    // scene load), so that the first drawn frame builds nothing.
     void Preload();
     const Stats& LastStats() const { return stats_; }
     // After the GL context was lost and given back (a browser page's WebGL context on a phone

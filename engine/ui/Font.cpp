@@ -5,6 +5,8 @@
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 // stb is a system include, so its own warnings stay out of ours.
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -48,20 +50,65 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
     return f;
 }
 
-std::shared_ptr<const Font> Font::Default() {
-    static std::mutex mutex;
-    static std::shared_ptr<const Font> font;
-    static bool tried = false;
-    std::lock_guard lock(mutex);
-    if (!tried) {
+namespace {
+
+// The interface font: baked once, by the first caller of Default() or by the thread that
+// PrepareDefault() starts, whichever takes the lock first. A failure is logged by Default(), on
+// the caller's thread, once.
+struct DefaultFont {
+    std::mutex mutex;
+    std::shared_ptr<const Font> font;
+    bool tried = false;
+    std::string error;
+    bool reported = false;
+    std::thread baker;
+    ~DefaultFont() {
+        if (baker.joinable()) baker.join();
+    }
+    void Bake() {
+        if (tried) return;
         tried = true;
         try {
-            font = Load(MASKRUN_FONT_FILE);
+            font = Font::Load(MASKRUN_FONT_FILE);
         } catch (const std::exception& e) {
-            Log::Error(std::string(e.what()) + "; interface text is not drawn");
+            error = e.what();
         }
     }
-    return font;
+};
+
+DefaultFont& Shared() {
+    static DefaultFont state;
+    return state;
+}
+
+}  // namespace
+
+std::shared_ptr<const Font> Font::Default() {
+    DefaultFont& state = Shared();
+    std::lock_guard lock(state.mutex);
+    state.Bake();
+    if (!state.error.empty() && !state.reported) {
+        state.reported = true;
+        Log::Error(state.error + "; interface text is not drawn");
+    }
+    return state.font;
+}
+
+void Font::PrepareDefault() {
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    DefaultFont& state = Shared();
+    static std::once_flag started;
+    std::call_once(started, [&state] {
+        try {
+            state.baker = std::thread([&state] {
+                std::lock_guard lock(state.mutex);
+                state.Bake();
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: the first use bakes it, as without this call.
+        }
+    });
+#endif
 }
 
 std::vector<int> Font::Decode(const std::string& s) {

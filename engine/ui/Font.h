@@ -22,6 +22,11 @@ public:
 
     // The interface font, loaded on first use; null (logged once) when the file is missing.
     static std::shared_ptr<const Font> Default();
+    // Starts baking the interface font on a thread of its own (where the platform has threads),
+    // so that a launch does it while the window and the scene are still being made; Default()
+    // then takes the result, waiting for it if it is not done. Once per process; later calls,
+    // and calls after the font was baked, do nothing.
+    static void PrepareDefault();
     // Loads a TrueType file; throws std::runtime_error naming the file when it cannot.
     static std::shared_ptr<Font> Load(const std::string& path);
 

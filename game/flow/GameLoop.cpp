@@ -457,6 +457,13 @@ bool GameLoop::CopyIntoPractice(std::vector<std::string> (*keys)()) {
 void GameLoop::OnCreate() {
     if (!UsableScenes) InitUsableScenes();
     engine::Runtime& rt = GetRuntime();
+    if (!isExtrasLoaded) {
+        // The quality the game plays at, set before the renderer prepares the scene's draws
+        // (which it does for the settings it finds) rather than at the first frame.
+        engine::QualitySettings& quality = rt.GetPlatform().Quality();
+        quality.SetShadows(false);
+        quality.SetAntiAliasing(0);
+    }
     // A change a stopped process left half stored (a bonus pay, a purchase) is finished
     // before the cycle picks its scene from the stored progress.
     StoredChange::Recover(rt.Prefs());
@@ -506,9 +513,6 @@ void GameLoop::StartServicesOnce() {
     rt.KeepAcrossLoads(extensions);
 
     SetSoundEnabled(SoundEnabled());
-    engine::QualitySettings& quality = rt.GetPlatform().Quality();
-    quality.SetShadows(false);
-    quality.SetAntiAliasing(0);
     if (rt.GetPlatform().Device().SystemMemoryMB() <= 2049) ApplyLowMemoryResolution();
     isExtrasLoaded = true;
     MigrateVersion();

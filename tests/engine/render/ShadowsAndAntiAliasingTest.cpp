@@ -99,6 +99,30 @@ TEST_F(QualityRenderTest, BoxShadowsTheGroundOnlyWhileShadowsAreOn) {
     }
 }
 
+// A preload builds what the settings draw: with shadows off it leaves the shadowed programs
+// and the depth pass out, so turning shadows on later builds them in that frame, and the
+// shadow is there; with shadows on it builds them, and the first frame builds nothing.
+TEST_F(QualityRenderTest, PreloadBuildsTheShadowProgramsOnlyWhileShadowsAreOn) {
+    Quality().SetAntiAliasing(0);
+    for (const bool onAtPreload : {false, true}) {
+        SCOPED_TRACE(onAtPreload ? "shadows on at the preload" : "shadows off at the preload");
+        Quality().SetShadows(onAtPreload);
+        renderer_->Preload();
+        Render();
+        EXPECT_EQ(renderer_->LastStats().loads, 0) << "the preload built the frame's draws";
+        Quality().SetShadows(true);
+        Render();
+        if (onAtPreload)
+            EXPECT_EQ(renderer_->LastStats().loads, 0);
+        else
+            EXPECT_GT(renderer_->LastStats().loads, 0) << "the shadowed programs are built now";
+        EXPECT_LT(Shaded(), Open() - 80) << "shadow under the box";
+        EXPECT_GT(renderer_->LastStats().shadowDrawCalls, 0);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(QualityRenderTest, OnlyOpaqueLitRenderersCastAndReceive) {
     Quality().SetAntiAliasing(0);
     Quality().SetShadows(true);

@@ -434,6 +434,10 @@ TEST(GameLoopFlow, StageRuleReloadsAtTheStartOfANewCycle) {
 TEST(GameLoopStart, StartsServicesOnceAndRaisesLateUpdateEveryFrame) {
     GameWorld g;
     g.Open(1);
+    // The play quality is set with the scene, before its first frame: the renderer prepares
+    // its draws for the settings it finds right after the load.
+    EXPECT_FALSE(g.Rt().GetPlatform().Quality().Shadows());
+    EXPECT_EQ(g.Rt().GetPlatform().Quality().AntiAliasing(), 0);
     testsupport::EventRecorder rec;
     g.Step(3);
     EXPECT_EQ(rec.Count(EventName::LATE_UPDATE), 3);
