@@ -28,7 +28,9 @@ public:
     Object& operator=(const Object&) = delete;
     virtual ~Object();
 
-    bool IsDestroyed() const { return life_->destroyed; }
+    // Read from the object itself: the per-frame loops ask it of every component they pass,
+    // and the life block is an allocation of its own elsewhere in memory.
+    bool IsDestroyed() const { return destroyed_; }
     const std::shared_ptr<LifeBlock>& Life() const { return life_; }
     // Number of Refs pointing here (the runtime frees graveyard objects that have none).
     long RefCount() const { return life_.use_count() - 1; }
@@ -39,8 +41,12 @@ protected:
 private:
     friend class Runtime;
     friend class SceneObject;
-    void MarkDestroyed() { life_->destroyed = true; }
+    void MarkDestroyed() {
+        destroyed_ = true;
+        life_->destroyed = true;
+    }
     std::shared_ptr<LifeBlock> life_;
+    bool destroyed_ = false;  // the same as life_->destroyed while the object exists
 };
 
 // Thrown when code reads through a Ref whose target's memory was released with its scene.
