@@ -172,6 +172,11 @@ public:
     // watcher hears of pose changes until the count is back to zero.
     void WatchPose(PoseWatcher& watcher);
     void UnwatchPose();
+    // A number the watcher keeps here to find its own record of this object without a lookup
+    // (kNoWatchSlot when it keeps none).
+    static constexpr uint32_t kNoWatchSlot = 0xffffffffu;
+    uint32_t PoseWatchSlot() const { return poseWatchSlot_; }
+    void SetPoseWatchSlot(uint32_t slot) { poseWatchSlot_ = slot; }
 
 private:
     friend class Runtime;
@@ -202,6 +207,7 @@ private:
     PoseWatcher* poseWatcher_ = nullptr;
     uint32_t poseWatches_ = 0;
     uint32_t watchedBelow_ = 0;  // watched objects in this subtree, itself included
+    uint32_t poseWatchSlot_ = kNoWatchSlot;
     bool activeSelf_ = true;
     bool activeInScene_ = true;
     bool persistent_ = false;

@@ -131,32 +131,48 @@ void PhysicsWorld::SetGravity(const Vec3& g) {
 // ---- membership ----------------------------------------------------------------------------
 
 void PhysicsWorld::Watch(SceneObject& o, Collider* c, RigidBody* b) {
-    Watched& w = watched_[&o];
-    if (c) w.colliders.push_back(c);
-    if (b) w.bodies.push_back(b);
+    Watched* w = WatchedOf(o);
+    if (!w) {
+        uint32_t slot;
+        if (!freeWatched_.empty()) {
+            slot = freeWatched_.back();
+            freeWatched_.pop_back();
+        } else {
+            slot = static_cast<uint32_t>(watched_.size());
+            watched_.emplace_back();
+        }
+        w = &watched_[slot];
+        w->object = &o;
+        o.SetPoseWatchSlot(slot);
+    }
+    if (c) w->colliders.push_back(c);
+    if (b) w->bodies.push_back(b);
     o.WatchPose(*this);
 }
 
 void PhysicsWorld::Unwatch(SceneObject& o, Collider* c, RigidBody* b) {
-    auto it = watched_.find(&o);
-    if (it == watched_.end()) return;
-    Watched& w = it->second;
+    Watched* w = WatchedOf(o);
+    if (!w) return;
     if (c)
-        w.colliders.erase(std::remove(w.colliders.begin(), w.colliders.end(), c),
-                          w.colliders.end());
-    if (b) w.bodies.erase(std::remove(w.bodies.begin(), w.bodies.end(), b), w.bodies.end());
+        w->colliders.erase(std::remove(w->colliders.begin(), w->colliders.end(), c),
+                           w->colliders.end());
+    if (b) w->bodies.erase(std::remove(w->bodies.begin(), w->bodies.end(), b), w->bodies.end());
     o.UnwatchPose();
-    if (w.colliders.empty() && w.bodies.empty()) watched_.erase(it);
+    if (!w->colliders.empty() || !w->bodies.empty()) return;
+    const auto slot = static_cast<uint32_t>(w - watched_.data());
+    if (w->moved) moved_.erase(std::remove(moved_.begin(), moved_.end(), slot), moved_.end());
+    *w = Watched{};
+    o.SetPoseWatchSlot(SceneObject::kNoWatchSlot);
+    freeWatched_.push_back(slot);
 }
 
 void PhysicsWorld::PoseChanged(SceneObject& object, bool reparented) {
-    auto it = watched_.find(&object);
-    if (it == watched_.end()) return;
-    Watched& w = it->second;
-    w.reparented = w.reparented || reparented;
-    if (w.moved) return;
-    w.moved = true;
-    moved_.push_back(&object);
+    Watched* w = WatchedOf(object);
+    if (!w) return;
+    w->reparented = w->reparented || reparented;
+    if (w->moved) return;
+    w->moved = true;
+    moved_.push_back(static_cast<uint32_t>(w - watched_.data()));
 }
 
 void PhysicsWorld::Recheck(Collider& c) {
@@ -168,8 +184,8 @@ void PhysicsWorld::Recheck(Collider& c) {
 }
 
 void PhysicsWorld::RecheckSubtree(SceneObject& root) {
-    if (auto it = watched_.find(&root); it != watched_.end()) {
-        for (Collider* c : it->second.colliders) {
+    if (Watched* w = WatchedOf(root)) {
+        for (Collider* c : w->colliders) {
             if (!c->queued_) {
                 c->queued_ = true;
                 recheck_.push_back(c);
@@ -257,9 +273,9 @@ RigidBody* PhysicsWorld::FindBody(const Collider& c) const {
     // them up there rather than casting every component on the way (this runs for each
     // collider a step rebuilds, such as the masks a ripple is scaling).
     for (SceneObject* o = c.Owner(); o; o = o->Parent()) {
-        auto it = watched_.find(o);
-        if (it == watched_.end() || it->second.bodies.empty()) continue;
-        const std::vector<RigidBody*>& bodies = it->second.bodies;
+        const Watched* w = WatchedOf(*o);
+        if (!w || w->bodies.empty()) continue;
+        const std::vector<RigidBody*>& bodies = w->bodies;
         if (bodies.size() == 1) return bodies.front();
         // Several on one object: the first in component order.
         for (const auto& comp : o->Components()) {
@@ -498,16 +514,15 @@ void PhysicsWorld::RebuildBody(RigidBody& b) {
 void PhysicsWorld::SyncBeforeStep() {
     // Only objects written since the last step are visited: a scaled one gets its shape
     // rebuilt, a moved static or trigger collider its pose.
-    std::vector<SceneObject*> moved;
+    std::vector<uint32_t> moved;
     moved.swap(moved_);
-    for (SceneObject* o : moved) {
-        auto it = watched_.find(o);
-        if (it == watched_.end()) continue;
-        Watched& w = it->second;
+    for (uint32_t slot : moved) {
+        Watched& w = watched_[slot];
         w.moved = false;
         const bool reparented = w.reparented;
         w.reparented = false;
         if (w.colliders.empty()) continue;
+        SceneObject* o = w.object;
         const Vec3 scale = o->LossyScale();
         for (Collider* c : w.colliders) {
             if (reparented) {
@@ -557,10 +572,9 @@ void PhysicsWorld::SyncBeforeStep() {
             }
         }
     }
-    for (SceneObject* o : moved) {
-        auto it = watched_.find(o);
-        if (it == watched_.end()) continue;
-        for (Collider* c : it->second.colliders) {
+    for (uint32_t slot : moved) {
+        // The rebuild neither adds nor drops watched objects: each record is still its object's.
+        for (Collider* c : watched_[slot].colliders) {
             if (c->object_) SyncStandalone(*c);
         }
     }
