@@ -736,6 +736,11 @@ void Runtime::RunSlot(FrameSlot slot) {
     }
 }
 
+namespace {
+// How many components ahead of the one dispatched a dispatch loop asks for their memory.
+constexpr size_t kPrefetchAhead = 8;
+}  // namespace
+
 template <class Fn>
 void Runtime::ForEachLive(int hook, Fn&& fn) {
     // Components that became live since the last pass join before it.

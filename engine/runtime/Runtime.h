@@ -231,7 +231,6 @@ private:
         size_t graveyardCursor = 0;
     };
     static constexpr size_t kKeptChecksPerFrame = 64;
-    static constexpr size_t kPrefetchAhead = 8;  // components ahead of the one dispatched
     struct TimedDestroy {
         double due;
         Ref<Object> target;
