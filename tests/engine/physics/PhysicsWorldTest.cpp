@@ -280,6 +280,32 @@ TEST_F(Physics, DestroyedObjectsLeaveTheWorldAndDebugLinesDrawColliders) {
     (void)runner;
 }
 
+// The world keeps a record per watched object and reuses the record of an object that left:
+// a collider that moved and then left before the step must not be synced, and the object that
+// takes its record over must be, with contacts for each where it really is.
+TEST_F(Physics, AColliderLeavingAfterAMoveHandsItsRecordOnCleanly) {
+    Box("runner", Vec3(0, 0, 0), false, 1);
+    SceneObject* old = Box("old", Vec3(20, 0, 0), true, 0);
+    world.Step(3);
+    old->SetPosition(Vec3(0.2f, 0, 0));
+    auto* oldBox = old->GetComponent<BoxCollider>();
+    oldBox->SetEnabled(false);
+    SceneObject* fresh = Box("fresh", Vec3(20, 0, 0), true, 0);
+    fresh->SetPosition(Vec3(0.3f, 0, 0));
+    world.Step(3);
+    EXPECT_EQ(Count("runner:enter:fresh"), 1);
+    EXPECT_EQ(Count("runner:enter:old"), 0);
+    // Back in the world, the old collider is met where its object now is.
+    oldBox->SetEnabled(true);
+    world.Step(3);
+    EXPECT_EQ(Count("runner:enter:old"), 1);
+    // And one moved away after the swap leaves as it should.
+    fresh->SetPosition(Vec3(30, 0, 0));
+    world.Step(3);
+    EXPECT_EQ(Count("runner:exit:fresh"), 1);
+    EXPECT_EQ(Count("runner:exit:old"), 0);
+}
+
 }  // namespace
 
 // A step only visits objects written since the last one, so every way a collider's world pose
