@@ -302,8 +302,8 @@ void AnimationClip::Apply(SceneObject& root, float seconds, float weight,
     }
 }
 
-void AnimationClip::ApplyTrack(const ClipTrack& track, SceneObject& target, float seconds,
-                               float w, ShapeTargets* shapes) const {
+void AnimationClip::ApplyTrack(const ClipTrack& track, SceneObject& target, float seconds, float w,
+                               ShapeTargets* shapes) const {
     if (track.property == ClipProperty::Rotation) {
         // Straight from the keys' quaternions: no Euler angles in between.
         const Quat q = SampleRotation(track, seconds);

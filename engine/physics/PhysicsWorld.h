@@ -149,7 +149,7 @@ private:
     }
     std::vector<Watched> watched_;
     std::vector<uint32_t> freeWatched_;
-    std::vector<uint32_t> moved_;  // records of the objects moved since the last step
+    std::vector<uint32_t> moved_;       // records of the objects moved since the last step
     std::vector<Collider*> recheck_;    // colliders the next rebuild looks at
     std::vector<RigidBody*> reshaped_;  // bodies whose parts took a new scale in place
     uint64_t contactOrder_ = 0;
