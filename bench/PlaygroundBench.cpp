@@ -188,9 +188,12 @@ double ThreadSecondsOf(Fn&& fn) {
     return now() - start;
 }
 
-// Seconds per frame on one core: the median of `turns` stretches of 600 frames.
-double SecondsPerFrame(int masks, int pieces, int turns) {
+// Seconds per frame on one core: the median of `turns` stretches of 600 frames, after
+// `settle` frames left untimed.
+double SecondsPerFrame(int masks, int pieces, int turns, int settle = 0) {
     Playground p(masks, pieces);
+    for (int i = 0; i < settle; ++i)
+        p.Step();
     std::vector<double> runs;
     for (int t = 0; t < turns; ++t) {
         runs.push_back(ThreadSecondsOf([&] {
@@ -297,6 +300,21 @@ int main(int argc, char** argv) {
         maskCost.push_back(SecondsPerFrame(static_cast<int>(m), 300, kTurns));
     const std::vector<double> maskGrowth = Exponents(masks, maskCost);
     PrintGrowth("column", masks, maskCost, maskGrowth);
+
+    // The column as it has settled: right after it forms, the tail of a long column is still
+    // closing up on the masks ahead (the bench lays them out 1 m apart), and its masks' boxes
+    // overlap their neighbours' in the broadphase, which turns each pair down every frame; at
+    // 800 masks that lasts beyond the stretches above. Not a table row: the row is the
+    // column as it forms.
+    {
+        constexpr int kSettle = 3000;
+        const std::vector<double> settledMasks{1, 400, 800};
+        std::vector<double> settledCost;
+        for (double m : settledMasks)
+            settledCost.push_back(SecondsPerFrame(static_cast<int>(m), 300, kTurns, kSettle));
+        const std::vector<double> settledGrowth = Exponents(settledMasks, settledCost);
+        PrintGrowth("column after 3,000 frames", settledMasks, settledCost, settledGrowth);
+    }
 
     const std::vector<double> pieces{0, 300, 1000, 3000, 10000};
     std::vector<double> pieceCost;
