@@ -3,8 +3,10 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
+#include "engine/core/BlockArena.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/debug/DebugLines.h"
@@ -76,6 +78,54 @@ bool Penetrating(const btPersistentManifold& m, int& index) {
 }  // namespace
 
 namespace {
+// Bullet's own allocations (bodies, shapes, the broadphase's tree nodes and proxies) come from
+// blocks of their own, so that a body's pieces lie together and the per-step passes over every
+// body walk through few pages, rather than through the pages of the scene objects each body
+// was made among. A piece starts with a header holding its size (16 bytes, which keeps the
+// 16-byte alignment Bullet asks for). Larger pieces, or more strictly aligned ones, take the
+// heap as Bullet's own allocator would, the start of the allocation kept just before the
+// piece; so does everything Bullet allocated before the first world was made, and the free
+// tells the two apart by the blocks' addresses.
+constexpr std::size_t kBulletHeader = 16;
+
+BlockArena& BulletBlocks() {
+    static BlockArena* blocks = new BlockArena(16);  // lives to the process's end
+    return *blocks;
+}
+
+void* BulletAlloc(std::size_t size, int alignment) {
+    if (alignment <= 16 && size + kBulletHeader <= BlockArena::kLargest) {
+        char* piece = static_cast<char*>(BulletBlocks().Take(size + kBulletHeader));
+        *reinterpret_cast<std::size_t*>(piece) = size + kBulletHeader;
+        return piece + kBulletHeader;
+    }
+    char* real = static_cast<char*>(
+        std::malloc(size + sizeof(void*) + static_cast<std::size_t>(alignment) - 1));
+    if (!real) return nullptr;
+    char* aligned = btAlignPointer(real + sizeof(void*), static_cast<std::size_t>(alignment));
+    reinterpret_cast<void**>(aligned)[-1] = real;
+    return aligned;
+}
+
+void BulletFree(void* p) {
+    if (!p) return;
+    if (BulletBlocks().Owns(p)) {
+        char* piece = static_cast<char*>(p) - kBulletHeader;
+        BulletBlocks().Give(piece, *reinterpret_cast<const std::size_t*>(piece));
+        return;
+    }
+    std::free(reinterpret_cast<void**>(p)[-1]);
+}
+
+// Installed once, before the first world allocates anything.
+bool UseBulletBlocks() {
+    static const bool installed = [] {
+        if (BlockArena::kInUse) btAlignedAllocSetCustomAligned(&BulletAlloc, &BulletFree);
+        return true;
+    }();
+    return installed;
+}
+
 // Bullet keeps contact manifolds and pair algorithms in pools it links up front, touching every
 // entry; its default of 4,096 each is several megabytes written before the first step. A level
 // uses a few hundred at most, and past the pool Bullet allocates each one on its own.
@@ -89,7 +139,8 @@ btDefaultCollisionConstructionInfo CollisionPools() {
 
 PhysicsWorld::PhysicsWorld(Runtime& runtime)
     : runtime_(runtime),
-      config_(std::make_unique<btDefaultCollisionConfiguration>(CollisionPools())),
+      config_(
+          (UseBulletBlocks(), std::make_unique<btDefaultCollisionConfiguration>(CollisionPools()))),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
