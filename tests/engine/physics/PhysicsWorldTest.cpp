@@ -306,6 +306,44 @@ TEST_F(Physics, AColliderLeavingAfterAMoveHandsItsRecordOnCleanly) {
     EXPECT_EQ(Count("runner:exit:old"), 0);
 }
 
+// The world hands Bullet's allocations to blocks of its own when it is first made. Whatever
+// Bullet allocated before that (here: in a process that made no world yet, as each test runs
+// alone under ctest) must still be freed correctly afterwards, and so must pieces too large or
+// too strictly aligned for the blocks.
+TEST(PhysicsMemory, BulletPiecesFromBeforeAndBesideTheBlocksAreFreedCorrectly) {
+    auto* early = new btBoxShape(btVector3(1, 2, 3));
+    void* earlyRaw = btAlignedAlloc(100, 16);
+    {
+        testsupport::TestWorld world;
+        auto& physics = world.Rt().Service<engine::PhysicsWorld>();
+        SceneObject* o = world.Create("box");
+        o->AddComponent<RigidBody>()->isKinematic = true;
+        o->AddComponent<BoxCollider>();
+        world.Step(2);
+
+        std::vector<void*> pieces;
+        for (const auto& [size, alignment] : std::vector<std::pair<size_t, int>>{
+                 {24, 16}, {5000, 16}, {100, 64}, {4080, 16}, {1, 16}}) {
+            auto* p = static_cast<unsigned char*>(btAlignedAlloc(size, alignment));
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % static_cast<uintptr_t>(alignment), 0u)
+                << size << " bytes at " << alignment;
+            std::fill(p, p + size, static_cast<unsigned char>(size));
+            pieces.push_back(p);
+        }
+        for (void* p : pieces)
+            btAlignedFree(p);
+        EXPECT_FLOAT_EQ(early->getHalfExtentsWithMargin().y(), 2.0f);
+        EXPECT_EQ(physics.Bullet().getNumCollisionObjects(), 1);
+    }
+    btAlignedFree(earlyRaw);
+    delete early;
+    // A piece freed to the blocks is handed out again, intact for its new owner.
+    auto* again = new btSphereShape(0.5f);
+    EXPECT_FLOAT_EQ(again->getRadius(), 0.5f);
+    delete again;
+}
+
 }  // namespace
 
 // A step only visits objects written since the last one, so every way a collider's world pose
