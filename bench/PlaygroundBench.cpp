@@ -2,8 +2,8 @@
 // column of collected masks through a course of 300 pieces, with everything a frame does
 // except drawing — game logic, physics, tweens, animators and spring bones. The masks, the
 // runner and the pieces are the game's own templates. The aim is under 0.25 ms per frame on
-// one core with 50 masks, and a cost that grows no faster than linearly with the column
-// (Google Benchmark's complexity fit over 1, 10, 50 and 200 masks).
+// one core with 50 masks, and a cost that grows no faster than linearly with the column and
+// the course (the table's local exponents, up to 800 masks and 10,000 pieces).
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -188,9 +188,12 @@ double ThreadSecondsOf(Fn&& fn) {
     return now() - start;
 }
 
-// Seconds per frame on one core: the median of `turns` stretches of 600 frames.
-double SecondsPerFrame(int masks, int pieces, int turns) {
+// Seconds per frame on one core: the median of `turns` stretches of 600 frames, after
+// `settle` frames left untimed.
+double SecondsPerFrame(int masks, int pieces, int turns, int settle = 0) {
     Playground p(masks, pieces);
+    for (int i = 0; i < settle; ++i)
+        p.Step();
     std::vector<double> runs;
     for (int t = 0; t < turns; ++t) {
         runs.push_back(ThreadSecondsOf([&] {
@@ -298,6 +301,21 @@ int main(int argc, char** argv) {
     const std::vector<double> maskGrowth = Exponents(masks, maskCost);
     PrintGrowth("column", masks, maskCost, maskGrowth);
 
+    // The column as it has settled: right after it forms, the tail of a long column is still
+    // closing up on the masks ahead (the bench lays them out 1 m apart), and its masks' boxes
+    // overlap their neighbours' in the broadphase, which turns each pair down every frame; at
+    // 800 masks that lasts beyond the stretches above. Not a table row: the row is the
+    // column as it forms.
+    {
+        constexpr int kSettle = 3000;
+        const std::vector<double> settledMasks{1, 400, 800};
+        std::vector<double> settledCost;
+        for (double m : settledMasks)
+            settledCost.push_back(SecondsPerFrame(static_cast<int>(m), 300, kTurns, kSettle));
+        const std::vector<double> settledGrowth = Exponents(settledMasks, settledCost);
+        PrintGrowth("column after 3,000 frames", settledMasks, settledCost, settledGrowth);
+    }
+
     const std::vector<double> pieces{0, 300, 1000, 3000, 10000};
     std::vector<double> pieceCost;
     for (double p : pieces)
@@ -314,10 +332,16 @@ int main(int argc, char** argv) {
     // The largest local exponent from 50 masks up, and from 1,000 pieces up.
     const double columnExponent = *std::max_element(maskGrowth.begin() + 3, maskGrowth.end());
     const double courseExponent = *std::max_element(pieceGrowth.begin() + 3, pieceGrowth.end());
+    // The exponents are of the cost above the smallest case, each cost a median of kTurns.
+    const auto exponentText = [](double e, const char* above) {
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "%.2f (cost above %s, medians of %d)", e, above, kTurns);
+        return std::string(buf);
+    };
     benchtable::Row("growth, column 50 -> 800 masks (largest local exponent)", "<= 1.1",
-                    benchtable::Format("%.2f", columnExponent, kTurns), columnExponent / 1.1);
+                    exponentText(columnExponent, "1 mask"), columnExponent / 1.1);
     benchtable::Row("growth, course 1,000 -> 10,000 pieces (largest local exponent)", "<= 1.1",
-                    benchtable::Format("%.2f", courseExponent, kTurns), courseExponent / 1.1);
+                    exponentText(courseExponent, "0 pieces"), courseExponent / 1.1);
     // The frame loop alone against real time, on the stock playground (10 masks, 300 pieces).
     const double speed = (1.0 / 60.0) / maskCost[1];
     benchtable::Row("frame loop alone, playground, vs real time", ">= 1,000x",

@@ -237,9 +237,16 @@ Quat AnimationClip::SampleRotation(const ClipTrack& track, float seconds) {
 }
 
 const AnimationClip::ShapeTargets& AnimationClip::ShapeTargetsOf(SceneObject& object) const {
-    ShapeTargets& known = shapeTargets_[&object];
+    return ShapeTargetsOf(object, shapeTargets_[&object]);
+}
+
+const AnimationClip::ShapeTargets& AnimationClip::ShapeTargetsOf(SceneObject& object,
+                                                                 ShapeTargets& known) {
     // A new object at the address of a released one has a new life block: looked up afresh.
-    if (known.object.lock() == object.Life() && known.version == object.ComponentsVersion())
+    // (Compared by ownership, without locking the weak pointer.)
+    const std::shared_ptr<LifeBlock>& life = object.Life();
+    if (!known.object.expired() && !known.object.owner_before(life) &&
+        !life.owner_before(known.object) && known.version == object.ComponentsVersion())
         return known;
     known.object = object.Life();
     known.version = object.ComponentsVersion();
@@ -258,6 +265,13 @@ void AnimationClip::Apply(SceneObject& root, float seconds, float weight) const 
     }
 }
 
+namespace {
+ClipBinding::Target TargetOf(SceneObject* object) {
+    if (!object) return {};
+    return {object->Life(), object->Life().get(), object, {}};
+}
+}  // namespace
+
 void AnimationClip::Apply(SceneObject& root, float seconds, float weight,
                           ClipBinding& binding) const {
     if (binding.clip != this || binding.root != &root ||
@@ -269,7 +283,7 @@ void AnimationClip::Apply(SceneObject& root, float seconds, float weight,
         binding.targets.reserve(tracks.size());
         for (const ClipTrack& track : tracks) {
             SceneObject* target = Resolve(root, track.path);
-            binding.targets.push_back({target ? target->Life() : nullptr, target});
+            binding.targets.push_back(TargetOf(target));
         }
     }
     const float w = std::clamp(weight, 0.0f, 1.0f);
@@ -277,19 +291,19 @@ void AnimationClip::Apply(SceneObject& root, float seconds, float weight,
         ClipBinding::Target& kept = binding.targets[i];
         if (!kept.object) continue;  // nothing of that path below the root
         SceneObject* target = kept.object;
-        const std::shared_ptr<LifeBlock> life = kept.life.lock();
+        const LifeBlock* life = kept.life.expired() ? nullptr : kept.block;
         if (!life || !life->object || life->destroyed) {
             // The target was destroyed: the path may now lead to another object of that name.
             target = Resolve(root, tracks[i].path);
-            kept = {target ? target->Life() : nullptr, target};
+            kept = TargetOf(target);
             if (!target) continue;
         }
-        ApplyTrack(tracks[i], *target, seconds, w);
+        ApplyTrack(tracks[i], *target, seconds, w, &kept.shapes);
     }
 }
 
-void AnimationClip::ApplyTrack(const ClipTrack& track, SceneObject& target, float seconds,
-                               float w) const {
+void AnimationClip::ApplyTrack(const ClipTrack& track, SceneObject& target, float seconds, float w,
+                               ShapeTargets* shapes) const {
     if (track.property == ClipProperty::Rotation) {
         // Straight from the keys' quaternions: no Euler angles in between.
         const Quat q = SampleRotation(track, seconds);
@@ -310,11 +324,12 @@ void AnimationClip::ApplyTrack(const ClipTrack& track, SceneObject& target, floa
             if (w >= 0.5f && target.ActiveSelf() != (v.x > 0.5f)) target.SetActive(v.x > 0.5f);
             break;
         case ClipProperty::BlendShape:
-            for (const auto& [life, shapes] : ShapeTargetsOf(target).targets) {
+            for (const auto& [life, shape] :
+                 (shapes ? ShapeTargetsOf(target, *shapes) : ShapeTargetsOf(target)).targets) {
                 const std::shared_ptr<LifeBlock> alive = life.lock();
                 if (!alive || !alive->object || alive->destroyed) continue;
-                const float now = shapes->GetBlendShapeWeight(track.blendShapeIndex);
-                shapes->SetBlendShapeWeight(track.blendShapeIndex, now + (v.x - now) * w);
+                const float now = shape->GetBlendShapeWeight(track.blendShapeIndex);
+                shape->SetBlendShapeWeight(track.blendShapeIndex, now + (v.x - now) * w);
             }
             break;
     }

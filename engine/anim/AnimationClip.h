@@ -45,6 +45,16 @@ struct ClipEvent {
 };
 
 class AnimationClip;
+class BlendShapeTarget;
+
+// The blend-shape targets among an object's components, looked up again only when its
+// component list changes: a cast across to the interface per component and frame is a
+// measurable cost. Weak: a Ref would hold destroyed components' memory.
+struct ClipShapeTargets {
+    std::weak_ptr<LifeBlock> object;
+    uint64_t version = 0;
+    std::vector<std::pair<std::weak_ptr<LifeBlock>, BlendShapeTarget*>> targets;
+};
 
 // What one clip's tracks found under one root object, kept between frames so that a playing
 // clip does not look its targets up by name every frame. It is made again when the root's
@@ -56,9 +66,14 @@ struct ClipBinding {
     uint64_t structure = 0;
     // One per track; no object where nothing was found. Weak: a Ref would keep a destroyed
     // target's memory for as long as the clip is not played.
+    // `block` is what `life` points to, read directly while `life` has not expired: a frame
+    // checks every track's target, and locking the weak pointer would write its count each
+    // time. `shapes` is the target's blend-shape components, for blend-shape tracks.
     struct Target {
         std::weak_ptr<LifeBlock> life;
+        const LifeBlock* block = nullptr;
         SceneObject* object = nullptr;
+        ClipShapeTargets shapes;
     };
     std::vector<Target> targets;
 };
@@ -133,19 +148,18 @@ public:
     static Quat SampleRotation(const ClipTrack& track, float seconds);
 
 private:
-    // The blend-shape targets among an object's components, looked up again only when its
-    // component list changes: a cast across to the interface per component and frame is a
-    // measurable cost. Weak: a Ref would hold destroyed components' memory.
-    struct ShapeTargets {
-        std::weak_ptr<LifeBlock> object;
-        uint64_t version = 0;
-        std::vector<std::pair<std::weak_ptr<LifeBlock>, BlendShapeTarget*>> targets;
-    };
+    using ShapeTargets = ClipShapeTargets;
+    // The targets on `object`, from `known` when it was made for that object and its
+    // components as they are now, else made again into it.
+    static const ShapeTargets& ShapeTargetsOf(SceneObject& object, ShapeTargets& known);
+    // For plays without a binding: kept per object.
     const ShapeTargets& ShapeTargetsOf(SceneObject& object) const;
     mutable std::unordered_map<const SceneObject*, ShapeTargets> shapeTargets_;
 
     // Writes one track's value at `seconds` onto `target`, blended by `w` (0..1).
-    void ApplyTrack(const ClipTrack& track, SceneObject& target, float seconds, float w) const;
+    // `shapes` keeps the target's blend-shape components (null: the clip's own table).
+    void ApplyTrack(const ClipTrack& track, SceneObject& target, float seconds, float w,
+                    ShapeTargets* shapes = nullptr) const;
 };
 
 }  // namespace engine

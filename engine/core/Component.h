@@ -101,9 +101,9 @@ private:
     friend class SceneObject;
     friend class Runtime;
 
+    // The dispatch loops read the owner and these flags of every component they pass: they
+    // come first, in the component's first cache line.
     SceneObject* owner_ = nullptr;
-    const TypeInfo* type_ = nullptr;
-    std::string fallbackTypeName_;
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
@@ -111,15 +111,17 @@ private:
     bool registered_ = false;  // known to a runtime's dispatch lists
     bool pendingStart_ = false;
     bool destroyPending_ = false;
-    uint64_t creationOrder_ = 0;
-    uint64_t indexObjectOrder_ = 0;    // its owner's creation order when it was indexed
-    ObjectHost* indexedIn_ = nullptr;  // the host whose type index lists it
     static constexpr uint8_t kPhysicsStepHook = 1;
     static constexpr uint8_t kFrameHook = 2;
     static constexpr uint8_t kAfterFrameHook = 4;
     uint8_t unusedHooks_ = 0;
     uint8_t inHooks_ = 0;       // dispatch lists it is in (or queued for)
     uint8_t pendingHooks_ = 0;  // queued to join those lists
+    const TypeInfo* type_ = nullptr;
+    uint64_t creationOrder_ = 0;
+    uint64_t indexObjectOrder_ = 0;    // its owner's creation order when it was indexed
+    ObjectHost* indexedIn_ = nullptr;  // the host whose type index lists it
+    std::string fallbackTypeName_;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 // pieces still reads their type after the pieces were destroyed) and released at the latest
 // when its scene unloads. Refs do not own memory, so reference cycles between components
 // cannot keep a scene alive (a shared_ptr-per-object design was rejected for that reason).
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -28,7 +29,16 @@ public:
     Object& operator=(const Object&) = delete;
     virtual ~Object();
 
-    bool IsDestroyed() const { return life_->destroyed; }
+    // Read from the object itself: the per-frame loops ask it of every component they pass,
+    // and the life block is an allocation of its own elsewhere in memory.
+    bool IsDestroyed() const { return destroyed_; }
+
+    // Objects and components come from the runtime's own blocks rather than one heap
+    // allocation each (see Object.cpp): those made together (a template's objects and
+    // components) lie side by side, in memory the system can map with large pages, so the
+    // per-frame passes over hundreds of masks or thousands of pieces touch fewer pages.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
     const std::shared_ptr<LifeBlock>& Life() const { return life_; }
     // Number of Refs pointing here (the runtime frees graveyard objects that have none).
     long RefCount() const { return life_.use_count() - 1; }
@@ -39,8 +49,12 @@ protected:
 private:
     friend class Runtime;
     friend class SceneObject;
-    void MarkDestroyed() { life_->destroyed = true; }
+    void MarkDestroyed() {
+        destroyed_ = true;
+        life_->destroyed = true;
+    }
     std::shared_ptr<LifeBlock> life_;
+    bool destroyed_ = false;  // the same as life_->destroyed while the object exists
 };
 
 // Thrown when code reads through a Ref whose target's memory was released with its scene.

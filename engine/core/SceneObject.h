@@ -172,6 +172,11 @@ public:
     // watcher hears of pose changes until the count is back to zero.
     void WatchPose(PoseWatcher& watcher);
     void UnwatchPose();
+    // A number the watcher keeps here to find its own record of this object without a lookup
+    // (kNoWatchSlot when it keeps none).
+    static constexpr uint32_t kNoWatchSlot = 0xffffffffu;
+    uint32_t PoseWatchSlot() const { return poseWatchSlot_; }
+    void SetPoseWatchSlot(uint32_t slot) { poseWatchSlot_ = slot; }
 
 private:
     friend class Runtime;
@@ -192,29 +197,31 @@ private:
     void AddWatchedBelow(int delta);
     void UpdateActiveInScene();
 
-    std::string name_;
-    std::string tag_ = "Untagged";
-    bool activeSelf_ = true;
-    bool activeInScene_ = true;
-    bool persistent_ = false;
-    bool destroyPending_ = false;
-    bool adopted_ = false;  // its creation pass has begun
-    ObjectHost* host_ = nullptr;
-    int sceneSlot_ = -1;    // which loaded scene owns this object
-    size_t poolIndex_ = 0;  // position in that scene's object pool
-    uint64_t creationOrder_ = 0;
-
+    // What a frame reads and writes of most objects comes first, so that it shares the
+    // object's first two cache lines: the parent chain, the local pose and its watchers.
     SceneObject* parent_ = nullptr;
-    std::vector<SceneObject*> children_;
+    ObjectHost* host_ = nullptr;
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
     PoseWatcher* poseWatcher_ = nullptr;
     uint32_t poseWatches_ = 0;
     uint32_t watchedBelow_ = 0;  // watched objects in this subtree, itself included
-    uint64_t structure_ = 0;     // see StructureVersion()
+    uint32_t poseWatchSlot_ = kNoWatchSlot;
+    bool activeSelf_ = true;
+    bool activeInScene_ = true;
+    bool persistent_ = false;
+    bool destroyPending_ = false;
+    bool adopted_ = false;  // its creation pass has begun
 
+    std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int sceneSlot_ = -1;    // which loaded scene owns this object
+    size_t poolIndex_ = 0;  // position in that scene's object pool
+    uint64_t creationOrder_ = 0;
+    uint64_t structure_ = 0;  // see StructureVersion()
     uint64_t componentsVersion_ = 0;
 };
 

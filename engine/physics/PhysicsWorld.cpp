@@ -3,8 +3,10 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
+#include "engine/core/BlockArena.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/debug/DebugLines.h"
@@ -76,6 +78,54 @@ bool Penetrating(const btPersistentManifold& m, int& index) {
 }  // namespace
 
 namespace {
+// Bullet's own allocations (bodies, shapes, the broadphase's tree nodes and proxies) come from
+// blocks of their own, so that a body's pieces lie together and the per-step passes over every
+// body walk through few pages, rather than through the pages of the scene objects each body
+// was made among. A piece starts with a header holding its size (16 bytes, which keeps the
+// 16-byte alignment Bullet asks for). Larger pieces, or more strictly aligned ones, take the
+// heap as Bullet's own allocator would, the start of the allocation kept just before the
+// piece; so does everything Bullet allocated before the first world was made, and the free
+// tells the two apart by the blocks' addresses.
+constexpr std::size_t kBulletHeader = 16;
+
+BlockArena& BulletBlocks() {
+    static BlockArena* blocks = new BlockArena(16);  // lives to the process's end
+    return *blocks;
+}
+
+void* BulletAlloc(std::size_t size, int alignment) {
+    if (alignment <= 16 && size + kBulletHeader <= BlockArena::kLargest) {
+        char* piece = static_cast<char*>(BulletBlocks().Take(size + kBulletHeader));
+        *reinterpret_cast<std::size_t*>(piece) = size + kBulletHeader;
+        return piece + kBulletHeader;
+    }
+    char* real = static_cast<char*>(
+        std::malloc(size + sizeof(void*) + static_cast<std::size_t>(alignment) - 1));
+    if (!real) return nullptr;
+    char* aligned = btAlignPointer(real + sizeof(void*), static_cast<std::size_t>(alignment));
+    reinterpret_cast<void**>(aligned)[-1] = real;
+    return aligned;
+}
+
+void BulletFree(void* p) {
+    if (!p) return;
+    if (BulletBlocks().Owns(p)) {
+        char* piece = static_cast<char*>(p) - kBulletHeader;
+        BulletBlocks().Give(piece, *reinterpret_cast<const std::size_t*>(piece));
+        return;
+    }
+    std::free(reinterpret_cast<void**>(p)[-1]);
+}
+
+// Installed once, before the first world allocates anything.
+bool UseBulletBlocks() {
+    static const bool installed = [] {
+        if (BlockArena::kInUse) btAlignedAllocSetCustomAligned(&BulletAlloc, &BulletFree);
+        return true;
+    }();
+    return installed;
+}
+
 // Bullet keeps contact manifolds and pair algorithms in pools it links up front, touching every
 // entry; its default of 4,096 each is several megabytes written before the first step. A level
 // uses a few hundred at most, and past the pool Bullet allocates each one on its own.
@@ -89,7 +139,8 @@ btDefaultCollisionConstructionInfo CollisionPools() {
 
 PhysicsWorld::PhysicsWorld(Runtime& runtime)
     : runtime_(runtime),
-      config_(std::make_unique<btDefaultCollisionConfiguration>(CollisionPools())),
+      config_(
+          (UseBulletBlocks(), std::make_unique<btDefaultCollisionConfiguration>(CollisionPools()))),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
@@ -131,32 +182,48 @@ void PhysicsWorld::SetGravity(const Vec3& g) {
 // ---- membership ----------------------------------------------------------------------------
 
 void PhysicsWorld::Watch(SceneObject& o, Collider* c, RigidBody* b) {
-    Watched& w = watched_[&o];
-    if (c) w.colliders.push_back(c);
-    if (b) w.bodies.push_back(b);
+    Watched* w = WatchedOf(o);
+    if (!w) {
+        uint32_t slot;
+        if (!freeWatched_.empty()) {
+            slot = freeWatched_.back();
+            freeWatched_.pop_back();
+        } else {
+            slot = static_cast<uint32_t>(watched_.size());
+            watched_.emplace_back();
+        }
+        w = &watched_[slot];
+        w->object = &o;
+        o.SetPoseWatchSlot(slot);
+    }
+    if (c) w->colliders.push_back(c);
+    if (b) w->bodies.push_back(b);
     o.WatchPose(*this);
 }
 
 void PhysicsWorld::Unwatch(SceneObject& o, Collider* c, RigidBody* b) {
-    auto it = watched_.find(&o);
-    if (it == watched_.end()) return;
-    Watched& w = it->second;
+    Watched* w = WatchedOf(o);
+    if (!w) return;
     if (c)
-        w.colliders.erase(std::remove(w.colliders.begin(), w.colliders.end(), c),
-                          w.colliders.end());
-    if (b) w.bodies.erase(std::remove(w.bodies.begin(), w.bodies.end(), b), w.bodies.end());
+        w->colliders.erase(std::remove(w->colliders.begin(), w->colliders.end(), c),
+                           w->colliders.end());
+    if (b) w->bodies.erase(std::remove(w->bodies.begin(), w->bodies.end(), b), w->bodies.end());
     o.UnwatchPose();
-    if (w.colliders.empty() && w.bodies.empty()) watched_.erase(it);
+    if (!w->colliders.empty() || !w->bodies.empty()) return;
+    const auto slot = static_cast<uint32_t>(w - watched_.data());
+    if (w->moved) moved_.erase(std::remove(moved_.begin(), moved_.end(), slot), moved_.end());
+    *w = Watched{};
+    o.SetPoseWatchSlot(SceneObject::kNoWatchSlot);
+    freeWatched_.push_back(slot);
 }
 
 void PhysicsWorld::PoseChanged(SceneObject& object, bool reparented) {
-    auto it = watched_.find(&object);
-    if (it == watched_.end()) return;
-    Watched& w = it->second;
-    w.reparented = w.reparented || reparented;
-    if (w.moved) return;
-    w.moved = true;
-    moved_.push_back(&object);
+    Watched* w = WatchedOf(object);
+    if (!w) return;
+    w->reparented = w->reparented || reparented;
+    if (w->moved) return;
+    w->moved = true;
+    moved_.push_back(static_cast<uint32_t>(w - watched_.data()));
 }
 
 void PhysicsWorld::Recheck(Collider& c) {
@@ -168,8 +235,8 @@ void PhysicsWorld::Recheck(Collider& c) {
 }
 
 void PhysicsWorld::RecheckSubtree(SceneObject& root) {
-    if (auto it = watched_.find(&root); it != watched_.end()) {
-        for (Collider* c : it->second.colliders) {
+    if (Watched* w = WatchedOf(root)) {
+        for (Collider* c : w->colliders) {
             if (!c->queued_) {
                 c->queued_ = true;
                 recheck_.push_back(c);
@@ -257,9 +324,9 @@ RigidBody* PhysicsWorld::FindBody(const Collider& c) const {
     // them up there rather than casting every component on the way (this runs for each
     // collider a step rebuilds, such as the masks a ripple is scaling).
     for (SceneObject* o = c.Owner(); o; o = o->Parent()) {
-        auto it = watched_.find(o);
-        if (it == watched_.end() || it->second.bodies.empty()) continue;
-        const std::vector<RigidBody*>& bodies = it->second.bodies;
+        const Watched* w = WatchedOf(*o);
+        if (!w || w->bodies.empty()) continue;
+        const std::vector<RigidBody*>& bodies = w->bodies;
         if (bodies.size() == 1) return bodies.front();
         // Several on one object: the first in component order.
         for (const auto& comp : o->Components()) {
@@ -498,16 +565,15 @@ void PhysicsWorld::RebuildBody(RigidBody& b) {
 void PhysicsWorld::SyncBeforeStep() {
     // Only objects written since the last step are visited: a scaled one gets its shape
     // rebuilt, a moved static or trigger collider its pose.
-    std::vector<SceneObject*> moved;
+    std::vector<uint32_t> moved;
     moved.swap(moved_);
-    for (SceneObject* o : moved) {
-        auto it = watched_.find(o);
-        if (it == watched_.end()) continue;
-        Watched& w = it->second;
+    for (uint32_t slot : moved) {
+        Watched& w = watched_[slot];
         w.moved = false;
         const bool reparented = w.reparented;
         w.reparented = false;
         if (w.colliders.empty()) continue;
+        SceneObject* o = w.object;
         const Vec3 scale = o->LossyScale();
         for (Collider* c : w.colliders) {
             if (reparented) {
@@ -557,10 +623,9 @@ void PhysicsWorld::SyncBeforeStep() {
             }
         }
     }
-    for (SceneObject* o : moved) {
-        auto it = watched_.find(o);
-        if (it == watched_.end()) continue;
-        for (Collider* c : it->second.colliders) {
+    for (uint32_t slot : moved) {
+        // The rebuild neither adds nor drops watched objects: each record is still its object's.
+        for (Collider* c : watched_[slot].colliders) {
             if (c->object_) SyncStandalone(*c);
         }
     }

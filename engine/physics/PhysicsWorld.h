@@ -9,11 +9,12 @@
 // objects join with the world's own groups, and bodies never fall asleep.
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
 #include "engine/runtime/Runtime.h"
 
 class btDiscreteDynamicsWorld;
@@ -129,15 +130,26 @@ private:
     std::vector<Pair> ended_;            // pairs ended by a collider leaving the world
     std::vector<Component*> scratch_;
     // What the world lists on each object it watches, and the objects that moved since the
-    // last step: a step visits those rather than every collider.
+    // last step: a step visits those rather than every collider. The records sit side by side
+    // in one array; each watched object keeps the number of its record (its pose watch slot),
+    // so a pose change or a step finds it without a lookup. Freed records are reused.
     struct Watched {
+        SceneObject* object = nullptr;  // null while the record is free
         std::vector<Collider*> colliders;
         std::vector<RigidBody*> bodies;
         bool moved = false;
         bool reparented = false;
     };
-    std::unordered_map<const SceneObject*, Watched> watched_;
-    std::vector<SceneObject*> moved_;
+    const Watched* WatchedOf(const SceneObject& o) const {
+        const uint32_t slot = o.PoseWatchSlot();
+        return slot < watched_.size() && watched_[slot].object == &o ? &watched_[slot] : nullptr;
+    }
+    Watched* WatchedOf(const SceneObject& o) {
+        return const_cast<Watched*>(std::as_const(*this).WatchedOf(o));
+    }
+    std::vector<Watched> watched_;
+    std::vector<uint32_t> freeWatched_;
+    std::vector<uint32_t> moved_;       // records of the objects moved since the last step
     std::vector<Collider*> recheck_;    // colliders the next rebuild looks at
     std::vector<RigidBody*> reshaped_;  // bodies whose parts took a new scale in place
     uint64_t contactOrder_ = 0;

@@ -736,6 +736,11 @@ void Runtime::RunSlot(FrameSlot slot) {
     }
 }
 
+namespace {
+// How many components ahead of the one dispatched a dispatch loop asks for their memory.
+constexpr size_t kPrefetchAhead = 8;
+}  // namespace
+
 template <class Fn>
 void Runtime::ForEachLive(int hook, Fn&& fn) {
     // Components that became live since the last pass join before it.
@@ -744,6 +749,24 @@ void Runtime::ForEachLive(int hook, Fn&& fn) {
     const uint8_t bit = static_cast<uint8_t>(1u << hook);
     const size_t count = hooks_[hook].size();
     for (size_t i = 0; i < count; ++i) {
+        // The components and their objects lie wherever they were allocated: each one's lines
+        // are asked for a few calls ahead, so a long list (a course of thousands of spinning
+        // pieces) waits on memory once for several components instead of once for each.
+        if (i + kPrefetchAhead < count) {
+            if (const Component* ahead = hooks_[hook][i + kPrefetchAhead]) {
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+                __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 128);
+            }
+        }
+        if (i + kPrefetchAhead / 2 < count) {
+            if (const Component* ahead = hooks_[hook][i + kPrefetchAhead / 2]) {
+                if (const SceneObject* owner = ahead->owner_) {
+                    __builtin_prefetch(owner);
+                    __builtin_prefetch(reinterpret_cast<const char*>(owner) + 64);
+                }
+            }
+        }
         Component* c = hooks_[hook][i];
         if (!c || !c->live_ || !c->started_ || c->IsDestroyed()) continue;
         if (c->unusedHooks_ & bit) continue;

@@ -280,6 +280,70 @@ TEST_F(Physics, DestroyedObjectsLeaveTheWorldAndDebugLinesDrawColliders) {
     (void)runner;
 }
 
+// The world keeps a record per watched object and reuses the record of an object that left:
+// a collider that moved and then left before the step must not be synced, and the object that
+// takes its record over must be, with contacts for each where it really is.
+TEST_F(Physics, AColliderLeavingAfterAMoveHandsItsRecordOnCleanly) {
+    Box("runner", Vec3(0, 0, 0), false, 1);
+    SceneObject* old = Box("old", Vec3(20, 0, 0), true, 0);
+    world.Step(3);
+    old->SetPosition(Vec3(0.2f, 0, 0));
+    auto* oldBox = old->GetComponent<BoxCollider>();
+    oldBox->SetEnabled(false);
+    SceneObject* fresh = Box("fresh", Vec3(20, 0, 0), true, 0);
+    fresh->SetPosition(Vec3(0.3f, 0, 0));
+    world.Step(3);
+    EXPECT_EQ(Count("runner:enter:fresh"), 1);
+    EXPECT_EQ(Count("runner:enter:old"), 0);
+    // Back in the world, the old collider is met where its object now is.
+    oldBox->SetEnabled(true);
+    world.Step(3);
+    EXPECT_EQ(Count("runner:enter:old"), 1);
+    // And one moved away after the swap leaves as it should.
+    fresh->SetPosition(Vec3(30, 0, 0));
+    world.Step(3);
+    EXPECT_EQ(Count("runner:exit:fresh"), 1);
+    EXPECT_EQ(Count("runner:exit:old"), 0);
+}
+
+// The world hands Bullet's allocations to blocks of its own when it is first made. Whatever
+// Bullet allocated before that (here: in a process that made no world yet, as each test runs
+// alone under ctest) must still be freed correctly afterwards, and so must pieces too large or
+// too strictly aligned for the blocks.
+TEST(PhysicsMemory, BulletPiecesFromBeforeAndBesideTheBlocksAreFreedCorrectly) {
+    auto* early = new btBoxShape(btVector3(1, 2, 3));
+    void* earlyRaw = btAlignedAlloc(100, 16);
+    {
+        testsupport::TestWorld world;
+        auto& physics = world.Rt().Service<engine::PhysicsWorld>();
+        SceneObject* o = world.Create("box");
+        o->AddComponent<RigidBody>()->isKinematic = true;
+        o->AddComponent<BoxCollider>();
+        world.Step(2);
+
+        std::vector<void*> pieces;
+        for (const auto& [size, alignment] : std::vector<std::pair<size_t, int>>{
+                 {24, 16}, {5000, 16}, {100, 64}, {4080, 16}, {1, 16}}) {
+            auto* p = static_cast<unsigned char*>(btAlignedAlloc(size, alignment));
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % static_cast<uintptr_t>(alignment), 0u)
+                << size << " bytes at " << alignment;
+            std::fill(p, p + size, static_cast<unsigned char>(size));
+            pieces.push_back(p);
+        }
+        for (void* p : pieces)
+            btAlignedFree(p);
+        EXPECT_FLOAT_EQ(early->getHalfExtentsWithMargin().y(), 2.0f);
+        EXPECT_EQ(physics.Bullet().getNumCollisionObjects(), 1);
+    }
+    btAlignedFree(earlyRaw);
+    delete early;
+    // A piece freed to the blocks is handed out again, intact for its new owner.
+    auto* again = new btSphereShape(0.5f);
+    EXPECT_FLOAT_EQ(again->getRadius(), 0.5f);
+    delete again;
+}
+
 }  // namespace
 
 // A step only visits objects written since the last one, so every way a collider's world pose
