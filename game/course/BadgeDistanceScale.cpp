@@ -15,7 +15,7 @@ namespace game {
 
 namespace {
 // Frames between searches for the main camera while the scene has none.
-constexpr long kCameraSearchFrames = 30;
+constexpr long kSearchFrames = 30;
 // Growth changes smaller than this are not applied (a still camera moves nothing).
 constexpr float kGrowthStep = 0.002f;
 }  // namespace
@@ -44,15 +44,23 @@ engine::Camera* BadgeDistanceScale::FindCamera() {
     if (engine::Camera* cam = camera_.Alive()) return cam;
     const long frame = GetTime().frameCount;
     if (frame < nextCameraSearch_) return nullptr;
-    nextCameraSearch_ = frame + kCameraSearchFrames;
+    nextCameraSearch_ = frame + kSearchFrames;
     engine::Camera* cam = engine::Camera::Main(GetRuntime());
     camera_ = engine::Ref<engine::Camera>(cam);
     return cam;
 }
 
 void BadgeDistanceScale::OnAfterFrame() {
-    // Nothing is drawn without a renderer (a headless run that takes no picture).
-    if (!GetRuntime().FindService<engine::SceneRenderer>()) return;
+    if (!drawn_) {
+        // Nothing is drawn without a renderer (a headless run that takes no picture). Runs
+        // that draw make theirs before any scene loads, so a badge that finds none leaves the
+        // frame pass for good, through the base call that marks the hook unused.
+        if (!GetRuntime().FindService<engine::SceneRenderer>()) {
+            OrvGameBase::ScriptBase::OnAfterFrame();
+            return;
+        }
+        drawn_ = true;
+    }
     // A hidden plate (its mask rides in the runner's column) is not worth sizing.
     if (const engine::CanvasGroup* group = group_.Alive(); group && group->alpha <= 0.0f) return;
     const engine::Camera* cam = FindCamera();

@@ -5,7 +5,8 @@
 // `minScreenHeight` (a fraction of the screen's height) the badge grows with its depth in
 // front of the main camera so that it keeps that height on screen, up to `maxScale` times its
 // own size; nearer badges keep their size. It grows upward from its bottom edge, so a larger
-// plate stands clear of its own mask. Runs that draw nothing leave the badge as it is.
+// plate stands clear of its own mask. Runs without a renderer leave the badge as it is and
+// spend no frame time on it.
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "framework/ScriptBase.h"
@@ -45,6 +46,7 @@ private:
     float plateHeight_ = 0.0f;  // the plate's height in its own canvas units
     float growth_ = 1.0f;
     long nextCameraSearch_ = 0;  // frame of the next search while no camera is known
+    bool drawn_ = false;         // a renderer was found
 };
 
 }  // namespace game

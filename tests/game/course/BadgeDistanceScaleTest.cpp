@@ -137,10 +137,15 @@ protected:
 };
 
 TEST_F(UndrawnBadgeWorld, WithoutARendererFarBadgesKeepTheirSize) {
-    SceneObject* far = Badge(30.0f);
-    world.Step(3);
+    SceneObject* far = Badge(10.0f);
+    world.Step(40);
     EXPECT_EQ(far->LocalScale(), Vec3(0.005f));
     EXPECT_EQ(far->LocalPosition(), Vec3(0, 1, 0));
+    // Badges of a scene loaded once a renderer exists do grow.
+    world.Rt().Service<engine::SceneRenderer>();
+    SceneObject* later = Badge(10.0f);
+    world.Step(2);
+    EXPECT_NEAR(later->LocalScale().x, 0.010f, 1e-5f);
 }
 
 TEST_F(UndrawnBadgeWorld, BadgesWithoutACameraKeepTheirSizeAndFindOneThatComesLater) {
