@@ -3,6 +3,7 @@
 #include "engine/ui/TextLabel.h"
 #include "framework/ScriptBase.h"
 #include "game/art/CourseArt.h"
+#include "game/course/BadgeDistanceScale.h"
 #include "game/course/CourseAreaTypes.h"
 #include "game/course/Cutter.h"
 #include "game/course/FixerType.h"
@@ -87,6 +88,10 @@ void RegisterCourseTypes() {
         .Field("prefix", &MaskLevelText::prefix)
         .Field("autoIndexer", &MaskLevelText::autoIndexer)
         .Method("SetText", &MaskLevelText::SetText);
+    r.Register<BadgeDistanceScale>("BadgeDistanceScale")
+        .Base<OrvGameBase::ScriptBase>()
+        .Field("minScreenHeight", &BadgeDistanceScale::minScreenHeight)
+        .Field("maxScale", &BadgeDistanceScale::maxScale);
 }
 
 }  // namespace game

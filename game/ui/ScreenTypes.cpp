@@ -34,6 +34,7 @@ void RegisterScreenTypes() {
         .Field("failText", &SuccessUI::failText)
         .Field("rewindBtn", &SuccessUI::rewindBtn)
         .Field("noAdNote", &SuccessUI::noAdNote)
+        .Field("payText", &SuccessUI::payText)
         .Method("ShowSuccessUI", &SuccessUI::ShowSuccessUI)
         .Method("ShowFailUI", &SuccessUI::ShowFailUI)
         .Method("ActivateAdSafety", &SuccessUI::ActivateAdSafety)

@@ -88,13 +88,21 @@ bool SuccessUI::ReadNeedle(float& angle) {
     return true;
 }
 
-std::string SuccessUI::MultiplierLine(int multiplier, int bonus) {
+int SuccessUI::PayFor(float angle) const {
+    return ClampToInt(static_cast<long long>(coinMultiplyWithSomeGameShit) * FactorFor(angle));
+}
+
+std::string SuccessUI::SignedCoins(int coins) {
     // Thousands grouped with commas, as the coin counters read at a glance.
-    const long long magnitude = bonus < 0 ? -static_cast<long long>(bonus) : bonus;
+    const long long magnitude = coins < 0 ? -static_cast<long long>(coins) : coins;
     std::string digits = std::to_string(magnitude);
     for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
         digits.insert(static_cast<size_t>(i), ",");
-    return "x" + std::to_string(multiplier) + " = " + (bonus < 0 ? "-" : "+") + digits;
+    return (coins < 0 ? "-" : "+") + digits;
+}
+
+std::string SuccessUI::MultiplierLine(int multiplier, int bonus) {
+    return "x" + std::to_string(multiplier) + " = " + SignedCoins(bonus);
 }
 
 const char* SuccessUI::FailLine(FailCause cause) {
@@ -139,6 +147,13 @@ void SuccessUI::OnFrame() {
     float angle = 0.0f;
     if (!ReadNeedle(angle)) return;
     if (engine::TextLabel* label = getText.Alive()) label->SetText(LabelFor(angle));
+    if (engine::TextLabel* label = payText.Alive()) {
+        const int pay = PayFor(angle);
+        if (pay != shownPay_) {
+            shownPay_ = pay;
+            label->SetText(SignedCoins(pay) + " coins");
+        }
+    }
 }
 
 // ---- success ---------------------------------------------------------------------------------
@@ -271,8 +286,7 @@ void SuccessUI::GetRewarded(float) {
     if (rewardRequested_) return;
     float angle = 0.0f;
     if (!ReadNeedle(angle)) return;
-    rewardedWaitingCoin =
-        ClampToInt(static_cast<long long>(coinMultiplyWithSomeGameShit) * FactorFor(angle));
+    rewardedWaitingCoin = PayFor(angle);
     engine::CanvasGroup* group = GroupOf(getMoreBtn);
     if (group) group->interactable = false;
     if (engine::SceneObject* bar = tapTimingBar.Alive()) {

@@ -54,6 +54,9 @@ public:
     // ad buttons are always shown.
     engine::Ref<engine::SceneObject> rewindBtn;
     engine::Ref<engine::SceneObject> noAdNote;
+    // Optional: beside the get-more label, what the choice at the needle pays ("+1,200 coins"),
+    // following the needle as the label does.
+    engine::Ref<engine::TextLabel> payText;
 
     // Placement of the rewarded ad behind the get-more reward.
     static constexpr const char* kGetMorePlacement = "get_more";
@@ -83,6 +86,10 @@ public:
     static float NeedleAngle(float localZDegrees);
     static const char* LabelFor(float angle);
     static int FactorFor(float angle);
+    // The coins the get-more reward pays for the band of `angle`.
+    int PayFor(float angle) const;
+    // A coin amount with its sign and its thousands grouped with commas ("+1,324", "-20").
+    static std::string SignedCoins(int coins);
     // What the level end's multiplier pays, as the success screen shows it ("x4 = +1,324").
     static std::string MultiplierLine(int multiplier, int bonus);
     // The fail screen's line for what took the runner's mask to level 0.
@@ -115,6 +122,7 @@ private:
     std::shared_ptr<bool> rewardGranted_;
     bool warnedNoGroup_ = false;
     bool warnedNoNeedle_ = false;
+    int shownPay_ = -1;  // the amount payText shows; -1: none yet
 };
 
 }  // namespace game

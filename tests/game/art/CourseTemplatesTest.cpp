@@ -21,6 +21,7 @@
 #include "engine/ui/TextLabel.h"
 #include "game/GameTypes.h"
 #include "game/art/CourseArt.h"
+#include "game/course/BadgeDistanceScale.h"
 #include "game/course/Cutter.h"
 #include "game/course/MaskFixer.h"
 #include "game/course/MaskLevelBG.h"
@@ -187,6 +188,13 @@ TEST_F(CourseTemplates, EveryMaskHasALevelAMergeAndABadge) {
         ASSERT_NE(texts[0]->levelText.Get(), nullptr);
         EXPECT_EQ(texts[0]->levelText->text, "Lv 1");
         EXPECT_EQ(bgs[0]->GetComponent<engine::Image>()->color, bgs[0]->lowerColor);
+        // A course mask's badge keeps its number legible far ahead; the runner's is always near.
+        const auto* grow = bgs[0]->GetComponent<game::BadgeDistanceScale>();
+        EXPECT_EQ(grow != nullptr, !c.runner);
+        if (grow) {
+            EXPECT_GT(grow->minScreenHeight, 0.0f);
+            EXPECT_GT(grow->maxScale, 1.0f);
+        }
         world_.Rt().DestroyNow(mask);
     }
 }

@@ -413,6 +413,64 @@ TEST(SuccessUI, LabelFollowsTheNeedleWhileTheButtonIsActive) {
     EXPECT_EQ(s.getText->GetText(), "GET x2");
 }
 
+TEST(SuccessUI, PayShownAtEachNeedleBandIsWhatATapThereGrants) {
+    struct Case {
+        float z;
+        const char* label;
+        const char* pay;
+        int paid;
+    };
+    // coinMultiplyWithSomeGameShit is 2 on this screen; x5 (and the ends of its band, read
+    // either side of upright) up to x2 at the bar's far end.
+    const std::vector<Case> cases = {
+        {0.0f, "GET x5", "+800 coins", 800},  {353.8f, "GET x5", "+800 coins", 800},
+        {6.3f, "GET x4", "+600 coins", 600},  {350.0f, "GET x4", "+600 coins", 600},
+        {13.0f, "GET x3", "+400 coins", 400}, {19.49f, "GET x3", "+400 coins", 400},
+        {19.5f, "GET x2", "+200 coins", 200}, {332.0f, "GET x2", "+200 coins", 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.z);
+        Screens s;
+        engine::TextLabel* pay =
+            s.world.Create("Pay", s.getMore)->AddComponent<engine::TextLabel>();
+        s.ui->payText = engine::Ref<engine::TextLabel>(pay);
+        Ads* ads = s.world.Create("Orv Extensions")->AddComponent<Ads>();
+        GameLoop::SetCoin(50);
+        s.needle->SetLocalEuler(engine::Vec3(0, 0, c.z));
+        s.success->SetActive(true);
+        s.getMore->SetActive(true);
+        s.getMore->GetComponent<CanvasGroup>()->interactable = true;
+        s.world.Step(1);
+        EXPECT_EQ(s.getText->GetText(), c.label);  // the label itself is unchanged
+        EXPECT_EQ(pay->GetText(), c.pay);
+        // The player taps with the needle where it was shown and watches the ad.
+        s.ui->GetRewarded(0.0f);
+        ads->OnRewardedSuccess();
+        EXPECT_EQ(GameLoop::Coin() - 50, c.paid);
+    }
+}
+
+TEST(SuccessUI, PayLineFollowsTheNeedleAndGroupsThousands) {
+    Screens s;
+    engine::TextLabel* pay = s.world.Create("Pay", s.getMore)->AddComponent<engine::TextLabel>();
+    s.ui->payText = engine::Ref<engine::TextLabel>(pay);
+    s.ui->coinMultiplyWithSomeGameShit = 15;
+    s.world.Step(1);
+    EXPECT_EQ(pay->GetText(), "");  // nothing while the button is hidden
+    s.success->SetActive(true);
+    s.getMore->SetActive(true);
+    s.world.Step(1);
+    EXPECT_EQ(pay->GetText(), "+6,000 coins");  // upright: x5, 15 x 400
+    s.needle->SetLocalEuler(engine::Vec3(0, 0, 25));
+    s.world.Step(1);
+    EXPECT_EQ(pay->GetText(), "+1,500 coins");
+    s.ui->coinMultiplyWithSomeGameShit = INT_MAX;  // clamped, as the reward is
+    s.world.Step(1);
+    EXPECT_EQ(pay->GetText(), "+2,147,483,647 coins");
+    EXPECT_EQ(SuccessUI::SignedCoins(-1234), "-1,234");
+    EXPECT_EQ(SuccessUI::SignedCoins(0), "+0");
+}
+
 TEST(SuccessUI, GetMoreRewardIsPaidOnceAfterTheRewardedAd) {
     Screens s;
     Ads* ads = s.world.Create("Orv Extensions")->AddComponent<Ads>();
