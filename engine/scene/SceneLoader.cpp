@@ -1,10 +1,12 @@
 #include "engine/scene/SceneLoader.h"
 
+#include <algorithm>
 #include <iterator>
 #include <map>
 #include <mutex>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/AssetFolder.h"
@@ -42,15 +44,49 @@ struct SceneLoader::Shared {
     ParseCache cache;
     std::mutex mutex;
     std::map<std::string, Prototype> prototypes;
+    // Scenes loaded again (a level restarted, the next run of a balance report) are cloned
+    // from the tree built the second time; a scene loaded once is only built, so the first
+    // load costs no copy. Only the scenes used last are kept, most recent at the back.
+    static constexpr size_t kScenesKept = 3;
+    std::vector<std::pair<std::string, Prototype>> scenes;
+    std::vector<std::string> loadedOnce;
 
     void DropStale(const AssetFolder& assets) {
         std::lock_guard lock(mutex);
-        for (auto it = prototypes.begin(); it != prototypes.end();) {
-            bool current = true;
-            for (const auto& [path, doc] : it->second.files)
-                current = current && cache.IsCurrent(assets, path, doc);
-            it = current ? std::next(it) : prototypes.erase(it);
-        }
+        const auto stale = [&](const Prototype& p) {
+            for (const auto& [path, doc] : p.files)
+                if (!cache.IsCurrent(assets, path, doc)) return true;
+            return false;
+        };
+        for (auto it = prototypes.begin(); it != prototypes.end();)
+            it = stale(it->second) ? prototypes.erase(it) : std::next(it);
+        std::erase_if(scenes, [&](const auto& entry) { return stale(entry.second); });
+    }
+
+    // The kept prototype of the scene, moved to the back as the most recently used; null if
+    // none is kept.
+    std::shared_ptr<const ObjectTree> UseScene(const std::string& path) {
+        std::lock_guard lock(mutex);
+        auto it = std::find_if(scenes.begin(), scenes.end(),
+                               [&](const auto& entry) { return entry.first == path; });
+        if (it == scenes.end()) return nullptr;
+        std::rotate(it, std::next(it), scenes.end());
+        return scenes.back().second.tree;
+    }
+
+    // True the first time the scene is asked for (build it and keep nothing), false after.
+    bool FirstLoad(const std::string& path) {
+        std::lock_guard lock(mutex);
+        if (std::find(loadedOnce.begin(), loadedOnce.end(), path) != loadedOnce.end())
+            return false;
+        loadedOnce.push_back(path);
+        return true;
+    }
+
+    void KeepScene(const std::string& path, Prototype made) {
+        std::lock_guard lock(mutex);
+        scenes.emplace_back(path, std::move(made));
+        if (scenes.size() > kScenesKept) scenes.erase(scenes.begin());
     }
 };
 
@@ -79,13 +115,22 @@ void SceneLoader::ClearCache() const {
     shared_->cache.Clear();
     std::lock_guard lock(shared_->mutex);
     shared_->prototypes.clear();
+    shared_->scenes.clear();
 }
 
 void SceneLoader::Install(Runtime& runtime) const {
     auto self = std::make_shared<const SceneLoader>(*this);
     runtime.SetSceneLoader([self](const std::string& path) {
-        self->shared_->DropStale(*self->assets_);
-        return self->LoadScene(path);
+        Shared& shared = *self->shared_;
+        shared.DropStale(*self->assets_);
+        if (auto prototype = shared.UseScene(path)) return CloneForest(*prototype);
+        if (shared.FirstLoad(path)) return self->LoadScene(path);
+        Shared::Prototype made;
+        made.tree = std::make_shared<const ObjectTree>(
+            BuildOrThrow(*self->assets_, shared.cache, path, false, &made.files));
+        ObjectTree copy = CloneForest(*made.tree);
+        shared.KeepScene(path, std::move(made));
+        return copy;
     });
     runtime.SetTemplateLoader([self](const AssetRef& asset) {
         if (!asset.IsSet()) throw SceneError("template reference is empty");

@@ -109,6 +109,36 @@ TEST(AudioSystem, WithoutADeviceEverythingIsAcceptedSilently) {
     AudioSystem::SetDeviceName(std::nullopt);
 }
 
+TEST(AudioSystem, SilentModeOpensNoDeviceSaysNothingAndIsPutBack) {
+    bool deviceOtherwise = false;
+    {
+        testsupport::TestWorld world;
+        deviceOtherwise = world.Rt().Service<AudioSystem>().HasDevice();
+    }
+    EXPECT_FALSE(AudioSystem::SetSilent(true));
+    {
+        testsupport::TestWorld world;
+        AudioSystem& audio = world.Rt().Service<AudioSystem>();
+        EXPECT_FALSE(audio.HasDevice());
+        SceneObject* o = world.Create("o");
+        auto* source = o->AddComponent<SoundSource>();
+        source->clip = "success";
+        source->Play();
+        source->PlayOneShot("coin");
+        EXPECT_FALSE(source->IsPlaying());
+        audio.PlayMusic("music");
+        world.Step(3);
+        // Chosen, not missing: no line about a device.
+        for (const auto& l : world.Log().Lines())
+            EXPECT_EQ(l.find("audio"), std::string::npos) << l;
+    }
+    EXPECT_TRUE(AudioSystem::SetSilent(false));
+    {
+        testsupport::TestWorld world;
+        EXPECT_EQ(world.Rt().Service<AudioSystem>().HasDevice(), deviceOtherwise);
+    }
+}
+
 TEST(SoundClip, BuiltinRecipesMakeShortAudibleClips) {
     for (const std::string& name : SoundClip::BuiltinNames()) {
         auto recipe = SoundClip::BuiltinRecipe(name);
