@@ -95,6 +95,10 @@ ObjectTree CloneForest(const ObjectTree& original) {
     ObjectTree tree;
     tree.objects.reserve(original.objects.size());
     CloneRemap remap;
+    size_t components = 0;
+    for (const auto& o : original.objects)
+        components += o->Components().size();
+    remap.map.reserve(original.objects.size() + components);
     std::vector<std::pair<const Component*, Component*>> pairs;
     for (const auto& from : original.objects) {
         if (from->IsDestroyed()) continue;

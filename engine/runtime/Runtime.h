@@ -151,6 +151,16 @@ public:
         }
         return out;
     }
+    // Calls `visit` with each component FindComponents<T>() would return, in its order, until
+    // `visit` returns true; without building a list. `visit` must not add or remove components.
+    template <class T, class Visit>
+    void VisitComponents(Visit&& visit) const {
+        const ComponentIndex& index = IndexOf<T>();
+        ++componentLookups_;
+        for (const IndexEntry& e : index.entries) {
+            if (e.component && Findable(*e.component) && visit(static_cast<T*>(e.typed))) return;
+        }
+    }
     // Scans of the whole object list made so far (AllObjects and the tag and name lookups
     // built on it), and component lookups by type; for checks that per-frame work does not
     // grow with the scene.
