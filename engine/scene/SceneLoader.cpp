@@ -47,7 +47,7 @@ struct SceneLoader::Shared {
     // Scenes loaded again (a level restarted, the next run of a balance report) are cloned
     // from the tree built the second time; a scene loaded once is only built, so the first
     // load costs no copy. Only the scenes used last are kept, most recent at the back.
-    static constexpr size_t kScenesKept = 3;
+    static constexpr size_t kScenesKept = 2;
     std::vector<std::pair<std::string, Prototype>> scenes;
     std::vector<std::string> loadedOnce;
 

@@ -877,6 +877,34 @@ TEST_F(SceneLoaderTest, ASceneLoadedAgainIsAFreshCopyOfItsBuild) {
     }
 }
 
+// Only the scenes used last are kept as built trees: going round more scenes than that, each
+// load is still its own scene, whether it was cloned, built again or evicted in between.
+TEST_F(SceneLoaderTest, GoingRoundMoreScenesThanAreKeptLoadsEachRight) {
+    std::map<std::string, std::string> files;
+    std::vector<std::string> build;
+    for (int i = 0; i < 4; ++i) {
+        const std::string path = "scenes/S" + std::to_string(i) + ".scene";
+        files[path] = Objects(R"({"id": "m", "name": "M)" + std::to_string(i) +
+                              R"(", "components": [{"type": "SceneTestMarker", "fields": {"value": )" +
+                              std::to_string(10 + i) + "}}]}");
+        build.push_back(path);
+    }
+    Runtime rt;
+    Loader(files).Install(rt);
+    rt.SetBuildList(build);
+    const int order[] = {0, 1, 0, 1, 2, 0, 3, 1, 2, 3, 0, 0, 2};
+    for (int i : order) {
+        SCOPED_TRACE("scene " + std::to_string(i));
+        rt.LoadSceneNow(i);
+        const std::vector<SceneObject*> all = rt.AllObjects();
+        ASSERT_EQ(all.size(), 1u);
+        EXPECT_EQ(all[0]->Name(), "M" + std::to_string(i));
+        ASSERT_NE(all[0]->GetComponent<Marker>(), nullptr);
+        EXPECT_EQ(all[0]->GetComponent<Marker>()->value, 10 + i);
+        all[0]->GetComponent<Marker>()->value = -1;  // must not reach the next load
+    }
+}
+
 // A loader installed in a runtime sees edited files at the next scene load, in its scenes and
 // in the templates it spawns, and reports an edit's problems as a fresh loader would.
 TEST_F(SceneLoaderTest, EditedFilesAreSeenAtTheNextLoad) {
