@@ -547,12 +547,11 @@ const Runtime::ComponentIndex& Runtime::BuildIndex(std::type_index type,
                 char* at = reinterpret_cast<char*>(c.get());
                 auto [it, added] = offsets.try_emplace(&typeid(*c), kNotOfType);
                 if (added) {
-                    if (void* typed = index->cast(*c))
-                        it->second = static_cast<char*>(typed) - at;
+                    if (void* typed = index->cast(*c)) it->second = static_cast<char*>(typed) - at;
                 }
                 if (it->second == kNotOfType) continue;
-                index->entries.push_back(IndexEntry{c->indexObjectOrder_, c->creationOrder_,
-                                                    c.get(), at + it->second});
+                index->entries.push_back(
+                    IndexEntry{c->indexObjectOrder_, c->creationOrder_, c.get(), at + it->second});
             }
         }
     }
@@ -569,8 +568,8 @@ const std::vector<Runtime::Membership>& Runtime::MembershipsOf(Component& c) con
     if (added) {
         for (auto& [type, index] : componentIndex_) {
             if (void* typed = index->cast(c))
-                it->second.push_back(
-                    Membership{index.get(), static_cast<char*>(typed) - reinterpret_cast<char*>(&c)});
+                it->second.push_back(Membership{
+                    index.get(), static_cast<char*>(typed) - reinterpret_cast<char*>(&c)});
         }
     }
     return it->second;

@@ -77,8 +77,7 @@ struct SceneLoader::Shared {
     // True the first time the scene is asked for (build it and keep nothing), false after.
     bool FirstLoad(const std::string& path) {
         std::lock_guard lock(mutex);
-        if (std::find(loadedOnce.begin(), loadedOnce.end(), path) != loadedOnce.end())
-            return false;
+        if (std::find(loadedOnce.begin(), loadedOnce.end(), path) != loadedOnce.end()) return false;
         loadedOnce.push_back(path);
         return true;
     }

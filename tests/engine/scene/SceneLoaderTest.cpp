@@ -832,8 +832,8 @@ TEST_F(SceneLoaderTest, ASceneLoadedAgainIsAFreshCopyOfItsBuild) {
     const auto describe = [&] {
         std::vector<std::string> lines;
         for (SceneObject* o : rt.AllObjects()) {
-            std::string line = o->Name() + " < " + (o->Parent() ? o->Parent()->Name() : "-") +
-                               " " + o->Tag() + (o->ActiveSelf() ? " on" : " off");
+            std::string line = o->Name() + " < " + (o->Parent() ? o->Parent()->Name() : "-") + " " +
+                               o->Tag() + (o->ActiveSelf() ? " on" : " off");
             const float pose[10] = {o->LocalPosition().x, o->LocalPosition().y,
                                     o->LocalPosition().z, o->LocalRotation().w,
                                     o->LocalRotation().x, o->LocalRotation().y,
@@ -884,9 +884,10 @@ TEST_F(SceneLoaderTest, GoingRoundMoreScenesThanAreKeptLoadsEachRight) {
     std::vector<std::string> build;
     for (int i = 0; i < 4; ++i) {
         const std::string path = "scenes/S" + std::to_string(i) + ".scene";
-        files[path] = Objects(R"({"id": "m", "name": "M)" + std::to_string(i) +
-                              R"(", "components": [{"type": "SceneTestMarker", "fields": {"value": )" +
-                              std::to_string(10 + i) + "}}]}");
+        files[path] =
+            Objects(R"({"id": "m", "name": "M)" + std::to_string(i) +
+                    R"(", "components": [{"type": "SceneTestMarker", "fields": {"value": )" +
+                    std::to_string(10 + i) + "}}]}");
         build.push_back(path);
     }
     Runtime rt;
