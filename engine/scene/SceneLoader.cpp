@@ -44,12 +44,14 @@ struct SceneLoader::Shared {
     ParseCache cache;
     std::mutex mutex;
     std::map<std::string, Prototype> prototypes;
-    // Scenes loaded again (a level restarted, the next run of a balance report) are cloned
-    // from the tree built the second time; a scene loaded once is only built, so the first
-    // load costs no copy. Only the scenes used last are kept, most recent at the back.
+    // Scenes loaded again and again (the runs of a balance report, a level restarted many
+    // times) are cloned from the tree built at their third load. The first two loads are only
+    // built, so a first load and a single reload cost what they did without a copy. Only the
+    // scenes used last are kept, most recent at the back.
+    static constexpr int kBuiltLoads = 2;
     static constexpr size_t kScenesKept = 2;
     std::vector<std::pair<std::string, Prototype>> scenes;
-    std::vector<std::string> loadedOnce;
+    std::map<std::string, int, std::less<>> loads;
 
     void DropStale(const AssetFolder& assets) {
         std::lock_guard lock(mutex);
@@ -74,11 +76,13 @@ struct SceneLoader::Shared {
         return scenes.back().second.tree;
     }
 
-    // True the first time the scene is asked for (build it and keep nothing), false after.
-    bool FirstLoad(const std::string& path) {
+    // True while the scene has been asked for no more than kBuiltLoads times (build it and
+    // keep nothing), false after.
+    bool BuildOnly(const std::string& path) {
         std::lock_guard lock(mutex);
-        if (std::find(loadedOnce.begin(), loadedOnce.end(), path) != loadedOnce.end()) return false;
-        loadedOnce.push_back(path);
+        int& count = loads[path];
+        if (count >= kBuiltLoads) return false;
+        ++count;
         return true;
     }
 
@@ -123,7 +127,7 @@ void SceneLoader::Install(Runtime& runtime) const {
         Shared& shared = *self->shared_;
         shared.DropStale(*self->assets_);
         if (auto prototype = shared.UseScene(path)) return CloneForest(*prototype);
-        if (shared.FirstLoad(path)) return self->LoadScene(path);
+        if (shared.BuildOnly(path)) return self->LoadScene(path);
         Shared::Prototype made;
         made.tree = std::make_shared<const ObjectTree>(
             BuildOrThrow(*self->assets_, shared.cache, path, false, &made.files));

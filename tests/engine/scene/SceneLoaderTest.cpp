@@ -815,8 +815,8 @@ TEST_F(SceneLoaderTest, InstalledLoaderSpawnsIndependentTemplateCopies) {
     }
 }
 
-// A scene loaded again is cloned from the tree its second load built: every load must look
-// as a fresh build does (objects in order, parents, poses to the bit, fields, enabled flags),
+// A scene loaded again and again is cloned from the tree its third load built: every load must
+// look as a fresh build does (objects in order, parents, poses to the bit, fields, enabled flags),
 // with its references pointing into its own copy, and untouched by what the last copy went
 // through while it ran.
 TEST_F(SceneLoaderTest, ASceneLoadedAgainIsAFreshCopyOfItsBuild) {
@@ -857,7 +857,7 @@ TEST_F(SceneLoaderTest, ASceneLoadedAgainIsAFreshCopyOfItsBuild) {
     rt.LoadSceneNow(0);
     const std::vector<std::string> built = describe();
     ASSERT_GT(built.size(), 10u);
-    for (int load = 2; load <= 4; ++load) {
+    for (int load = 2; load <= 5; ++load) {
         SCOPED_TRACE("load " + std::to_string(load));
         // What the running copy goes through must not reach the next one.
         named("Runner")->GetComponent<Probe>()->count = 100 + load;
