@@ -42,6 +42,20 @@ const char* StyleName(AutoplayInput::Style style) {
     return AutoplayStyleName(style);
 }
 
+// Nothing of a report is heard: its runs go many times faster than real time, and a sound
+// device opened, mixed and closed for every run would cost more than the run's frames. Made
+// before the run's runtime, so its audio service finds the choice, and put back after it.
+class SilentAudio {
+public:
+    SilentAudio() : before_(engine::AudioSystem::SetSilent(true)) {}
+    ~SilentAudio() { engine::AudioSystem::SetSilent(before_); }
+    SilentAudio(const SilentAudio&) = delete;
+    SilentAudio& operator=(const SilentAudio&) = delete;
+
+private:
+    bool before_;
+};
+
 // What every run of a report shares: the assets folder, its build list and the scene loader
 // (made once per report rather than once per run).
 struct SharedAssets {
@@ -69,6 +83,7 @@ BalanceRun Play(SharedAssets& shared, int level, uint32_t seed, AutoplayInput::S
     const std::shared_ptr<engine::AssetFolder>& assets = shared.folder;
     const std::vector<std::string>& build = shared.build;
 
+    const SilentAudio silent;
     engine::RuntimeConfig config;
     config.seed = seed;
     config.prefs = engine::PrefsStore::OpenInMemory();

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <string>
 
 #include "engine/anim/AnimDataError.h"
 #include "engine/anim/AnimationController.h"
@@ -57,13 +60,37 @@ void AnimationSystem::SetAssets(std::shared_ptr<const AssetFolder> assets) {
     clipCache_.clear();
 }
 
+namespace {
+// A controller file's reading depends on its text and path alone: every runtime of the process
+// that reads the same text shares one (a balance report makes a runtime per run, each with
+// the same few controllers). The text is compared, so an edited file is read afresh; files
+// that fail are not kept, so their problems are reported each time.
+std::shared_ptr<const ControllerData> ParsedController(std::string text, const std::string& path) {
+    struct Parsed {
+        std::string text;
+        std::shared_ptr<const ControllerData> data;
+    };
+    static std::mutex mutex;
+    static std::map<std::string, Parsed, std::less<>> parsed;
+    {
+        std::lock_guard lock(mutex);
+        auto it = parsed.find(path);
+        if (it != parsed.end() && it->second.text == text) return it->second.data;
+    }
+    std::shared_ptr<const ControllerData> data = ControllerData::Parse(text, path);
+    std::lock_guard lock(mutex);
+    parsed[path] = Parsed{std::move(text), data};
+    return data;
+}
+}  // namespace
+
 std::shared_ptr<const ControllerData> AnimationSystem::LoadController(const std::string& path) {
     auto cached = controllerCache_.find(path);
     if (cached != controllerCache_.end()) return cached->second;
     std::shared_ptr<const ControllerData> data;
     try {
         if (!assets_) throw AnimDataError(path + ": no assets folder to read it from");
-        data = ControllerData::Parse(assets_->Read(path), path);
+        data = ParsedController(assets_->Read(path), path);
     } catch (const std::exception& e) {
         Log::Error(e.what());
     }

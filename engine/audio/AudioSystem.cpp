@@ -7,6 +7,8 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <mutex>
+#include <utility>
 
 #include "engine/audio/ListenerVolume.h"
 #include "engine/core/Log.h"
@@ -18,10 +20,19 @@ std::optional<std::string>& DeviceName() {
     static std::optional<std::string> name;
     return name;
 }
+
+bool& Silent() {
+    static bool silent = false;
+    return silent;
+}
 }  // namespace
 
 void AudioSystem::SetDeviceName(std::optional<std::string> name) {
     DeviceName() = std::move(name);
+}
+
+bool AudioSystem::SetSilent(bool silent) {
+    return std::exchange(Silent(), silent);
 }
 
 namespace {
@@ -51,7 +62,8 @@ AudioSystem::AudioSystem(Runtime& runtime) : runtime_(runtime) {
     const auto& name = DeviceName();
     // OpenAL's own error lines would repeat what the one line below says.
     setenv("ALSOFT_LOGLEVEL", "0", 0);
-    if (!name && NoSoundOutput()) {
+    const bool silent = Silent();
+    if (silent || (!name && NoSoundOutput())) {
         device_ = nullptr;
     } else {
         device_ = alcOpenDevice(name ? name->c_str() : nullptr);
@@ -68,7 +80,7 @@ AudioSystem::AudioSystem(Runtime& runtime) : runtime_(runtime) {
     // Said once a process: a balance or soak run makes a runtime per level, and the machine's
     // lack of a sound device is news only the first time.
     static bool toldNoDevice = false;
-    if (!context_ && !toldNoDevice) {
+    if (!context_ && !silent && !toldNoDevice) {
         toldNoDevice = true;
         Log::Warning("audio: no output device; the game runs without sound");
     }
@@ -112,7 +124,17 @@ std::shared_ptr<const SoundClip> AudioSystem::Clip(const std::string& name) {
         }
         return nullptr;
     }
-    auto clip = std::make_shared<const SoundClip>(SoundClip::Synthesize(name, *recipe));
+    // A built-in clip is the same samples in every runtime of the process: synthesised once
+    // and shared (a balance report makes a runtime per run).
+    static std::mutex madeMutex;
+    static std::map<std::string, std::shared_ptr<const SoundClip>, std::less<>> made;
+    std::shared_ptr<const SoundClip> clip;
+    {
+        std::lock_guard lock(madeMutex);
+        auto& slot = made[name];
+        if (!slot) slot = std::make_shared<const SoundClip>(SoundClip::Synthesize(name, *recipe));
+        clip = slot;
+    }
     clips_[name] = clip;
     return clip;
 }

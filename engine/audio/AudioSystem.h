@@ -26,6 +26,11 @@ public:
     // The output device the next AudioSystem opens (empty: the default). A process-wide
     // choice, like the sound card; a name no device has gives the silent mode (tests).
     static void SetDeviceName(std::optional<std::string> name);
+    // Whether the next AudioSystem opens no device at all and runs silent without saying so:
+    // for runs played many times faster than real time (the balance report), where nothing
+    // could be heard and opening, mixing and closing a device per runtime costs more than
+    // the frames. Returns the choice it replaced, for the caller to put back.
+    static bool SetSilent(bool silent);
 
     bool HasDevice() const { return context_ != nullptr; }
 

@@ -23,4 +23,10 @@ struct ObjectTree {
 // Throws std::logic_error for a component whose type is not registered.
 ObjectTree CloneTree(const SceneObject& root);
 
+// A deep copy of a whole tree as a builder made it: the objects in the same creation order,
+// each under the copy of its parent, with their local poses to the bit, and every component
+// with its registered fields, references inside the tree remapped. Objects of the tree that
+// were destroyed are left out. Throws std::logic_error like CloneTree.
+ObjectTree CloneForest(const ObjectTree& tree);
+
 }  // namespace engine

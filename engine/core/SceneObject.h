@@ -90,6 +90,14 @@ public:
         localScale_ = s;
         if (watchedBelow_) PoseChanged(false);
     }
+    // Takes `from`'s local position, rotation and scale exactly as they are (no renormalising),
+    // so a copy's pose is the original's to the bit.
+    void CopyLocalPose(const SceneObject& from) {
+        localPosition_ = from.localPosition_;
+        localRotation_ = from.localRotation_;
+        localScale_ = from.localScale_;
+        if (watchedBelow_) PoseChanged(false);
+    }
 
     Vec3 Position() const;
     void SetPosition(const Vec3& world);

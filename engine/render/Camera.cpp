@@ -7,13 +7,19 @@
 namespace engine {
 
 Camera* Camera::Main(Runtime& runtime) {
+    // Asked several times a frame: visited in place rather than listed.
     Camera* first = nullptr;
-    for (Camera* c : runtime.FindComponents<Camera>()) {
-        if (!c->IsLive() && c->Enabled() == false) continue;
-        if (c->Owner()->CompareTag("MainCamera")) return c;
+    Camera* main = nullptr;
+    runtime.VisitComponents<Camera>([&](Camera* c) {
+        if (!c->IsLive() && c->Enabled() == false) return false;
+        if (c->Owner()->CompareTag("MainCamera")) {
+            main = c;
+            return true;
+        }
         if (!first) first = c;
-    }
-    return first;
+        return false;
+    });
+    return main ? main : first;
 }
 
 int Camera::PixelWidth() const {

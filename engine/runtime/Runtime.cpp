@@ -1,5 +1,7 @@
 #include "engine/runtime/Runtime.h"
 
+#include <cstdint>
+
 #include <algorithm>
 #include <iterator>
 
@@ -535,17 +537,25 @@ const Runtime::ComponentIndex& Runtime::BuildIndex(std::type_index type,
                                                    std::function<void*(Component&)> cast) const {
     auto index = std::make_unique<ComponentIndex>();
     index->cast = std::move(cast);
+    // The cast's answer is the same for every component of one dynamic type: asked once each.
+    constexpr std::ptrdiff_t kNotOfType = PTRDIFF_MIN;
+    std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
     for (const LoadedScene& scene : scenes_) {
         for (const auto& o : scene.objects) {
             for (const auto& c : o->components_) {
                 if (c->indexedIn_ != this) continue;
-                if (void* typed = index->cast(*c)) {
-                    index->entries.push_back(
-                        IndexEntry{c->indexObjectOrder_, c->creationOrder_, c.get(), typed});
+                char* at = reinterpret_cast<char*>(c.get());
+                auto [it, added] = offsets.try_emplace(&typeid(*c), kNotOfType);
+                if (added) {
+                    if (void* typed = index->cast(*c)) it->second = static_cast<char*>(typed) - at;
                 }
+                if (it->second == kNotOfType) continue;
+                index->entries.push_back(
+                    IndexEntry{c->indexObjectOrder_, c->creationOrder_, c.get(), at + it->second});
             }
         }
     }
+    membershipsByType_.clear();
     std::sort(
         index->entries.begin(), index->entries.end(), [](const IndexEntry& a, const IndexEntry& b) {
             return EntryBefore(a.objectOrder, a.componentOrder, b.objectOrder, b.componentOrder);
@@ -553,13 +563,25 @@ const Runtime::ComponentIndex& Runtime::BuildIndex(std::type_index type,
     return *componentIndex_.emplace(type, std::move(index)).first->second;
 }
 
+const std::vector<Runtime::Membership>& Runtime::MembershipsOf(Component& c) const {
+    auto [it, added] = membershipsByType_.try_emplace(&typeid(c));
+    if (added) {
+        for (auto& [type, index] : componentIndex_) {
+            if (void* typed = index->cast(c))
+                it->second.push_back(Membership{
+                    index.get(), static_cast<char*>(typed) - reinterpret_cast<char*>(&c)});
+        }
+    }
+    return it->second;
+}
+
 void Runtime::IndexComponent(Component& c) {
     if (c.indexedIn_) return;
     c.indexedIn_ = this;
     c.indexObjectOrder_ = c.owner_ ? c.owner_->creationOrder_ : 0;
-    for (auto& [type, index] : componentIndex_) {
-        void* typed = index->cast(c);
-        if (!typed) continue;
+    for (const Membership& m : MembershipsOf(c)) {
+        ComponentIndex* index = m.index;
+        void* typed = reinterpret_cast<char*>(&c) + m.offset;
         const IndexEntry entry{c.indexObjectOrder_, c.creationOrder_, &c, typed};
         auto& entries = index->entries;
         // Nearly always the newest: an append.

@@ -10,6 +10,7 @@
 //
 // The runtime is the host of the objects and components of engine/core (ObjectHost): they tell
 // it of their changes through that interface and know nothing of this floor.
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -149,6 +150,16 @@ public:
             if (e.component && Findable(*e.component)) out.push_back(static_cast<T*>(e.typed));
         }
         return out;
+    }
+    // Calls `visit` with each component FindComponents<T>() would return, in its order, until
+    // `visit` returns true; without building a list. `visit` must not add or remove components.
+    template <class T, class Visit>
+    void VisitComponents(Visit&& visit) const {
+        const ComponentIndex& index = IndexOf<T>();
+        ++componentLookups_;
+        for (const IndexEntry& e : index.entries) {
+            if (e.component && Findable(*e.component) && visit(static_cast<T*>(e.typed))) return;
+        }
     }
     // Scans of the whole object list made so far (AllObjects and the tag and name lookups
     // built on it), and component lookups by type; for checks that per-frame work does not
@@ -295,6 +306,18 @@ private:
 
     // Built on the first lookup of each type, then kept up to date by registration and release.
     mutable std::unordered_map<std::type_index, std::unique_ptr<ComponentIndex>> componentIndex_;
+    // For each dynamic type of component seen, the indexes it belongs to and where the index's
+    // type sits in it (a fixed offset for a given most-derived type), so registering a
+    // component asks one map instead of casting it to every indexed type. Emptied when an
+    // index is added.
+    struct Membership {
+        ComponentIndex* index = nullptr;
+        std::ptrdiff_t offset = 0;
+    };
+    // Keyed by the type's descriptor: two descriptors of one type would only mean two entries
+    // with the same answer.
+    mutable std::unordered_map<const std::type_info*, std::vector<Membership>> membershipsByType_;
+    const std::vector<Membership>& MembershipsOf(Component& c) const;
     mutable uint64_t sceneScans_ = 0;
     mutable uint64_t componentLookups_ = 0;
 };

@@ -2,8 +2,9 @@
 // SceneLoader: reads scene files (*.scene) and template files (*.template) from the assets
 // folder into object trees the runtime adopts whole. Every problem of a file is collected and
 // reported with its file, object, component and field; a file with any problem yields no tree.
-// Copies of a loader share one cache of parsed files and built templates: a file is parsed
-// again only once it was edited (ClearCache drops it all at once).
+// Copies of a loader share one cache of parsed files, built templates and the built trees of
+// the scenes loaded again: a file is parsed again only once it was edited (ClearCache drops it
+// all at once).
 #include <memory>
 #include <string>
 #include <vector>

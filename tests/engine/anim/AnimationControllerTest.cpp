@@ -327,6 +327,39 @@ TEST(AnimationControllerData, BadFilesNameFileAndField) {
     }
 }
 
+// Runtimes that read the same controller text share one reading of it; an edited file is read
+// afresh, and a broken one is reported rather than served from the last good reading.
+TEST(AnimationControllerData, RuntimesShareTheReadingOfOneTextAndReadAnEditAfresh) {
+    RegisterTestTypes();
+    const std::string path = "anim/Shared.controller";
+    const auto load = [&](const std::string& text, bool* logged = nullptr) {
+        testsupport::TestWorld world;
+        AnimationSystem& anim = world.Rt().Service<AnimationSystem>();
+        anim.SetAssets(AssetFolder::InMemory({{path, text}}));
+        auto data = anim.LoadController(path);
+        if (logged) *logged = world.Log().Contains(path);
+        return data;
+    };
+    const auto first = load(kController);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(load(kController), first);
+    std::string edited = kController;
+    const std::string from = R"("defaultState": "Idle")";
+    edited.replace(edited.find(from), from.size(), R"("defaultState": "Happy")");
+    const auto second = load(edited);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    const auto defaultName = [](const ControllerData& d) {
+        return d.layers[0].states[static_cast<size_t>(d.layers[0].defaultState)].name;
+    };
+    EXPECT_EQ(defaultName(*second), "Happy");
+    EXPECT_EQ(defaultName(*first), "Idle");
+    bool logged = false;
+    EXPECT_EQ(load(R"({"layers": )", &logged), nullptr);
+    EXPECT_TRUE(logged);
+    EXPECT_EQ(load(edited), second);
+}
+
 TEST(AnimationControllerData, UnreadableFileLeavesAnInertAnimator) {
     testsupport::TestWorld world;
     world.Rt().Service<AnimationSystem>().SetAssets(AssetFolder::InMemory({}));

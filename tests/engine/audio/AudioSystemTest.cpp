@@ -83,30 +83,55 @@ TEST_F(AudioFixture, OneShotsOverlapAndSetClipAndPlayReplaces) {
     world.Step(90, 1.0 / 60.0);
 }
 
+// Plays a source, a one-shot and music in a world whose audio has no device, steps it, and
+// returns how many of the log's lines speak of audio.
+int PlayWithoutADevice(testsupport::TestWorld& world) {
+    AudioSystem& audio = world.Rt().Service<AudioSystem>();
+    EXPECT_FALSE(audio.HasDevice());
+    SceneObject* o = world.Create("o");
+    auto* source = o->AddComponent<SoundSource>();
+    source->clip = "success";
+    source->Play();
+    source->PlayOneShot("coin");
+    EXPECT_EQ(source->SetClipAndPlay("fail"), source);
+    EXPECT_FALSE(source->IsPlaying());
+    audio.PlayMusic("music");
+    world.Rt().GetPlatform().Volume().Set(0.0f);
+    EXPECT_FLOAT_EQ(world.Rt().GetPlatform().Volume().Get(), 0.0f);
+    EXPECT_TRUE(audio.Group("SFX")->SetFloat("Pitch", 0.5f));
+    world.Step(3);
+    int lines = 0;
+    for (const auto& l : world.Log().Lines())
+        lines += l.find("audio") != std::string::npos;
+    return lines;
+}
+
 TEST(AudioSystem, WithoutADeviceEverythingIsAcceptedSilently) {
     AudioSystem::SetDeviceName("maskrun test: no such device");
     {
         testsupport::TestWorld world;
-        AudioSystem& audio = world.Rt().Service<AudioSystem>();
-        EXPECT_FALSE(audio.HasDevice());
-        SceneObject* o = world.Create("o");
-        auto* source = o->AddComponent<SoundSource>();
-        source->clip = "success";
-        source->Play();
-        source->PlayOneShot("coin");
-        EXPECT_EQ(source->SetClipAndPlay("fail"), source);
-        EXPECT_FALSE(source->IsPlaying());
-        audio.PlayMusic("music");
-        world.Rt().GetPlatform().Volume().Set(0.0f);
-        EXPECT_FLOAT_EQ(world.Rt().GetPlatform().Volume().Get(), 0.0f);
-        EXPECT_TRUE(audio.Group("SFX")->SetFloat("Pitch", 0.5f));
-        world.Step(3);
-        int lines = 0;
-        for (const auto& l : world.Log().Lines())
-            lines += l.find("audio") != std::string::npos;
-        EXPECT_EQ(lines, 1);
+        EXPECT_EQ(PlayWithoutADevice(world), 1);
     }
     AudioSystem::SetDeviceName(std::nullopt);
+}
+
+// Silent by choice: no device is opened, nothing is said of it, and the choice is put back.
+TEST(AudioSystem, SilentModeOpensNoDeviceSaysNothingAndIsPutBack) {
+    bool deviceOtherwise = false;
+    {
+        testsupport::TestWorld world;
+        deviceOtherwise = world.Rt().Service<AudioSystem>().HasDevice();
+    }
+    EXPECT_FALSE(AudioSystem::SetSilent(true));
+    {
+        testsupport::TestWorld world;
+        EXPECT_EQ(PlayWithoutADevice(world), 0);
+    }
+    EXPECT_TRUE(AudioSystem::SetSilent(false));
+    {
+        testsupport::TestWorld world;
+        EXPECT_EQ(world.Rt().Service<AudioSystem>().HasDevice(), deviceOtherwise);
+    }
 }
 
 TEST(SoundClip, BuiltinRecipesMakeShortAudibleClips) {

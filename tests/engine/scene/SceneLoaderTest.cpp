@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -811,6 +812,97 @@ TEST_F(SceneLoaderTest, InstalledLoaderSpawnsIndependentTemplateCopies) {
         a->GetComponent<Probe>()->count = 50;
         EXPECT_EQ(b->GetComponent<Probe>()->count, 1);
         EXPECT_THROW(rt.Instantiate(AssetRef{"templates/Missing.template"}), SceneError);
+    }
+}
+
+// A scene loaded again and again is cloned from the tree its third load built: every load must
+// look as a fresh build does (objects in order, parents, poses to the bit, fields, enabled flags),
+// with its references pointing into its own copy, and untouched by what the last copy went
+// through while it ran.
+TEST_F(SceneLoaderTest, ASceneLoadedAgainIsAFreshCopyOfItsBuild) {
+    Runtime rt;
+    Loader(GoodFiles()).Install(rt);
+    rt.SetBuildList({"scenes/Good.scene"});
+    // By name among all objects, inactive ones too (the runner is inactive).
+    const auto named = [&](const std::string& name) -> SceneObject* {
+        for (SceneObject* o : rt.AllObjects())
+            if (o->Name() == name) return o;
+        return nullptr;
+    };
+    const auto describe = [&] {
+        std::vector<std::string> lines;
+        for (SceneObject* o : rt.AllObjects()) {
+            std::string line = o->Name() + " < " + (o->Parent() ? o->Parent()->Name() : "-") + " " +
+                               o->Tag() + (o->ActiveSelf() ? " on" : " off");
+            const float pose[10] = {o->LocalPosition().x, o->LocalPosition().y,
+                                    o->LocalPosition().z, o->LocalRotation().w,
+                                    o->LocalRotation().x, o->LocalRotation().y,
+                                    o->LocalRotation().z, o->LocalScale().x,
+                                    o->LocalScale().y,    o->LocalScale().z};
+            for (float f : pose) {
+                uint32_t bits = 0;
+                std::memcpy(&bits, &f, sizeof bits);
+                line += " " + std::to_string(bits);
+            }
+            for (const auto& c : o->Components()) {
+                line += " | " + c->TypeName() + (c->Enabled() ? "" : " (off)");
+                c->Type()->ForEachField([&](const FieldInfo& f) {
+                    line += " " + f.name + "=" + f.codec->Show(FieldAddress(f, *c));
+                });
+            }
+            lines.push_back(line);
+        }
+        return lines;
+    };
+    rt.LoadSceneNow(0);
+    const std::vector<std::string> built = describe();
+    ASSERT_GT(built.size(), 10u);
+    for (int load = 2; load <= 5; ++load) {
+        SCOPED_TRACE("load " + std::to_string(load));
+        // What the running copy goes through must not reach the next one.
+        named("Runner")->GetComponent<Probe>()->count = 100 + load;
+        named("Bulb")->SetLocalPosition(Vec3(9, 9, 9));
+        rt.CreateObject("Extra", named("World"));
+        rt.LoadSceneNow(0);
+        EXPECT_EQ(describe(), built);
+        SceneObject* runner = named("Runner");
+        SceneObject* twin = named("twin");
+        ASSERT_NE(runner, nullptr);
+        ASSERT_NE(twin, nullptr);
+        const Probe* probe = runner->GetComponent<Probe>();
+        EXPECT_EQ(probe->target.Get(), named("World"));
+        EXPECT_EQ(probe->partner.Get(), twin->GetComponent<Probe>());
+        EXPECT_EQ(probe->marker.Get(), twin->GetComponent<Marker>());
+        EXPECT_EQ(probe->targets[1].Get(), named("FirstGate")->Find("Post"));
+    }
+}
+
+// Only the scenes used last are kept as built trees: going round more scenes than that, each
+// load is still its own scene, whether it was cloned, built again or evicted in between.
+TEST_F(SceneLoaderTest, GoingRoundMoreScenesThanAreKeptLoadsEachRight) {
+    std::map<std::string, std::string> files;
+    std::vector<std::string> build;
+    for (int i = 0; i < 4; ++i) {
+        const std::string path = "scenes/S" + std::to_string(i) + ".scene";
+        files[path] =
+            Objects(R"({"id": "m", "name": "M)" + std::to_string(i) +
+                    R"(", "components": [{"type": "SceneTestMarker", "fields": {"value": )" +
+                    std::to_string(10 + i) + "}}]}");
+        build.push_back(path);
+    }
+    Runtime rt;
+    Loader(files).Install(rt);
+    rt.SetBuildList(build);
+    const int order[] = {0, 1, 0, 1, 2, 0, 3, 1, 2, 3, 0, 0, 2};
+    for (int i : order) {
+        SCOPED_TRACE("scene " + std::to_string(i));
+        rt.LoadSceneNow(i);
+        const std::vector<SceneObject*> all = rt.AllObjects();
+        ASSERT_EQ(all.size(), 1u);
+        EXPECT_EQ(all[0]->Name(), "M" + std::to_string(i));
+        ASSERT_NE(all[0]->GetComponent<Marker>(), nullptr);
+        EXPECT_EQ(all[0]->GetComponent<Marker>()->value, 10 + i);
+        all[0]->GetComponent<Marker>()->value = -1;  // must not reach the next load
     }
 }
 
