@@ -444,14 +444,12 @@ void SceneRenderer::Preload() {
 void SceneRenderer::WarmUp() {
     warmedUp_ = true;
     // The frame as it would be drawn now, every draw cut to its first primitive of one
-    // instance and kept to one pixel: the draws meet the driver's per-state code generation
-    // here, not in the first frame shown. The next frame clears that pixel.
+    // instance: the draws meet the driver's per-state code generation here, not in the first
+    // frame shown. Not under a scissor (that is a state of its own to such a driver): the few
+    // primitives land in the picture, which the next frame clears.
     const Stats kept = stats_;
     warming_ = true;
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, 1, 1);
     Render();
-    glDisable(GL_SCISSOR_TEST);
     warming_ = false;
     const int built = stats_.loads;
     stats_ = kept;
@@ -1447,8 +1445,7 @@ void SceneRenderer::FlushUi(const Mat4& mvp) {
         sizeof(UiVertex));
     for (const UiBatch& b : uiBatches_) {
         glBindTexture(GL_TEXTURE_2D, b.texture);
-        DrawArrays(GL_TRIANGLES, base + static_cast<GLint>(b.first),
-                   static_cast<GLsizei>(b.count));
+        DrawArrays(GL_TRIANGLES, base + static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
         ++stats_.drawCalls;
         stats_.triangles += static_cast<long>(b.count / 3);
     }

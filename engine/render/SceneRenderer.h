@@ -67,9 +67,9 @@ public:
     // Links the shaders the quality settings draw with (the shadowed ones only while shadows
     // are on) and uploads the meshes and textures of the loaded scene's renderers now (after a
     // scene load), so that the first drawn frame builds nothing. The first preload of a GL
-    // context (with a viewport) also draws the frame once into one pixel, each draw cut to one
-    // primitive: a driver that generates code per draw state (a software rasteriser) does so
-    // then, behind the load, instead of in the first frame shown.
+    // context (with a viewport) also draws the frame once, each draw cut to one primitive of
+    // one instance: a driver that generates code per draw state (a software rasteriser) does
+    // so then, behind the load, instead of in the first frame shown.
     void Preload();
     const Stats& LastStats() const { return stats_; }
     // After the GL context was lost and given back (a browser page's WebGL context on a phone
@@ -124,7 +124,7 @@ private:
     static constexpr int kInstanceFloats = 16 + 9 + 4;
 
     void Init();
-    // Draws the frame once, unseen, at the first preload of a context (see Preload).
+    // Draws the frame once, cut short, at the first preload of a context (see Preload).
     void WarmUp();
     // Every draw call of the renderer: instanced triangles of the bound mesh (its program
     // sampling the texture units of the bit mask `units`: 1 the first, 2 the second), or

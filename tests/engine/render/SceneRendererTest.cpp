@@ -179,9 +179,9 @@ TEST_F(WarmUpTest, ThePreloadDrawsEveryStateOfTheFirstFrameAndLeavesThePicture) 
     // The scene's states: lit textured, unlit, see-through, the sky, the line, the text.
     EXPECT_GE(first.size(), 5u);
     for (const SceneRenderer::DrawKey& k : first)
-        EXPECT_TRUE(warmed.count(k)) << "program " << k.program << " texture " << k.texture
-                                     << " blend " << k.blend << " depth " << k.depthTest
-                                     << k.depthWrite << " mode " << k.mode;
+        EXPECT_TRUE(warmed.count(k))
+            << "program " << k.program << " texture " << k.texture << " blend " << k.blend
+            << " depth " << k.depthTest << k.depthWrite << " mode " << k.mode;
     const std::vector<uint8_t> warmedPicture = pixels_;
 
     TearDown();
