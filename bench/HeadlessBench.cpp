@@ -11,7 +11,7 @@
 //   HeadlessBench --first-load SCENE
 //                                 one load of the scene as the first thing of a new process
 //                                 (what the full run times in child processes)
-//   HeadlessBench --level-start N FRAMES [BEFORE]
+//   HeadlessBench --level-start N FRAMES [BEFORE] [--no-warm-up]
 //                                 level N drawn at 540x960: the load's frame and FRAMES more,
 //                                 each printed, for a profiler to watch a level start; with
 //                                 BEFORE, level N-1 is played for BEFORE frames first by the
@@ -323,6 +323,10 @@ int main(int argc, char** argv) {
     if (mode == "--load-loop" && argc == 5)
         return LoadLoop(argv[2], std::atoi(argv[3]), std::string(argv[4]) == "fresh");
     if (mode == "--first-load" && argc == 3) return FirstLoad(argv[2]);
+    if (mode == "--level-start" && argc > 4 && std::string(argv[argc - 1]) == "--no-warm-up") {
+        engine::SceneRenderer::SetWarmUp(false);
+        --argc;
+    }
     if (mode == "--level-start" && (argc == 4 || argc == 5)) {
         setenv("LP_NUM_THREADS", "2", 0);
         const int level = std::atoi(argv[2]);
@@ -336,7 +340,7 @@ int main(int argc, char** argv) {
     if (!mode.empty() && mode != "--loads") {
         std::fprintf(stderr,
                      "usage: %s [--loads | --load-loop SCENE COUNT fresh|again | --first-load "
-                     "SCENE | --level-start N FRAMES [BEFORE]]\n",
+                     "SCENE | --level-start N FRAMES [BEFORE] [--no-warm-up]]\n",
                      argv[0]);
         return 2;
     }

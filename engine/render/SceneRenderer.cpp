@@ -48,6 +48,11 @@ std::filesystem::path& ProgramFolder() {
     return folder;
 }
 
+bool& WarmUpOn() {
+    static bool on = true;
+    return on;
+}
+
 GLint U(unsigned program, const char* name) {
     return glGetUniformLocation(program, name);
 }
@@ -165,12 +170,18 @@ void SceneRenderer::SetAssetRoot(std::string path) {
     AssetRoot() = std::move(path);
 }
 
+void SceneRenderer::SetWarmUp(bool on) {
+    WarmUpOn() = on;
+}
+
 void SceneRenderer::SetProgramCacheFolder(std::filesystem::path folder) {
     ProgramFolder() = std::move(folder);
 }
 
 SceneRenderer::SceneRenderer(Runtime& runtime)
-    : runtime_(runtime), programs_(std::make_unique<ProgramCache>(ProgramFolder())) {
+    : runtime_(runtime),
+      programs_(std::make_unique<ProgramCache>(ProgramFolder())),
+      warmUp_(WarmUpOn()) {
     runtime.AddSystem(FrameSlot::Render, [this] {
         if (autoRender_) {
             if (adaptive_) NoteFrameLength();
@@ -427,6 +438,74 @@ void SceneRenderer::Preload() {
     }
     // The canvases' pictures too: the first frame draws the head-up display.
     if (const CanvasPass* canvases = CanvasPass::Installed()) canvases->Preload(runtime_, *this);
+    if (warmUp_ && !warmedUp_ && width_ > 0 && height_ > 0) WarmUp();
+}
+
+void SceneRenderer::WarmUp() {
+    warmedUp_ = true;
+    // The frame as it would be drawn now, every draw cut to its first primitive of one
+    // instance: the draws meet the driver's per-state code generation here, not in the first
+    // frame shown. Not under a scissor (that is a state of its own to such a driver): the few
+    // primitives land in the picture, which the next frame clears.
+    const Stats kept = stats_;
+    warming_ = true;
+    Render();
+    warming_ = false;
+    const int built = stats_.loads;
+    stats_ = kept;
+    stats_.loads += built;
+}
+
+void SceneRenderer::DrawElements(int indices, int instances, int units) {
+    if (recording_) NoteDrawState(GL_TRIANGLES, units);
+    if (warming_) {
+        indices = std::min(indices, 3);
+        instances = std::min(instances, 1);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr, instances);
+}
+
+void SceneRenderer::DrawArrays(unsigned mode, int first, int count) {
+    if (recording_) NoteDrawState(mode, 1);
+    if (warming_) count = std::min(count, mode == GL_LINES ? 2 : 3);
+    glDrawArrays(mode, first, count);
+}
+
+void SceneRenderer::RecordDrawStates(bool on) {
+    recording_ = on;
+    drawStates_.clear();
+}
+
+void SceneRenderer::NoteDrawState(unsigned mode, int units) {
+    const auto get = [](GLenum what) {
+        GLint v = 0;
+        glGetIntegerv(what, &v);
+        return static_cast<int>(v);
+    };
+    const auto on = [](GLenum what) { return glIsEnabled(what) ? 1 : 0; };
+    DrawKey k{};
+    k.mode = static_cast<int>(mode);
+    k.program = get(GL_CURRENT_PROGRAM);
+    k.framebuffer = get(GL_DRAW_FRAMEBUFFER_BINDING);
+    const auto vao = static_cast<unsigned>(get(GL_VERTEX_ARRAY_BINDING));
+    k.layout = vao == uiVao_ ? 1 : vao == blendVao_ ? 2 : 3;
+    const int unit = get(GL_ACTIVE_TEXTURE);
+    glActiveTexture(GL_TEXTURE0);
+    k.texture = (units & 1) ? get(GL_TEXTURE_BINDING_2D) : -1;
+    glActiveTexture(GL_TEXTURE1);
+    k.shadowTexture = (units & 2) ? get(GL_TEXTURE_BINDING_2D) : -1;
+    glActiveTexture(static_cast<GLenum>(unit));
+    k.blend = on(GL_BLEND);
+    k.blendSrc = get(GL_BLEND_SRC_RGB);
+    k.blendDst = get(GL_BLEND_DST_RGB);
+    k.depthTest = on(GL_DEPTH_TEST);
+    k.depthFunc = get(GL_DEPTH_FUNC);
+    GLboolean mask = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
+    k.depthWrite = mask ? 1 : 0;
+    k.cull = on(GL_CULL_FACE);
+    k.polygonOffset = on(GL_POLYGON_OFFSET_FILL);
+    drawStates_.insert(k);
 }
 
 void SceneRenderer::RestoreAfterContextLoss() {
@@ -436,6 +515,7 @@ void SceneRenderer::RestoreAfterContextLoss() {
 
 void SceneRenderer::ForgetGpuObjects() {
     initialized_ = false;
+    warmedUp_ = false;
     std::fill(std::begin(litPrograms_), std::end(litPrograms_), 0u);
     std::fill(std::begin(litUniforms_), std::end(litUniforms_), LitUniforms{});
     depthProgram_ = 0;
@@ -665,8 +745,8 @@ void SceneRenderer::Render() {
     uiStream_.id = uiVbo_;
     instanceStream_.id = instanceVbo_;
     blendStream_.id = blendVbo_;
-    ++frames_;
-    if (frames_ % 600 == 0) {
+    if (!warming_) ++frames_;
+    if (frames_ % 600 == 0 && !warming_) {
         // Meshes released since they were uploaded give their buffers back.
         for (auto it = meshes_.begin(); it != meshes_.end();) {
             if (it->second->source.expired()) {
@@ -1160,8 +1240,7 @@ void SceneRenderer::DrawShadowDepth(const MeshFrame& frame) {
             glBindVertexArray(Upload(c.mesh).vao);
         BindInstances(at);
         const auto count = static_cast<GLsizei>(d.size());
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(c.mesh->indices.size()),
-                                GL_UNSIGNED_INT, nullptr, count);
+        DrawElements(static_cast<GLsizei>(c.mesh->indices.size()), count, 0);
         at += d.size();
         ++stats_.shadowDrawCalls;
         stats_.shadowTriangles += static_cast<long>(c.mesh->TriangleCount()) * count;
@@ -1284,8 +1363,8 @@ void SceneRenderer::DrawItems(const MeshFrame& frame) {
         }
         BindInstances(first);
         const auto count = static_cast<GLsizei>(d.members.size());
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()),
-                                GL_UNSIGNED_INT, nullptr, count);
+        DrawElements(static_cast<GLsizei>(mesh.indices.size()), count,
+                     ((which & kTextured) ? 1 : 0) | ((which & kShadowed) ? 2 : 0));
         first += d.members.size();
         ++stats_.drawCalls;
         stats_.triangles += static_cast<long>(mesh.TriangleCount()) * count;
@@ -1366,8 +1445,7 @@ void SceneRenderer::FlushUi(const Mat4& mvp) {
         sizeof(UiVertex));
     for (const UiBatch& b : uiBatches_) {
         glBindTexture(GL_TEXTURE_2D, b.texture);
-        glDrawArrays(GL_TRIANGLES, base + static_cast<GLint>(b.first),
-                     static_cast<GLsizei>(b.count));
+        DrawArrays(GL_TRIANGLES, base + static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
         ++stats_.drawCalls;
         stats_.triangles += static_cast<long>(b.count / 3);
     }
@@ -1461,10 +1539,11 @@ void SceneRenderer::DrawLines(const Mat4& viewProj) {
     const auto base = static_cast<GLint>(
         Stream(uiStream_, uiVertices_.data(), uiVertices_.size() * sizeof(UiVertex)) /
         sizeof(UiVertex));
-    glDrawArrays(GL_LINES, base, static_cast<GLsizei>(uiVertices_.size()));
+    DrawArrays(GL_LINES, base, static_cast<GLsizei>(uiVertices_.size()));
     ++stats_.drawCalls;
     glBindVertexArray(0);
     uiVertices_.clear();
+    if (warming_) return;  // the lines are still to be drawn in the frame they belong to
     lines->Clear();
     heldLines_.clear();
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -65,7 +66,10 @@ public:
     float CurrentScale() const { return adaptive_ ? scaler_.Scale() : fixedScale_; }
     // Links the shaders the quality settings draw with (the shadowed ones only while shadows
     // are on) and uploads the meshes and textures of the loaded scene's renderers now (after a
-    // scene load), so that the first drawn frame builds nothing.
+    // scene load), so that the first drawn frame builds nothing. The first preload of a GL
+    // context (with a viewport) also draws the frame once, each draw cut to one primitive of
+    // one instance: a driver that generates code per draw state (a software rasteriser) does
+    // so then, behind the load, instead of in the first frame shown.
     void Preload();
     const Stats& LastStats() const { return stats_; }
     // After the GL context was lost and given back (a browser page's WebGL context on a phone
@@ -83,8 +87,25 @@ public:
     // Folder where renderers made afterwards keep their linked shader programs between runs
     // (ProgramCache); empty (the default): programs are linked from source each time.
     static void SetProgramCacheFolder(std::filesystem::path folder);
+    // Whether renderers made afterwards draw the warm-up frame at a context's first preload
+    // (on by default; off: as a comparison for benches).
+    static void SetWarmUp(bool on);
     // Where this renderer's programs came from.
     const ProgramCache& Programs() const { return *programs_; }
+
+    // The GL state a draw call is made in, as far as a driver that generates code per draw
+    // state tells them apart: the program, the target, the vertex layout (1: the interface's,
+    // 2: mixed blend-shape vertices, 3: a mesh's), the textures its program samples (-1: none),
+    // blending, depth and culling.
+    struct DrawKey {
+        int mode, program, framebuffer, layout, texture, shadowTexture, blend, blendSrc, blendDst,
+            depthTest, depthFunc, depthWrite, cull, polygonOffset;
+        auto operator<=>(const DrawKey&) const = default;
+    };
+    // While on, every draw call notes its DrawKey (a few GL queries each: for tests and
+    // benches, not for play). Turning it on or off forgets the states noted so far.
+    void RecordDrawStates(bool on);
+    const std::set<DrawKey>& DrawStates() const { return drawStates_; }
 
 private:
     struct GpuMesh;
@@ -103,6 +124,14 @@ private:
     static constexpr int kInstanceFloats = 16 + 9 + 4;
 
     void Init();
+    // Draws the frame once, cut short, at the first preload of a context (see Preload).
+    void WarmUp();
+    // Every draw call of the renderer: instanced triangles of the bound mesh (its program
+    // sampling the texture units of the bit mask `units`: 1 the first, 2 the second), or
+    // vertices of the bound array (through the interface's program, sampling the first).
+    void DrawElements(int indices, int instances, int units);
+    void DrawArrays(unsigned mode, int first, int count);
+    void NoteDrawState(unsigned mode, int units);
     // Drops every GL object name the renderer holds, without deleting (the context that made
     // them is gone), back to the state before the first draw.
     void ForgetGpuObjects();
@@ -202,6 +231,11 @@ private:
     std::unique_ptr<ProgramCache> programs_;
     bool autoRender_ = false;
     bool initialized_ = false;
+    bool warmUp_ = true;
+    bool warmedUp_ = false;  // this context has drawn its warm-up frame
+    bool warming_ = false;   // drawing it now
+    bool recording_ = false;
+    std::set<DrawKey> drawStates_;
     int width_ = 0;
     int height_ = 0;
     Stats stats_;

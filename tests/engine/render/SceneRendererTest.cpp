@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <vector>
 
 #include "engine/debug/DebugLines.h"
 #include "engine/render/DirectionalLight.h"
@@ -139,6 +141,60 @@ TEST_F(SceneRendererTest, APreloadedSceneDrawsItsFirstFrameWithoutBuilding) {
         TearDown();
         SetUp();
     }
+}
+
+// A scene of every kind of draw: lit, textured, unlit and see-through meshes, the sky, a debug
+// line and interface text over it all.
+class WarmUpTest : public SceneRendererTest {
+protected:
+    void MakeScene() {
+        MakeCamera({0, 0.5f, -3}, 5.0f);
+        World().Create("Sun")->AddComponent<DirectionalLight>();
+        World().Create("Environment")->AddComponent<Environment>()->sky = true;
+        auto lit = std::make_shared<Material>();
+        lit->texture = "checker";
+        Box({-0.6f, 0, 0}, Vec3(0.5f), lit);
+        Box({0.6f, 0, 0}, Vec3(0.5f), Unlit(Rgba{1, 0, 0, 1}))->mesh = "sphere";
+        Box({0, -0.6f, 0}, Vec3(0.4f), Unlit(Rgba{0, 0, 1, 0.5f}));
+        AddLabel();
+        World().Step();
+        World().Rt().Service<DebugLines>().enabled = true;
+        World().Rt().Service<DebugLines>().Add({-1, 1, 0}, {1, 1, 0}, Rgba{1, 1, 0, 1});
+    }
+};
+
+// The preload's warm-up frame goes through every draw state the first frame shown uses, so a
+// driver that generates code per state has nothing left to generate then; it leaves the
+// picture as it would be without it, debug lines included.
+TEST_F(WarmUpTest, ThePreloadDrawsEveryStateOfTheFirstFrameAndLeavesThePicture) {
+    MakeScene();
+    renderer_->RecordDrawStates(true);
+    renderer_->Preload();
+    const std::set<SceneRenderer::DrawKey> warmed = renderer_->DrawStates();
+    renderer_->RecordDrawStates(true);
+    Render();
+    const std::set<SceneRenderer::DrawKey> first = renderer_->DrawStates();
+    renderer_->RecordDrawStates(false);
+    EXPECT_EQ(renderer_->LastStats().loads, 0);
+    // The scene's states: lit textured, unlit, see-through, the sky, the line, the text.
+    EXPECT_GE(first.size(), 5u);
+    for (const SceneRenderer::DrawKey& k : first)
+        EXPECT_TRUE(warmed.count(k))
+            << "program " << k.program << " texture " << k.texture << " blend " << k.blend
+            << " depth " << k.depthTest << k.depthWrite << " mode " << k.mode;
+    const std::vector<uint8_t> warmedPicture = pixels_;
+
+    TearDown();
+    SceneRenderer::SetWarmUp(false);
+    SetUp();
+    MakeScene();
+    renderer_->RecordDrawStates(true);
+    renderer_->Preload();
+    EXPECT_TRUE(renderer_->DrawStates().empty());
+    Render();
+    SceneRenderer::SetWarmUp(true);
+    EXPECT_EQ(pixels_.size(), warmedPicture.size());
+    EXPECT_TRUE(pixels_ == warmedPicture) << "the warm-up changed the first frame's picture";
 }
 
 TEST_F(SceneRendererTest, BlendShapeChangesTheSilhouette) {
