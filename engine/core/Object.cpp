@@ -23,7 +23,7 @@ void* Object::operator new(std::size_t size) {
 void Object::operator delete(void* p, std::size_t size) noexcept {
     if (!p) return;
     if (!BlockArena::kInUse || size > BlockArena::kLargest) {
-        ::operator delete(p, size);
+        ::operator delete(p);
         return;
     }
     ObjectBlocks().Give(p, size);
