@@ -11,9 +11,9 @@
 // phase, drawable pixels from the bottom left), with a console line "maskrun: fingers 1 2"
 // whenever the set of fingers changes; a few functions read the game's state (maskrun_level,
 // maskrun_coins, maskrun_sound, maskrun_volume, maskrun_frames, maskrun_render_scale,
-// maskrun_render_stat, maskrun_canvas_ratio, maskrun_object_x, maskrun_object_z) and set the stored coins and settings
-// through the game's own setters (maskrun_set_coins, maskrun_set_sound), as the shop and the
-// settings panel do.
+// maskrun_render_stat, maskrun_canvas_ratio, maskrun_object_x, maskrun_object_z) and set the stored
+// coins and settings through the game's own setters (maskrun_set_coins, maskrun_set_sound), as the
+// shop and the settings panel do.
 //
 // What a phone does to a page goes through here too: the page pauses the game while it is
 // hidden (maskrun_set_hidden), gives the screen's safe area (maskrun_set_safe_area), and a
@@ -173,8 +173,8 @@ void AdaptCanvasRatio(Page& p, double now) {
     // handlers hold where the finger was in the canvas's current pixels.
     const bool fingerDown = !p.rt->Input().Touches().empty();
     if (!p.canvasRatio.AddFrame(ms, 1000.0 / (fps > 0 ? fps : 60),
-                                scale <= engine::RenderScale::kFloor + 1e-3f,
-                                scale >= 1.0f - 1e-3f, fingerDown))
+                                scale <= engine::RenderScale::kFloor + 1e-3f, scale >= 1.0f - 1e-3f,
+                                fingerDown))
         return;
     const double f = p.canvasRatio.Ratio() / p.canvasRatio.MaxRatio();
     SetCanvasSize(p, std::max(1, static_cast<int>(std::lround(p.fullWidth * f))),

@@ -2,8 +2,8 @@
 // plays the page served from this process and checks what a player would see and keep:
 // a WebGL 2 context, a first frame that is not blank, touch and mouse drags that start the
 // runner and steer it the way they go (right, then left, by a lane or more), a piece
-// collected, two fingers that stay two fingers, and the stored level, coins and settings kept
-// across a reload.
+// collected, two fingers that stay two fingers, a canvas resize that waits for the finger to
+// lift, and the stored level, coins and settings kept across a reload.
 // Usage: node browser-test.mjs PAGE_DIR [SCREENSHOT_DIR]
 import { execFileSync } from "node:child_process";
 import { createServer } from "node:http";
@@ -456,6 +456,7 @@ await check("on a phone, touch drags steer the runner the way they go; a canvas 
   steered = true;
 });
 
+let endScreen = false;
 await check("on a phone, Level1 plays to its end screen", async () => {
   expect(steered, "the level is not being played");
   const ended = await (async () => {
@@ -471,6 +472,7 @@ await check("on a phone, Level1 plays to its end screen", async () => {
     }
   })();
   await fingerAt("touchEnd", fingerX, 600);
+  endScreen = true;
   console.log(`# phone: the level ended with ${ended}`);
   // The ratio asked for while the finger was down is made once it is up: 390 CSS pixels wide.
   const resized = await waitFor("the canvas at the asked ratio", async () => {
@@ -488,7 +490,9 @@ await check("on a phone, Level1 plays to its end screen", async () => {
 });
 
 await check("on a phone, a lost WebGL context is survived: the picture comes back, play goes on from the same frame", async () => {
-  // The two pictures are compared pixel for pixel: the canvas's ratio holds still between them.
+  // The two pictures are compared pixel for pixel, on the still end screen (a level in play
+  // moves between them), with the canvas's ratio held still.
+  expect(endScreen, "the level did not reach its end screen, which the pictures are compared on");
   await phoneEval(() => Module._maskrun_hold_canvas_ratio(1));
   const sizeBefore = await canvasPixels();
   const before = await phoneShot("phone-before-loss.png");
