@@ -11,6 +11,12 @@
 // does. It raises the ratio again only when the 3D picture is back at full scale (the renderer
 // found room there) for a while; a raise that is taken back soon doubles that wait, so a ratio
 // that does not fit is not flickered to.
+//
+// A new ratio waits while a finger is down: the game keeps a held finger's earlier positions in
+// the canvas's pixels (where a drag started, where it was a frame ago), so a resize under the
+// finger would read as a jump of the finger and steer the runner. The change is made on the
+// first frame with no finger on the screen, and the frames in between are not measured (they
+// are at the old ratio, and the decision is taken).
 #include <algorithm>
 #include <array>
 
@@ -33,6 +39,7 @@ public:
     void Reset(double maxRatio) {
         max_ = std::max(1.0, maxRatio);
         ratio_ = max_;
+        pending_ = max_;
         count_ = 0;
         settle_ = 0;
         fullScaleWindows_ = 0;
@@ -40,12 +47,34 @@ public:
         raiseWait_ = kRaiseWait;
     }
 
+    // The ratio the canvas is drawn at now; a decided change that waits for the fingers to
+    // lift is Pending().
     double Ratio() const { return ratio_; }
     double MaxRatio() const { return max_; }
+    bool Pending() const { return pending_ != ratio_; }
 
-    // Notes one frame: its length and the budget in milliseconds, and whether the renderer's 3D
-    // picture is at its scale's floor or at full scale this frame. True when Ratio() changed.
-    bool AddFrame(double ms, double budgetMs, bool sceneAtFloor, bool sceneAtFull) {
+    // Held, the ratio stays as it is (nothing is measured, nothing waiting is made): a test that
+    // compares two pictures of the same screen holds it. Released, it adapts again.
+    void Hold(bool held) { held_ = held; }
+    bool Held() const { return held_; }
+
+    // Asks for `ratio` (kept within 1 and the maximum) as a decision of the adaptation would:
+    // made at once or, while a finger is down, on the first frame without one.
+    void Request(double ratio) { pending_ = std::clamp(ratio, 1.0, max_); }
+
+    // Notes one frame: its length and the budget in milliseconds, whether the renderer's 3D
+    // picture is at its scale's floor or at full scale this frame, and whether a finger is on
+    // the screen. True when Ratio() changed.
+    bool AddFrame(double ms, double budgetMs, bool sceneAtFloor, bool sceneAtFull,
+                  bool fingerDown = false) {
+        if (held_) return false;
+        if (Pending()) {
+            if (fingerDown) return false;
+            ratio_ = pending_;
+            settle_ = kSettle;
+            count_ = 0;
+            return true;
+        }
         if (ms <= 0.0 || ms > kPauseMs) return false;
         if (settle_ > 0) {
             --settle_;
@@ -65,20 +94,21 @@ public:
                 raiseWait_ = std::min(kMaxRaiseWait, raiseWait_ * 2);
             sinceRaise_ = -1;
             fullScaleWindows_ = 0;
-            return Change(std::max(1.0, ratio_ - kStep));
+            return Change(std::max(1.0, ratio_ - kStep), fingerDown);
         }
         fullScaleWindows_ = atFull_ ? fullScaleWindows_ + 1 : 0;
         if (ratio_ < max_ && fullScaleWindows_ >= raiseWait_) {
             fullScaleWindows_ = 0;
             sinceRaise_ = 0;
-            return Change(std::min(max_, ratio_ + kStep));
+            return Change(std::min(max_, ratio_ + kStep), fingerDown);
         }
         return false;
     }
 
 private:
-    bool Change(double ratio) {
-        if (ratio == ratio_) return false;
+    bool Change(double ratio, bool fingerDown) {
+        pending_ = ratio;
+        if (fingerDown || ratio == ratio_) return false;
         ratio_ = ratio;
         settle_ = kSettle;
         return true;
@@ -86,6 +116,8 @@ private:
 
     double max_ = 1.0;
     double ratio_ = 1.0;
+    double pending_ = 1.0;  // the ratio decided on; differs from ratio_ while it waits
+    bool held_ = false;
     std::array<double, kWindow> frames_{};
     int count_ = 0;
     int settle_ = 0;

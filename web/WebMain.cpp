@@ -11,9 +11,9 @@
 // phase, drawable pixels from the bottom left), with a console line "maskrun: fingers 1 2"
 // whenever the set of fingers changes; a few functions read the game's state (maskrun_level,
 // maskrun_coins, maskrun_sound, maskrun_volume, maskrun_frames, maskrun_render_scale,
-// maskrun_render_stat, maskrun_object_x, maskrun_object_z) and set the stored coins and settings
-// through the game's own setters (maskrun_set_coins, maskrun_set_sound), as the shop and the
-// settings panel do.
+// maskrun_render_stat, maskrun_canvas_ratio, maskrun_object_x, maskrun_object_z) and set the stored
+// coins and settings through the game's own setters (maskrun_set_coins, maskrun_set_sound), as the
+// shop and the settings panel do.
 //
 // What a phone does to a page goes through here too: the page pauses the game while it is
 // hidden (maskrun_set_hidden), gives the screen's safe area (maskrun_set_safe_area), and a
@@ -161,16 +161,20 @@ void SetCanvasSize(Page& p, int width, int height) {
 }
 
 // Feeds the adaptive canvas ratio with the played frame's length; a new ratio resizes the
-// canvas (the interface lays itself out for the new size, touches follow it).
+// canvas (the interface lays itself out for the new size, touches follow it) once no finger
+// is down.
 void AdaptCanvasRatio(Page& p, double now) {
     const double ms = p.lastPlayedMs >= 0.0 ? now - p.lastPlayedMs : 0.0;
     p.lastPlayedMs = now;
     if (!p.renderer->AdaptiveScale()) return;
     const float scale = p.renderer->CurrentScale();
     const int fps = p.rt->GetTime().targetFrameRate;
+    // A change waits while a finger is on the screen (or lifts this frame): the game's touch
+    // handlers hold where the finger was in the canvas's current pixels.
+    const bool fingerDown = !p.rt->Input().Touches().empty();
     if (!p.canvasRatio.AddFrame(ms, 1000.0 / (fps > 0 ? fps : 60),
-                                scale <= engine::RenderScale::kFloor + 1e-3f,
-                                scale >= 1.0f - 1e-3f))
+                                scale <= engine::RenderScale::kFloor + 1e-3f, scale >= 1.0f - 1e-3f,
+                                fingerDown))
         return;
     const double f = p.canvasRatio.Ratio() / p.canvasRatio.MaxRatio();
     SetCanvasSize(p, std::max(1, static_cast<int>(std::lround(p.fullWidth * f))),
@@ -345,6 +349,24 @@ EMSCRIPTEN_KEEPALIVE double maskrun_frames() {
 // The fraction of the canvas's resolution the 3D picture is drawn at (the adaptive scale).
 EMSCRIPTEN_KEEPALIVE double maskrun_render_scale() {
     return page && page->renderer ? static_cast<double>(page->renderer->CurrentScale()) : 0.0;
+}
+// The canvas's pixels per CSS pixel under the adaptive resolution now; "pending" is 1 while a
+// decided change waits for the fingers to lift.
+EMSCRIPTEN_KEEPALIVE double maskrun_canvas_ratio() {
+    return page ? page->canvasRatio.Ratio() : 0.0;
+}
+EMSCRIPTEN_KEEPALIVE int maskrun_canvas_ratio_pending() {
+    return page && page->canvasRatio.Pending() ? 1 : 0;
+}
+// Holds the canvas's ratio where it is (1) or lets it adapt again (0): a page that compares
+// two pictures of one screen (its tests) holds it between them.
+EMSCRIPTEN_KEEPALIVE void maskrun_hold_canvas_ratio(int held) {
+    if (page) page->canvasRatio.Hold(held != 0);
+}
+// Asks for a canvas ratio as the adaptation decides one (made at once, or when the fingers
+// have lifted), so the page's tests can resize the canvas in the middle of a drag.
+EMSCRIPTEN_KEEPALIVE void maskrun_request_canvas_ratio(double ratio) {
+    if (page) page->canvasRatio.Request(ratio);
 }
 // What the latest frame drew: 0 the 3D picture's draw calls, 1 its triangles (both with the
 // shadow pass's), 2 the 3D picture's width, 3 its height.

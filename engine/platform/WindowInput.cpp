@@ -23,6 +23,15 @@ void WindowInput::PointerUp(int fingerId, Vec2 p) {
     it->second.up = true;
 }
 
+void WindowInput::Rescale(float sx, float sy, int height) {
+    const Vec2 scale(sx, sy);
+    for (auto& [id, f] : fingers_) {
+        f.position *= scale;
+        f.reported *= scale;
+    }
+    height_ = height;
+}
+
 int WindowInput::FingerOfTouch(long long touchId) {
     const auto it = touchFingers_.find(touchId);
     if (it != touchFingers_.end()) return it->second;

@@ -17,6 +17,10 @@ public:
     void PointerMove(int fingerId, Vec2 topLeftPixels);
     void PointerUp(int fingerId, Vec2 topLeftPixels);
     void SetHeight(int pixels) { height_ = pixels; }
+    // The drawable now has `height` pixels on the same place of the screen, `sx` and `sy` times
+    // its pixels before: fingers that are down keep their place on the screen in the new
+    // pixels, so a finger held across the change neither jumps nor reads as moved.
+    void Rescale(float sx, float sy, int height);
 
     // The game's finger id of a touch-screen touch: touch ids are large and device specific,
     // the game sees the smallest id from 1 not held by another touch, kept until ForgetTouch

@@ -204,9 +204,10 @@ void Window::SetSafeAreaCss(float top, float right, float bottom, float left) {
 void Window::SetDrawableSize(int width, int height) {
     if (width < 1 || height < 1 || (width == width_ && height == height_)) return;
     emscripten_set_canvas_element_size(kCanvas, width, height);
+    input_->Rescale(static_cast<float>(width) / static_cast<float>(width_),
+                    static_cast<float>(height) / static_cast<float>(height_), height);
     width_ = width;
     height_ = height;
-    input_->SetHeight(height);
     SetSafeAreaCss(safeAreaCss_.top, safeAreaCss_.right, safeAreaCss_.bottom, safeAreaCss_.left);
 }
 

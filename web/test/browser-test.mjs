@@ -2,8 +2,8 @@
 // plays the page served from this process and checks what a player would see and keep:
 // a WebGL 2 context, a first frame that is not blank, touch and mouse drags that start the
 // runner and steer it the way they go (right, then left, by a lane or more), a piece
-// collected, two fingers that stay two fingers, and the stored level, coins and settings kept
-// across a reload.
+// collected, two fingers that stay two fingers, a canvas resize that waits for the finger to
+// lift, and the stored level, coins and settings kept across a reload.
 // Usage: node browser-test.mjs PAGE_DIR [SCREENSHOT_DIR]
 import { execFileSync } from "node:child_process";
 import { createServer } from "node:http";
@@ -426,10 +426,20 @@ await check("on a phone, a hidden page pauses the game and its sound, and plays 
   expect(lock === "held", `the screen wake lock while playing: ${lock}`);
 });
 
+const canvasPixels = () => phoneEval(() => {
+  const c = document.getElementById("canvas");
+  return { w: c.width, h: c.height, ratio: Module._maskrun_canvas_ratio(), pending: Module._maskrun_canvas_ratio_pending() };
+});
 let steered = false;
-await check("on a phone, touch drags steer the runner the way they go", async () => {
+let askedRatio = null;
+await check("on a phone, touch drags steer the runner the way they go; a canvas ratio asked for mid-drag waits", async () => {
   const start = await runner();
   expect(Number.isFinite(start.x), "no Runner in the scene");
+  // A slow phone's adaptation may lower (or raise) the canvas's ratio at any frame: one asked
+  // for now, with the finger down, must wait for it to lift, or the drag would jump.
+  const was = await canvasPixels();
+  askedRatio = was.ratio >= 1.5 ? 1 : 2;
+  await phoneEval((r) => Module._maskrun_request_canvas_ratio(r), askedRatio);
   // 120 px of the 390 px page, right and then left: each more than a lane. Quick, and back to
   // the middle, where the level's start is clear.
   await phoneDrag(315, 700);
@@ -437,12 +447,16 @@ await check("on a phone, touch drags steer the runner the way they go", async ()
   await phoneDrag(75, 700);
   const left = await runner();
   await phoneDrag(195, 0);
+  const during = await canvasPixels();
+  expect(during.w === was.w && during.h === was.h && during.pending === 1,
+         `the canvas went from ${was.w}x${was.h} to ${during.w}x${during.h} (ratio ${during.ratio}, pending ${during.pending}) under the finger`);
   expect(right.x - start.x >= kLane, `a drag right moved the runner from x ${start.x} to ${right.x}`);
   expect(right.x - left.x >= kLane && left.x - start.x <= -kLane, `a drag left moved the runner from x ${right.x} to ${left.x}`);
   expect(left.z > start.z, `the runner did not run (z ${start.z} -> ${left.z})`);
   steered = true;
 });
 
+let endScreen = false;
 await check("on a phone, Level1 plays to its end screen", async () => {
   expect(steered, "the level is not being played");
   const ended = await (async () => {
@@ -458,7 +472,16 @@ await check("on a phone, Level1 plays to its end screen", async () => {
     }
   })();
   await fingerAt("touchEnd", fingerX, 600);
+  endScreen = true;
   console.log(`# phone: the level ended with ${ended}`);
+  // The ratio asked for while the finger was down is made once it is up: 390 CSS pixels wide.
+  const resized = await waitFor("the canvas at the asked ratio", async () => {
+    const c = await canvasPixels();
+    return c.pending === 0 && c.ratio === askedRatio ? c : null;
+  }, 10_000);
+  expect(resized.w === Math.round(390 * askedRatio) && resized.h === Math.round(844 * askedRatio),
+         `at ratio ${askedRatio} the canvas is ${resized.w}x${resized.h}`);
+  console.log(`# phone: the canvas went to ratio ${askedRatio} (${resized.w}x${resized.h}) when the finger lifted`);
   await sleep(3000);
   const img = await phoneShot("phone-end.png");
   expect(colours(img) > 50, `the end screen has only ${colours(img)} colours`);
@@ -467,6 +490,11 @@ await check("on a phone, Level1 plays to its end screen", async () => {
 });
 
 await check("on a phone, a lost WebGL context is survived: the picture comes back, play goes on from the same frame", async () => {
+  // The two pictures are compared pixel for pixel, on the still end screen (a level in play
+  // moves between them), with the canvas's ratio held still.
+  expect(endScreen, "the level did not reach its end screen, which the pictures are compared on");
+  await phoneEval(() => Module._maskrun_hold_canvas_ratio(1));
+  const sizeBefore = await canvasPixels();
   const before = await phoneShot("phone-before-loss.png");
   const lost = await phoneEval(() => {
     const gl = document.getElementById("canvas").getContext("webgl2");
@@ -481,6 +509,10 @@ await check("on a phone, a lost WebGL context is survived: the picture comes bac
   await phone.waitForFunction(() => (Module.maskrunContextRestores || 0) >= 1, null, { timeout: 10_000 });
   await sleep(1500);
   const after = await phoneShot("phone-restored.png");
+  const sizeAfter = await canvasPixels();
+  await phoneEval(() => Module._maskrun_hold_canvas_ratio(0));
+  expect(sizeAfter.w === sizeBefore.w && sizeAfter.h === sizeBefore.h,
+         `the held canvas went from ${sizeBefore.w}x${sizeBefore.h} to ${sizeAfter.w}x${sizeAfter.h}`);
   expect(await phoneEval(() => Module._maskrun_frames()) > away, "no frames after the restore");
   // The end screen is still: the two pictures agree but for what animates on it.
   let differ = 0;

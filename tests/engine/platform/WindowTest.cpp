@@ -95,6 +95,29 @@ TEST(WindowInput, MouseIsFingerZeroWithPhasesAndBottomLeftPositions) {
     EXPECT_TRUE(PollOnce(in).empty());
 }
 
+// A page's canvas drawn at fewer pixels on the same place of the screen: a finger held across
+// the change is where it was on the screen, in the new pixels, and its next move is only the
+// move it made.
+TEST(WindowInput, AFingerHeldAcrossADrawableResizeKeepsItsPlaceOnTheScreen) {
+    WindowInput in;
+    in.SetHeight(1688);
+    in.PointerDown(1, {400, 688});  // 1000 px from the bottom of 1688
+    PollOnce(in);
+    in.Rescale(0.875f, 0.875f, 1477);
+    auto t = PollOnce(in);
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].phase, TouchPhase::Stationary);
+    EXPECT_EQ(t[0].position, Vec2(350, 875));
+    EXPECT_EQ(t[0].deltaPosition, Vec2(0, 0));
+    // The browser's next position is in the new pixels: 7 px right of 350, 602 from the top.
+    in.PointerMove(1, {357, 602});
+    t = PollOnce(in);
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].phase, TouchPhase::Moved);
+    EXPECT_EQ(t[0].position, Vec2(357, 875));
+    EXPECT_EQ(t[0].deltaPosition, Vec2(7, 0));
+}
+
 TEST(WindowInput, AClickInsideOneFrameStillBeginsBeforeItEnds) {
     WindowInput in;
     in.PointerDown(0, {5, 5});
