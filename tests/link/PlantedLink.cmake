@@ -1,7 +1,7 @@
 # Links a file of the bottom floor against core's library twice: as it stands, which must link,
 # and with a call into the runtime planted, which must compile and then fail to link on that
 # call. Run by ctest: cmake -DMASKRUN_ROOT=... -DCORE_LIBRARY=... -DWORK=... -DCXX=...
-# -DGENERATOR=... -P PlantedLink.cmake
+# -DGENERATOR=... [-DLINK_FLAG=<the sanitizers' link flag of the build>] -P PlantedLink.cmake
 foreach(var MASKRUN_ROOT CORE_LIBRARY WORK CXX GENERATOR)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "PlantedLink.cmake needs -D${var}=...")
@@ -14,7 +14,7 @@ function(configure_case name plant)
   execute_process(
     COMMAND ${CMAKE_COMMAND} -S ${MASKRUN_ROOT}/tests/link/planted -B ${dir} -G ${GENERATOR}
       -DCMAKE_CXX_COMPILER=${CXX} -DMASKRUN_ROOT=${MASKRUN_ROOT} -DCORE_LIBRARY=${CORE_LIBRARY}
-      -DPLANT_UPWARD_CALL=${plant}
+      -DPLANT_UPWARD_CALL=${plant} -DLINK_FLAG=${LINK_FLAG}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "configuring the ${name} case failed:\n${out}")
